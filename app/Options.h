@@ -1,0 +1,38 @@
+#pragma once
+// The executable's command line.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    int width = 1080;
+    int height = 1920;
+    bool sizeGiven = false;
+    std::optional<long> frames;      // stop after N frames
+    std::optional<double> dt;        // fixed frame step in seconds
+    std::uint32_t seed = 0;
+    bool seedGiven = false;
+    std::string dataDir;             // empty: the default data directory
+    std::string screenshot;          // PNG written after the last frame
+    std::string scene;               // scene to start in (empty: the default)
+    std::string track;               // track id for --scene Game
+    std::string script;              // scripted input file
+    std::string language;            // forced language code
+    bool autoplay = false;
+    int fps = 60;
+    bool help = false;
+};
+
+struct ParseResult {
+    Options options;
+    std::string error;  // empty on success
+};
+
+ParseResult ParseOptions(const std::vector<std::string>& args);
+std::string UsageText();
+
+}  // namespace app

@@ -1,0 +1,27 @@
+# laneloop_library(NAME DIR [DEPS ...]): a static library of every .cpp below DIR.
+# Folders own their files; adding a file needs no edit here.
+function(laneloop_library name dir)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE _src CONFIGURE_DEPENDS "${dir}/*.cpp")
+  if(NOT _src)
+    # A layer with no code yet still links.
+    set(_src "${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp")
+    file(WRITE "${_src}" "")
+  endif()
+  add_library(${name} STATIC ${_src})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE laneloop_warnings)
+endfunction()
+
+# laneloop_test(NAME DIR [DEPS ...]): one gtest executable of every .cpp below DIR.
+function(laneloop_test name dir)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE _src CONFIGURE_DEPENDS "${dir}/*.cpp")
+  if(NOT _src)
+    return()
+  endif()
+  add_executable(${name} ${_src})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} laneloop_testsupport GTest::gtest GTest::gmock laneloop_warnings)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;LANELOOP_CONTENT_DIR=${LANELOOP_CONTENT_DIR}")
+endfunction()

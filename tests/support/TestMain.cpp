@@ -1,0 +1,1 @@
+// gtest_main provides main(); shared fixtures live beside this file.
