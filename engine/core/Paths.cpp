@@ -1,0 +1,73 @@
+#include "engine/core/Paths.h"
+
+#include <cstdlib>
+#include <mutex>
+#include <system_error>
+
+#include "engine/core/Log.h"
+
+#ifndef LANELOOP_DEFAULT_CONTENT_DIR
+#define LANELOOP_DEFAULT_CONTENT_DIR "content"
+#endif
+
+namespace engine {
+namespace {
+
+std::mutex& PathsMutex() {
+    static std::mutex m;
+    return m;
+}
+std::filesystem::path& ContentOverride() {
+    static std::filesystem::path p;
+    return p;
+}
+std::filesystem::path& DataOverride() {
+    static std::filesystem::path p;
+    return p;
+}
+
+std::filesystem::path FromEnv(const char* name) {
+    const char* v = std::getenv(name);
+    return (v != nullptr && *v != '\0') ? std::filesystem::path(v) : std::filesystem::path();
+}
+
+}  // namespace
+
+std::filesystem::path Paths::ContentDir() {
+    std::lock_guard lock(PathsMutex());
+    if (!ContentOverride().empty()) return ContentOverride();
+    if (auto env = FromEnv("LANELOOP_CONTENT_DIR"); !env.empty()) return env;
+    return LANELOOP_DEFAULT_CONTENT_DIR;
+}
+
+void Paths::SetContentDir(std::filesystem::path dir) {
+    std::lock_guard lock(PathsMutex());
+    ContentOverride() = std::move(dir);
+}
+
+std::filesystem::path Paths::DataDir() {
+    std::lock_guard lock(PathsMutex());
+    if (!DataOverride().empty()) return DataOverride();
+    if (auto env = FromEnv("LANELOOP_DATA_DIR"); !env.empty()) return env;
+    if (auto xdg = FromEnv("XDG_DATA_HOME"); !xdg.empty() && xdg.is_absolute()) return xdg / "laneloop";
+    if (auto home = FromEnv("HOME"); !home.empty()) return home / ".local" / "share" / "laneloop";
+    return std::filesystem::path(".laneloop");
+}
+
+void Paths::SetDataDir(std::filesystem::path dir) {
+    std::lock_guard lock(PathsMutex());
+    DataOverride() = std::move(dir);
+}
+
+bool Paths::EnsureDataDir() {
+    std::error_code ec;
+    const auto dir = DataDir();
+    std::filesystem::create_directories(dir, ec);
+    if (ec) {
+        Log::Error("Cannot create the data directory " + dir.string() + ": " + ec.message());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine

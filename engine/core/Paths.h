@@ -1,0 +1,21 @@
+#pragma once
+// Where the game reads its shipped content and keeps its data (saves,
+// preferences, logs). Both can be pointed elsewhere, for tests and tools.
+#include <filesystem>
+
+namespace engine {
+
+class Paths {
+public:
+    // LANELOOP_CONTENT_DIR, else the build's content folder.
+    static std::filesystem::path ContentDir();
+    static void SetContentDir(std::filesystem::path dir);
+
+    // --data-dir, else LANELOOP_DATA_DIR, else $XDG_DATA_HOME/laneloop, else ~/.local/share/laneloop.
+    static std::filesystem::path DataDir();
+    static void SetDataDir(std::filesystem::path dir);  // empty: back to the default rule
+    // Creates the data directory if needed; false (and a log line) when it cannot.
+    static bool EnsureDataDir();
+};
+
+}  // namespace engine
