@@ -124,8 +124,8 @@ INSTANTIATE_TEST_SUITE_P(Clocks, RoutineWaitTest,
                                            WaitCase{"paused", 0.0f, 50, false, true},
                                            WaitCase{"half speed", 0.5f, 6, false, true},
                                            WaitCase{"half speed later", 0.5f, 11, true, true}),
-                         [](const auto& info) {
-                             std::string n = info.param.name;
+                         [](const auto& p) {
+                             std::string n = p.param.name;
                              std::replace(n.begin(), n.end(), ' ', '_');
                              return n;
                          });
