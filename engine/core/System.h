@@ -4,6 +4,7 @@
 namespace engine {
 
 class World;
+class Component;
 
 class System {
 public:
@@ -18,6 +19,10 @@ public:
     virtual void AfterLateUpdate(World& /*world*/) {}
     // Drawing; called by World::Render, outside the frame's logic.
     virtual void Render(World& /*world*/) {}
+    // A component went live (awake, enabled, object active) or stopped being live.
+    // Systems track the components they serve here, so no component has to
+    // remember to register itself.
+    virtual void ComponentLiveChanged(Component& /*component*/, bool /*live*/) {}
     // Objects are about to be destroyed at the end of the frame or by a scene load.
     virtual void EndFrame(World& /*world*/) {}
 };

@@ -184,9 +184,11 @@ void World::RefreshLive(Component& c) {
     if (should == c.live_) return;
     c.live_ = should;
     if (should) {
+        for (auto& s : systems_) s->ComponentLiveChanged(c, true);
         Guarded(c, "OnEnable", [&] { c.OnEnable(); });
     } else {
         Guarded(c, "OnDisable", [&] { c.OnDisable(); });
+        for (auto& s : systems_) s->ComponentLiveChanged(c, false);
     }
 }
 
@@ -226,6 +228,7 @@ void World::FinishComponent(Component& c) {
     if (c.live_) {
         c.live_ = false;
         Guarded(c, "OnDisable", [&] { c.OnDisable(); });
+        for (auto& s : systems_) s->ComponentLiveChanged(c, false);
     }
     StopRoutinesOf(c);
     if (c.awoken_ && !c.destroyed_) {
