@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/render/RenderSystem.h"
 
 namespace engine {
@@ -42,6 +43,7 @@ bool Application::Init() {
     display_ = Display::Create(settings_.display);
     if (!display_) return false;
     world_ = std::make_unique<World>();
+    inputSystem_ = &world_->AddSystem<InputSystem>(display_.get());
     renderSystem_ = &world_->AddSystem<RenderSystem>(*display_);
     SetTargetFrameRate(settings_.targetFps);
     return true;
@@ -65,6 +67,7 @@ void Application::PumpEvents() {
                 break;
             default: break;
         }
+        inputSystem_->HandleEvent(e);
         if (sdlEvent_.HasListeners()) sdlEvent_.Raise(e);
     }
 }

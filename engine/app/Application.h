@@ -15,6 +15,7 @@ namespace engine {
 
 class World;
 class RenderSystem;
+class InputSystem;
 
 struct AppSettings {
     DisplaySettings display;
@@ -42,6 +43,7 @@ public:
     [[nodiscard]] World& world() { return *world_; }
     [[nodiscard]] Display& display() { return *display_; }
     [[nodiscard]] RenderSystem& renderer() { return *renderSystem_; }
+    [[nodiscard]] InputSystem& input() { return *inputSystem_; }
     [[nodiscard]] const AppSettings& Settings() const { return settings_; }
     [[nodiscard]] bool Headless() const { return settings_.display.headless; }
 
@@ -61,6 +63,7 @@ private:
     std::unique_ptr<World> world_;
     std::unique_ptr<Display> display_;
     RenderSystem* renderSystem_ = nullptr;
+    InputSystem* inputSystem_ = nullptr;
     Event<const SDL_Event&> sdlEvent_;
     Event<> frameDrawn_;
     bool sdlStarted_ = false;
