@@ -9,6 +9,7 @@
 #include "engine/core/Paths.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
+#include "engine/locale/Localization.h"
 
 namespace app {
 
@@ -24,6 +25,7 @@ int RunGame(const std::vector<std::string>& args) {
         return 0;
     }
     if (!o.dataDir.empty()) engine::Paths::SetDataDir(o.dataDir);
+    if (!o.language.empty()) engine::Localization::SetLanguage(o.language);
 
     engine::AppSettings settings;
     settings.display.headless = o.headless;
