@@ -238,3 +238,34 @@ TEST_F(LifecycleTest, DontDestroyOnLoadSurvivesSceneLoad) {
 }
 
 }  // namespace
+
+#include "engine/core/Templates.h"
+
+namespace {
+
+class SeesChild : public engine::Component {
+public:
+    void Awake() override { childHasMarker = gameObject().FindChild("wheel") != nullptr; }
+    bool childHasMarker = false;
+};
+
+TEST_F(LifecycleTest, InstantiateWakesTheTreeAfterItIsBuilt) {
+    engine::Templates::Register("car", [](GameObject* parent) -> GameObject& {
+        GameObject& root = GameObject::Create("car", parent);
+        root.AddComponent<SeesChild>();
+        GameObject::Create("wheel", &root).AddComponent<Recorder>("wheel");
+        return root;
+    });
+    GameObject& track = GameObject::Create("track");
+    GameObject* car = engine::Templates::Instantiate("car", &track);
+    ASSERT_NE(car, nullptr);
+    EXPECT_EQ(car->transform().Parent(), &track.transform());
+    EXPECT_TRUE(car->GetComponent<SeesChild>()->childHasMarker);
+    EXPECT_EQ(Take(), (V{"wheel.Awake", "wheel.OnEnable"}));
+    testsupport::LogCapture log;
+    EXPECT_EQ(engine::Templates::Instantiate("boat"), nullptr);
+    EXPECT_TRUE(log.Contains("boat"));
+    engine::Templates::Clear();
+}
+
+}  // namespace
