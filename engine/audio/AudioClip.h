@@ -31,6 +31,8 @@ public:
     double Length() const { return length_; }  // seconds
     int Channels() const { return channels_; }
     int SampleRate() const { return sampleRate_; }
+    // Interleaved samples of a clip made in memory (empty for decoded files).
+    const std::vector<float>& Samples() const { return samples_; }
 
     // The mixer's copy for the open device, made on first use; null while silent.
     Mix_Chunk* Chunk() const;
