@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -20,6 +21,7 @@ Application::Application(AppSettings settings) : settings_(std::move(settings)),
 Application::~Application() {
     world_.reset();  // components may still use the display while they go
     display_.reset();
+    AudioDevice::Close();
     if (sdlStarted_) SDL_Quit();
     currentApp = previous_;
 }
@@ -42,6 +44,10 @@ bool Application::Init() {
     sdlStarted_ = true;
     display_ = Display::Create(settings_.display);
     if (!display_) return false;
+    // No sound card is fine: the audio API then runs silently.
+    AudioDeviceSettings audio;
+    audio.silent = settings_.display.headless || settings_.mute;
+    AudioDevice::Open(audio);
     world_ = std::make_unique<World>();
     inputSystem_ = &world_->AddSystem<InputSystem>(display_.get());
     renderSystem_ = &world_->AddSystem<RenderSystem>(*display_);

@@ -23,6 +23,7 @@ struct AppSettings {
     std::optional<long> frames;     // stop after this many frames
     int targetFps = 60;
     std::string screenshot;         // PNG of the last frame
+    bool mute = false;              // no audio device
 };
 
 class Application {
