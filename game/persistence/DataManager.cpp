@@ -1,5 +1,8 @@
 #include "game/persistence/DataManager.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <memory>
@@ -166,7 +169,11 @@ void WriteSave(const PendingSave& save) {
 engine::SerialWorker& Worker() {
     auto& s = S();
     std::lock_guard lock(s.workerMutex);
-    if (!s.worker) s.worker = std::make_unique<engine::SerialWorker>();
+    if (!s.worker) {
+        s.worker = std::make_unique<engine::SerialWorker>();
+        // Below the main thread, so waking the writer does not preempt a frame.
+        s.worker->Run([] { ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 5); });
+    }
     return *s.worker;
 }
 

@@ -35,7 +35,7 @@ pugi::xml_node Serializer::BeginDocument(pugi::xml_document& doc, std::string_vi
 
 std::string Serializer::Write(const pugi::xml_document& doc) {
     std::string out;
-    out.reserve(4096);
+    out.reserve(32768);  // a large save is about 22 KB
     StringWriter writer(out);
     doc.save(writer, "  ", pugi::format_indent, pugi::encoding_utf8);
     return out;

@@ -37,7 +37,7 @@ T ReadInteger(pugi::xml_node element, const char* what) {
 void WriteText(pugi::xml_node parent, const char* name, std::string_view text) {
     pugi::xml_node child = parent.append_child(name);
     // An empty string is an empty element, as <Id />.
-    if (!text.empty()) child.append_child(pugi::node_pcdata).set_value(std::string(text).c_str());
+    if (!text.empty()) child.append_child(pugi::node_pcdata).set_value(text.data(), text.size());
 }
 
 void WriteNil(pugi::xml_node parent, const char* name) {
