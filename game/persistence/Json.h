@@ -16,7 +16,6 @@
 
 #include "game/persistence/PersistenceError.h"
 #include "game/persistence/Record.h"
-#include "game/persistence/XmlMapping.h"
 
 namespace game {
 
@@ -44,7 +43,7 @@ private:
 
 template <typename T>
 void Json::ReadValue(const nlohmann::json& value, const char* name, T& out) {
-    if constexpr (xml::IsOptional<T>::value) {
+    if constexpr (IsOptional<T>::value) {
         if (value.is_null()) {
             out.reset();
         } else {
@@ -69,7 +68,7 @@ void Json::ReadValue(const nlohmann::json& value, const char* name, T& out) {
     } else if constexpr (std::is_same_v<T, std::string>) {
         if (!value.is_string()) WrongType(name, "a string");
         out = value.get<std::string>();
-    } else if constexpr (xml::IsVector<T>::value) {
+    } else if constexpr (IsVector<T>::value) {
         if (!value.is_array()) WrongType(name, "an array");
         out.clear();
         for (const auto& item : value) {

@@ -16,8 +16,11 @@
 // and std::optional of any of these. An absent optional integer, flag or date
 // is written as nil; an absent optional string, list or record is omitted.
 #include <concepts>
+#include <optional>
 #include <string_view>
 #include <tuple>
+#include <type_traits>
+#include <vector>
 
 namespace game {
 
@@ -31,6 +34,16 @@ template <typename R, typename M>
 constexpr FieldDef<R, M> Field(const char* name, M R::*member) {
     return {name, member};
 }
+
+template <typename T>
+struct IsOptional : std::false_type {};
+template <typename T>
+struct IsOptional<std::optional<T>> : std::true_type {};
+
+template <typename T>
+struct IsVector : std::false_type {};
+template <typename T>
+struct IsVector<std::vector<T>> : std::true_type {};
 
 template <typename T>
 concept Record = requires {

@@ -28,16 +28,6 @@ DateTime ReadDateTime(pugi::xml_node element);
 std::string ReadString(pugi::xml_node element);
 pugi::xml_node FindChild(pugi::xml_node parent, const char* name);
 
-template <typename T>
-struct IsOptional : std::false_type {};
-template <typename T>
-struct IsOptional<std::optional<T>> : std::true_type {};
-
-template <typename T>
-struct IsVector : std::false_type {};
-template <typename T>
-struct IsVector<std::vector<T>> : std::true_type {};
-
 // Absent values of these kinds are written as nil elements; others are omitted.
 template <typename T>
 constexpr bool NilWhenAbsent =

@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
+#include <fstream>
 #include <set>
+#include <unistd.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/Paths.h"
 #include "game/core/Dev.h"
 #include "game/core/Tools.h"
 
@@ -135,6 +139,27 @@ TEST(Tools, LookFromTo) {
     EXPECT_NEAR(Tools::LookFromTo({0, 0}, {0, 1}), 0.0f, 1e-4f);
     EXPECT_NEAR(Tools::LookFromTo({2, 2}, {2, 1}), -180.0f, 1e-3f);  // facing down
     EXPECT_NEAR(Tools::LookFromTo({0, 0}, {-5, 0}), 90.0f, 1e-3f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DevLogFile, OutsideProductionLinesGoToTheDataDirectory) {
+    if (game::Dev::Production) GTEST_SKIP() << "release builds write no log";
+    const auto dir = std::filesystem::temp_directory_path() / ("laneloop-devlog-" + std::to_string(::getpid()));
+    engine::Paths::SetDataDir(dir);
+    const auto previous = engine::Log::SetSink(nullptr);
+    game::Dev::InstallLogSink();
+    game::Dev::LogError("Data could not be saved: disk full");
+    engine::Log::SetSink(previous);
+    engine::Paths::SetDataDir({});
+
+    std::ifstream in(dir / "laneloop.log");
+    std::string line;
+    std::getline(in, line);
+    EXPECT_NE(line.find(" ERROR Data could not be saved: disk full"), std::string::npos) << line;
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
