@@ -147,7 +147,16 @@ std::vector<TrackIssue> ValidateTrack(const TrackData& track) {
         }
     }
 
-    if (FindCrossings(geometry).empty()) warning("lanes", "no lanes cross, there is nothing to time");
+    const std::vector<Crossing> crossings = FindCrossings(geometry);
+    if (crossings.empty()) warning("lanes", "no lanes cross, there is nothing to time");
+    const auto& startPoints = geometry.lanes[static_cast<std::size_t>(track.startPath)].points;
+    for (const Crossing& crossing : crossings) {
+        if (!startPoints.empty() && engine::Vec2::Distance(crossing.at, startPoints.front()) < kStartCrossingClearance) {
+            warning("startPath", "the waiting car sits close to a crossing near (" + std::to_string(crossing.at.x) + ", " +
+                                     std::to_string(crossing.at.y) + ")");
+            break;
+        }
+    }
 
     // Checkpoints: clear of the start, and on a lane.
     const LaneGeometry& start = geometry.lanes[static_cast<std::size_t>(track.startPath)];
