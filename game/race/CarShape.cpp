@@ -133,10 +133,10 @@ std::vector<CarPart> CarDrawing(const CarData& car) {
         }
         case Shape::Sports: {
             add(CarPart::Layer::Body, Chamfered({}, hw, hl, hw * 0.55f, hw * 0.25f), look.body);
+            detail(Rect({-hw * 0.22f, 0.0f}, w * 0.05f, hl * 0.98f), look.accent);  // stripes under the glass
+            detail(Rect({hw * 0.22f, 0.0f}, w * 0.05f, hl * 0.98f), look.accent);
             detail(Trapezoid(-hl * 0.05f, w * 0.7f, hl * 0.25f, w * 0.58f), look.windows);
             detail(Trapezoid(-hl * 0.45f, w * 0.6f, -hl * 0.3f, w * 0.66f), look.windows);
-            detail(Rect({-hw * 0.22f, 0.0f}, w * 0.05f, hl * 0.98f), look.accent);
-            detail(Rect({hw * 0.22f, 0.0f}, w * 0.05f, hl * 0.98f), look.accent);
             break;
         }
         case Shape::Hatch: {
