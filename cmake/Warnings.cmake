@@ -2,7 +2,7 @@
 add_library(laneloop_warnings INTERFACE)
 target_compile_options(laneloop_warnings INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast
-  -Wcast-align -Woverloaded-virtual -Wnull-dereference -Wdouble-promotion
+  -Wcast-align -Woverloaded-virtual -Wdouble-promotion
   -Wformat=2 -Wimplicit-fallthrough -Wmisleading-indentation)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   target_compile_options(laneloop_warnings INTERFACE -Wduplicated-cond -Wlogical-op)

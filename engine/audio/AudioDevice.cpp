@@ -1,0 +1,127 @@
+#include "engine/audio/AudioDevice.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include "engine/audio/MixerState.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace mixer {
+namespace {
+
+constexpr int InitialChannels = 32;
+constexpr int MaxChannels = 256;
+
+}  // namespace
+
+State& Get() {
+    static State state;
+    return state;
+}
+
+double Now() {
+    auto& s = Get();
+    if (s.clock) return s.clock();
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+int Start(Mix_Chunk* chunk, bool loop, float volume, std::uint64_t& token) {
+    auto& s = Get();
+    if (!s.open || chunk == nullptr) return -1;
+    int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    if (channel < 0) {
+        const int count = static_cast<int>(s.owners.size());
+        if (count >= MaxChannels) return -1;
+        const int grown = Mix_AllocateChannels(std::min(MaxChannels, count * 2));
+        s.owners.resize(static_cast<std::size_t>(grown), 0);
+        channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+        if (channel < 0) return -1;
+    }
+    if (static_cast<std::size_t>(channel) >= s.owners.size()) s.owners.resize(static_cast<std::size_t>(channel) + 1, 0);
+    token = s.nextToken++;
+    s.owners[static_cast<std::size_t>(channel)] = token;
+    Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    return channel;
+}
+
+bool Owns(int channel, std::uint64_t token) {
+    auto& s = Get();
+    return s.open && token != 0 && channel >= 0 && static_cast<std::size_t>(channel) < s.owners.size() &&
+           s.owners[static_cast<std::size_t>(channel)] == token;
+}
+
+void Release(int channel, std::uint64_t token) {
+    if (!Owns(channel, token)) return;
+    Mix_HaltChannel(channel);
+    Get().owners[static_cast<std::size_t>(channel)] = 0;
+}
+
+}  // namespace mixer
+
+bool AudioDevice::Open(const AudioDeviceSettings& settings) {
+    auto& s = mixer::Get();
+    if (s.open) return true;
+    if (settings.silent) {
+        Log::Info("Audio: silent by request");
+        return false;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        Log::Info(std::string("Audio: no audio driver, running silent (") + SDL_GetError() + ")");
+        return false;
+    }
+    const int channels = std::clamp(settings.channels, 1, 2);
+    if (Mix_OpenAudio(settings.frequency, AUDIO_S16SYS, channels, std::max(256, settings.bufferSamples)) != 0) {
+        Log::Info(std::string("Audio: no device, running silent (") + Mix_GetError() + ")");
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    // The mixer stores a pause as the tick it happened at, so a pause at tick 0
+    // (right after SDL starts) would be lost.
+    while (SDL_GetTicks64() == 0) SDL_Delay(1);
+    int frequency = 0;
+    Uint16 format = 0;
+    int deviceChannels = 0;
+    Mix_QuerySpec(&frequency, &format, &deviceChannels);
+    s.open = true;
+    ++s.generation;
+    s.frequency = frequency;
+    s.format = format;
+    s.channels = deviceChannels;
+    s.owners.assign(static_cast<std::size_t>(Mix_AllocateChannels(mixer::InitialChannels)), 0);
+    const char* driver = SDL_GetCurrentAudioDriver();
+    Log::Info(std::string("Audio: device open (") + (driver != nullptr ? driver : "?") + ", " +
+              std::to_string(frequency) + " Hz)");
+    return true;
+}
+
+void AudioDevice::Close() {
+    auto& s = mixer::Get();
+    if (!s.open) return;
+    Mix_HaltChannel(-1);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    s.open = false;
+    ++s.generation;
+    s.owners.clear();
+    s.frequency = AudioDeviceSettings{}.frequency;
+}
+
+bool AudioDevice::IsOpen() { return mixer::Get().open; }
+
+std::string AudioDevice::DriverName() {
+    if (!mixer::Get().open) return {};
+    const char* driver = SDL_GetCurrentAudioDriver();
+    return driver != nullptr ? driver : "";
+}
+
+int AudioDevice::Frequency() { return mixer::Get().frequency; }
+
+void AudioDevice::SetClock(std::function<double()> clock) { mixer::Get().clock = std::move(clock); }
+
+}  // namespace engine

@@ -1,0 +1,126 @@
+#pragma once
+// A named object in the scene with a transform, children and components.
+// Objects are created into the running world and destroyed at the end of the
+// frame in which Destroy was called.
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+class World;
+
+class GameObject : public Object {
+public:
+    // Creates an active object in the running world, under parent when given.
+    static GameObject& Create(std::string name, GameObject* parent = nullptr);
+    static GameObject& Create(std::string name, Transform& parent) { return Create(std::move(name), &parent.gameObject()); }
+    // Destroyed at the end of the frame, with its children and components.
+    static void Destroy(GameObject& object);
+    static void Destroy(Component& component);
+    // The object's root survives scene loads.
+    static void DontDestroyOnLoad(GameObject& object);
+
+    ~GameObject() override;
+
+    [[nodiscard]] const std::string& Name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    [[nodiscard]] Transform& transform() { return transform_; }
+    [[nodiscard]] const Transform& transform() const { return transform_; }
+    [[nodiscard]] World& world() const { return world_; }
+
+    void SetActive(bool active);
+    [[nodiscard]] bool ActiveSelf() const { return activeSelf_; }
+    [[nodiscard]] bool ActiveInHierarchy() const { return activeInHierarchy_; }
+    [[nodiscard]] bool IsDestroyed() const { return destroyed_; }
+    [[nodiscard]] bool Persistent() const;
+
+    template <typename T, typename... Args>
+    T& AddComponent(Args&&... args) {
+        static_assert(std::is_base_of_v<Component, T>);
+        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *component;
+        Attach(std::move(component));
+        return ref;
+    }
+
+    template <typename T>
+    [[nodiscard]] T* GetComponent() const {
+        for (const auto& c : components_) {
+            if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->destroyed_) return t;
+        }
+        return nullptr;
+    }
+
+    template <typename T>
+    [[nodiscard]] std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (const auto& c : components_) {
+            if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->destroyed_) out.push_back(t);
+        }
+        return out;
+    }
+
+    // This object first, then its parents.
+    template <typename T>
+    [[nodiscard]] T* GetComponentInParent() const {
+        for (const Transform* t = &transform_; t != nullptr; t = t->Parent()) {
+            if (T* c = t->gameObject().GetComponent<T>()) return c;
+        }
+        return nullptr;
+    }
+
+    // Depth-first in hierarchy order, this object first.
+    template <typename T>
+    [[nodiscard]] std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        CollectInChildren<T>(*this, includeInactive, out);
+        return out;
+    }
+
+    template <typename T>
+    [[nodiscard]] T* GetComponentInChildren(bool includeInactive = false) const {
+        auto all = GetComponentsInChildren<T>(includeInactive);
+        return all.empty() ? nullptr : all.front();
+    }
+
+    [[nodiscard]] const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+
+    // Child by name, searched depth-first; nullptr when absent.
+    [[nodiscard]] GameObject* FindChild(const std::string& name) const;
+
+private:
+    friend class World;
+    friend class Transform;
+
+    GameObject(World& world, std::string name);
+    void Attach(std::unique_ptr<Component> component);
+    void OnParentChanged();
+    void RefreshActiveInHierarchy();
+
+    template <typename T>
+    static void CollectInChildren(const GameObject& go, bool includeInactive, std::vector<T*>& out) {
+        if (!includeInactive && !go.activeInHierarchy_) return;
+        for (const auto& c : go.components_) {
+            if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->destroyed_) out.push_back(t);
+        }
+        for (const Transform* child : go.transform_.Children()) CollectInChildren<T>(child->gameObject(), includeInactive, out);
+    }
+
+    World& world_;
+    std::string name_;
+    Transform transform_;
+    std::vector<std::unique_ptr<Component>> components_;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    bool destroyed_ = false;
+    bool persistent_ = false;  // root marked to survive scene loads
+};
+
+}  // namespace engine

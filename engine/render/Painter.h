@@ -1,0 +1,52 @@
+#pragma once
+// Immediate drawing on an SDL renderer in pixel coordinates (y down):
+// filled shapes and thick lines as vertex-coloured triangles, which the
+// software renderer draws fast.
+#include <SDL.h>
+
+#include <span>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class Painter {
+public:
+    explicit Painter(SDL_Renderer* renderer) : renderer_(renderer) {}
+
+    [[nodiscard]] SDL_Renderer* Sdl() const { return renderer_; }
+    [[nodiscard]] int Width() const;
+    [[nodiscard]] int Height() const;
+
+    void Clear(Color color);
+    void FillRect(const Rect& rect, Color color);
+    void FillRectGradient(const Rect& rect, Color top, Color bottom);
+    void FillRoundedRect(const Rect& rect, float radius, Color color);
+    void FillCircle(Vec2 center, float radius, Color color);
+    void FillRing(Vec2 center, float innerRadius, float outerRadius, Color color, float fromDegrees = 0.0f,
+                  float toDegrees = 360.0f);
+    // Convex or star-shaped around its first point.
+    void FillPolygon(std::span<const Vec2> points, Color color);
+    // Thick line with round joins and caps.
+    void DrawPolyline(std::span<const Vec2> points, float width, Color color, bool closed = false);
+    void DrawLine(Vec2 a, Vec2 b, float width, Color color);
+    void DrawTexture(SDL_Texture* texture, const Rect& dst, Color tint = {}, float angleDegrees = 0.0f);
+    // Raw triangles (indices may be empty).
+    void Triangles(std::span<const SDL_Vertex> vertices, std::span<const int> indices = {});
+
+    // Segments for a circle of this radius in pixels: smooth, but not wasteful.
+    [[nodiscard]] static int CircleSegments(float radius);
+
+private:
+    void AppendFan(Vec2 center, float radius, float fromRad, float toRad, Color color);
+    void Flush();
+
+    SDL_Renderer* renderer_;
+    std::vector<SDL_Vertex> vertices_;  // reused between calls
+    std::vector<int> indices_;
+};
+
+[[nodiscard]] inline SDL_Color ToSdl(Color c) { return {c.r, c.g, c.b, c.a}; }
+
+}  // namespace engine

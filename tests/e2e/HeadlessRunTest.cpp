@@ -1,0 +1,69 @@
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/support/Process.h"
+
+namespace {
+
+using testsupport::GamePath;
+using testsupport::RunProgram;
+
+TEST(HeadlessRun, WritesAFullSizePngOfTheLastFrame) {
+    const std::string dir = testsupport::MakeTempDir("laneloop-e2e");
+    const std::string png = dir + "/out.png";
+    const auto r = RunProgram(GamePath(), {"--headless", "--frames", "30", "--data-dir", dir, "--screenshot", png});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    SDL_Surface* s = IMG_Load(png.c_str());
+    ASSERT_NE(s, nullptr) << IMG_GetError();
+    EXPECT_EQ(s->w, 1080);
+    EXPECT_EQ(s->h, 1920);
+    SDL_FreeSurface(s);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(HeadlessRun, SizeOptionSetsTheFrame) {
+    const std::string dir = testsupport::MakeTempDir("laneloop-e2e");
+    const std::string png = dir + "/wide.png";
+    const auto r = RunProgram(GamePath(), {"--headless", "--size", "640x360", "--frames", "2", "--data-dir", dir,
+                                           "--screenshot", png});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    SDL_Surface* s = IMG_Load(png.c_str());
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->w, 640);
+    EXPECT_EQ(s->h, 360);
+    SDL_FreeSurface(s);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(HeadlessRun, BadCommandLinesExitWithTwoAndSayWhy) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* says;
+    };
+    const std::vector<Case> cases = {
+        {{"--bogus"}, "unknown option '--bogus'"},
+        {{"--frames", "zero"}, "bad value 'zero' for --frames"},
+        {{"--frames", "-3"}, "bad value"},
+        {{"--size", "100"}, "bad value '100' for --size"},
+        {{"--dt", "nan"}, "bad value"},
+        {{"--frames"}, "needs a value"},
+        {{"--headless", "--scene", "Nowhere"}, "unknown scene 'Nowhere'"},
+    };
+    for (const auto& c : cases) {
+        const auto r = RunProgram(GamePath(), c.args);
+        EXPECT_EQ(r.exitCode, 2) << c.args[0];
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+    }
+}
+
+TEST(HeadlessRun, HelpListsEveryOption) {
+    const auto r = RunProgram(GamePath(), {"--help"});
+    EXPECT_EQ(r.exitCode, 0);
+    for (const char* opt : {"--headless", "--size", "--frames", "--dt", "--seed", "--data-dir", "--screenshot"}) {
+        EXPECT_NE(r.output.find(opt), std::string::npos) << opt;
+    }
+}
+
+}  // namespace

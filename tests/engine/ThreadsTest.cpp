@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <map>
+#include <thread>
+#include <vector>
+
+#include "engine/core/Threads.h"
+#include "engine/core/World.h"
+
+namespace {
+
+// Actions posted from several threads all run on the draining thread, and each
+// producer's actions keep their order.
+TEST(MainThreadQueueThreads, ManyProducersKeepPerThreadOrder) {
+    engine::MainThreadQueue queue;
+    constexpr int kThreads = 6;
+    constexpr int kEach = 2000;
+    std::map<int, std::vector<int>> seen;
+    const auto mainId = std::this_thread::get_id();
+    std::atomic<bool> wrongThread{false};
+    std::vector<std::thread> producers;
+    for (int t = 0; t < kThreads; ++t) {
+        producers.emplace_back([&, t] {
+            for (int i = 0; i < kEach; ++i) {
+                queue.Post([&, t, i] {
+                    if (std::this_thread::get_id() != mainId) wrongThread = true;
+                    seen[t].push_back(i);
+                });
+            }
+        });
+    }
+    std::size_t ran = 0;
+    while (ran < static_cast<std::size_t>(kThreads * kEach)) ran += queue.Drain();
+    for (auto& p : producers) p.join();
+    EXPECT_FALSE(wrongThread);
+    for (int t = 0; t < kThreads; ++t) {
+        ASSERT_EQ(seen[t].size(), static_cast<std::size_t>(kEach));
+        for (int i = 0; i < kEach; ++i) ASSERT_EQ(seen[t][static_cast<std::size_t>(i)], i);
+    }
+}
+
+TEST(MainThreadQueueThreads, ActionPostedWhileDrainingRunsNextTime) {
+    engine::MainThreadQueue queue;
+    int second = 0;
+    queue.Post([&] { queue.Post([&] { ++second; }); });
+    EXPECT_EQ(queue.Drain(), 1u);
+    EXPECT_EQ(second, 0);
+    EXPECT_EQ(queue.Drain(), 1u);
+    EXPECT_EQ(second, 1);
+}
+
+TEST(MainThreadQueueThreads, WorldDrainsAtFrameStart) {
+    engine::World world;
+    std::atomic<int> ran{0};
+    std::thread t([&] { world.MainThread().Post([&] { ++ran; }); });
+    t.join();
+    world.Step(0.016f);
+    EXPECT_EQ(ran, 1);
+}
+
+TEST(SerialWorkerThreads, JobsRunOneAtATimeInOrder) {
+    engine::SerialWorker worker;
+    std::vector<int> order;
+    std::atomic<int> inside{0};
+    std::atomic<bool> overlapped{false};
+    for (int i = 0; i < 200; ++i) {
+        worker.Run([&, i] {
+            if (++inside > 1) overlapped = true;
+            order.push_back(i);
+            --inside;
+        });
+    }
+    worker.WaitIdle();
+    EXPECT_FALSE(overlapped);
+    ASSERT_EQ(order.size(), 200u);
+    for (int i = 0; i < 200; ++i) EXPECT_EQ(order[static_cast<std::size_t>(i)], i);
+}
+
+TEST(TaskPoolThreads, RunsEveryJobAndSurvivesAThrowingOne) {
+    std::atomic<int> done{0};
+    {
+        engine::TaskPool pool(4);
+        pool.Run([] { throw std::runtime_error("job failed"); });
+        for (int i = 0; i < 1000; ++i) pool.Run([&] { ++done; });
+        pool.WaitIdle();
+        EXPECT_EQ(done, 1000);
+        for (int i = 0; i < 100; ++i) pool.Run([&] { ++done; });
+    }  // the destructor finishes queued jobs
+    EXPECT_EQ(done, 1100);
+}
+
+}  // namespace

@@ -1,0 +1,21 @@
+#pragma once
+// Runs the game's executables from tests.
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+struct ProcessResult {
+    int exitCode = -1;
+    std::string output;  // stdout and stderr together
+};
+
+// Runs build/<preset>/app/laneloop (or another built program) with arguments; no shell.
+ProcessResult RunProgram(const std::string& program, const std::vector<std::string>& args,
+                         const std::vector<std::string>& extraEnv = {});
+std::string GamePath();
+std::string ToolPath(const std::string& tool);  // laneloop-<tool>
+// A fresh empty folder under the system temp dir, removed by the caller when wanted.
+std::string MakeTempDir(const std::string& prefix);
+
+}  // namespace testsupport
