@@ -62,6 +62,3 @@ void BM_TrackParseAndSampling(benchmark::State& state) {
 BENCHMARK(BM_TrackParseAndSampling)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-// The bench executable has no shared main yet; this one serves every benchmark file.
-BENCHMARK_MAIN();
