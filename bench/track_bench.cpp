@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "game/race/CarMotion.h"
+#include "game/race/LaneNetwork.h"
 #include "game/race/TrackGeometry.h"
 #include "game/race/TrackLoader.h"
 
@@ -60,5 +62,29 @@ void BM_TrackParseAndSampling(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TrackParseAndSampling)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// Per-frame motion of six released cars on the largest track (no physics, no transforms).
+void BM_SixCarsMotionFrame(benchmark::State& state) {
+    const Largest& t = LargestTrack();
+    const game::TrackGeometry geometry = game::SampleTrack(t.track);
+    game::LaneNetwork network = game::BuildLaneNetwork(t.track, geometry);
+    std::vector<game::CarMotion> cars(6);
+    for (std::size_t i = 0; i < cars.size(); ++i) {
+        cars[i].Position(network.start);
+        cars[i].Release();
+        // Spread them out along the lanes.
+        for (std::size_t f = 0; f < i * 150; ++f) cars[i].Update(1.0f / 60.0f);
+    }
+    state.SetLabel(t.name);
+    for (auto _ : state) {
+        for (game::CarMotion& car : cars) car.Update(1.0f / 60.0f);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_SixCarsMotionFrame)->Unit(benchmark::kNanosecond);
 
 }  // namespace

@@ -130,19 +130,6 @@ def inverted(points):
     return out
 
 
-def blend(base, t0, t1, offset):
-    """base on [t0, t1] pushed aside by offset(u) (u = 0..1), smoothly from nothing at both ends."""
-
-    def f(t):
-        u = (t - t0) / (t1 - t0)
-        w = math.sin(math.pi * u) ** 2
-        p = base.at(t)
-        o = offset(u)
-        return (p[0] + o[0] * w, p[1] + o[1] * w)
-
-    return Curve(f)
-
-
 def circle_loop(junction, heading_deg, radius, left=True, start=0.0):
     """A full circle leaving and re-entering junction with the given heading."""
     h = math.radians(heading_deg)
@@ -297,7 +284,11 @@ def chain():
     c = lissajous(1.95, 3, math.pi / 2, 3.55, 1, 0)
     t = Track("chain", "Chain", startPath="chain", maxCars=5, pointsMultiplier=1.6, lapsForMaxStars=55,
               look={"roadWidth": ROAD, "backdrop": "snow"})
-    t.simple("chain", c, math.pi / 2, math.pi / 2 + TAU, ["chain"])
+    # Stored as two splines, the second one in reverse order (driven with
+    # invertPath), as an editor would leave a lane drawn from both ends.
+    first = spline_from(c, math.pi / 2, math.pi / 2 + math.pi)
+    second = inverted(spline_from(c, math.pi / 2 + math.pi, math.pi / 2 + TAU))
+    t.lane("chain", [{"points": first}, {"invertPath": True, "points": second}], ["chain"])
     t.checkpoint(c, 0.0)
     t.checkpoint(c, math.pi, other=True)
     t.checkpoint(c, 1.5 * math.pi + 0.55)
