@@ -174,6 +174,7 @@ void DrawTrack(Canvas& canvas, const game::TrackData& track, const game::CarData
         canvas.Ring(at, 0.5f, 0.025f, Color::Hex(0xffffff, 200));
         float total = 0.0f;
         for (const auto& lane : geometry.lanes) total += lane.length;
+        canvas.RectPx(0, 0, 4096, 52, Color::Hex(0x000000, 110));
         canvas.TextPx(track.name + "  (" + track.id + ")", 10, 8, 18, Color::Hex(0xffffff));
         canvas.TextPx("cars " + std::to_string(track.maxCars) + "  lanes " + std::to_string(track.lanes.size()) +
                           "  length " + Fixed(total, 1) + "  checkpoints " + std::to_string(track.checkpoints.size()) +
