@@ -9,6 +9,7 @@ Run from anywhere:  python3 tools/track/make_tracks.py
 import json
 import math
 import os
+import re
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "..", "content", "tracks")
@@ -130,7 +131,7 @@ def inverted(points):
     return out
 
 
-def circle_loop(junction, heading_deg, radius, left=True, start=0.0):
+def circle_loop(junction, heading_deg, radius, left=True):
     """A full circle leaving and re-entering junction with the given heading."""
     h = math.radians(heading_deg)
     d = (math.cos(h), math.sin(h))
@@ -183,7 +184,6 @@ class Track:
 def dumps(d):
     # Compact control points (one per line) keep the files readable.
     text = json.dumps(d, indent=2)
-    import re
     text = re.sub(r"\[\s+(-?[\d.e-]+),\s+(-?[\d.e-]+)\s+\]", r"[\1, \2]", text)
     text = re.sub(r"\{\s+(\"position\": \[[^\]]*\]),\s+(\"preceding\": \[[^\]]*\]),\s+(\"following\": \[[^\]]*\])\s+\}",
                   r"{\1, \2, \3}", text)
