@@ -38,7 +38,7 @@ void BindKey(sqlite3_stmt* stmt, std::string_view key) { BindText(stmt, 1, key);
 
 }  // namespace
 
-sqlite3* SqlitePreferenceStore::OpenDatabase(const std::filesystem::path& file, std::string& error) {
+sqlite3* SqlitePreferenceStore::OpenDatabase(const std::filesystem::path& file, std::string& error, bool& damaged) {
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                              nullptr);
@@ -48,6 +48,8 @@ sqlite3* SqlitePreferenceStore::OpenDatabase(const std::filesystem::path& file, 
     }
     if (rc != SQLITE_OK) {
         error = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        const int primary = (db != nullptr ? sqlite3_errcode(db) : rc) & 0xff;
+        damaged = primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
         sqlite3_close(db);
         return nullptr;
     }
@@ -57,9 +59,11 @@ sqlite3* SqlitePreferenceStore::OpenDatabase(const std::filesystem::path& file, 
 std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const std::filesystem::path& file,
                                                                    std::string* error) {
     std::string reason;
-    sqlite3* db = OpenDatabase(file, reason);
-    if (db == nullptr) {
+    bool damaged = false;
+    sqlite3* db = OpenDatabase(file, reason, damaged);
+    if (db == nullptr && damaged) {
         // Keep the unreadable file for inspection and start a new database.
+        // (A busy or unwritable database is left alone.)
         std::error_code ec;
         if (std::filesystem::exists(file, ec)) {
             auto aside = file;
@@ -71,7 +75,7 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const std::fi
                 std::filesystem::remove(extra, ec);
             }
             Log::Error("Preferences database unreadable (" + reason + "), moved aside to " + aside.string());
-            db = OpenDatabase(file, reason);
+            db = OpenDatabase(file, reason, damaged);
         }
     }
     if (db == nullptr) {

@@ -34,7 +34,7 @@ public:
 
 private:
     explicit SqlitePreferenceStore(sqlite3* db);
-    static sqlite3* OpenDatabase(const std::filesystem::path& file, std::string& error);
+    static sqlite3* OpenDatabase(const std::filesystem::path& file, std::string& error, bool& damaged);
     bool Prepare(std::string& error);
     void Report(const char* what);
 

@@ -228,3 +228,17 @@ TEST(PreferencesManagerDefaultStore, OpensTheDatabaseInTheDataDirectory) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SqlitePreferencesPlaces, AFolderThatCannotHoldTheDatabaseFailsWithAReason) {
+    const auto dir = testing_persistence::MakeTempDir();
+    std::filesystem::create_directory(dir / "preferences.db");  // a directory where the file should be
+    std::string error;
+    EXPECT_FALSE(engine::SqlitePreferenceStore::Open(dir / "preferences.db", &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "preferences.db"));  // not moved aside
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
