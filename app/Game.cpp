@@ -10,6 +10,9 @@
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/locale/Localization.h"
+#include "game/audio/SoundLibrary.h"
+#include "game/core/Deployment.h"
+#include "game/core/Dev.h"
 
 namespace app {
 
@@ -26,6 +29,12 @@ int RunGame(const std::vector<std::string>& args) {
     }
     if (!o.dataDir.empty()) engine::Paths::SetDataDir(o.dataDir);
     if (!o.language.empty()) engine::Localization::SetLanguage(o.language);
+    game::Dev::InstallLogSink();
+    // A bad deployment value (e.g. a malformed save key) must not touch the player's save.
+    if (!game::Deployment::Errors().empty()) {
+        for (const auto& e : game::Deployment::Errors()) std::cerr << "laneloop: " << e << "\n";
+        return 1;
+    }
 
     engine::AppSettings settings;
     settings.display.headless = o.headless;
@@ -39,6 +48,7 @@ int RunGame(const std::vector<std::string>& args) {
 
     engine::Application application(settings);
     if (!application.Init()) return 1;
+    game::SoundLibrary::Preload();
     engine::World& world = application.world();
     world.RegisterScene("Test", BuildTestScene);
     const std::string start = o.scene.empty() ? "Test" : o.scene;
