@@ -48,7 +48,8 @@ int RunGame(const std::vector<std::string>& args) {
 
     engine::Application application(settings);
     if (!application.Init()) return 1;
-    game::SoundLibrary::Preload();
+    // The tunes take a while: start them now unless nothing will be heard.
+    if (!o.headless) game::SoundLibrary::Preload();
     engine::World& world = application.world();
     world.RegisterScene("Test", BuildTestScene);
     const std::string start = o.scene.empty() ? "Test" : o.scene;
@@ -57,7 +58,9 @@ int RunGame(const std::vector<std::string>& args) {
         return 2;
     }
     world.LoadSceneNow(start);
-    return application.Run();
+    const int code = application.Run();
+    game::SoundLibrary::WaitForTunes();
+    return code;
 }
 
 }  // namespace app
