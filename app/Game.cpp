@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "app/GalleryScene.h"
 #include "app/Options.h"
 #include "app/TestScene.h"
 #include "engine/app/Application.h"
@@ -41,6 +42,8 @@ int RunGame(const std::vector<std::string>& args) {
     if (!application.Init()) return 1;
     engine::World& world = application.world();
     world.RegisterScene("Test", BuildTestScene);
+    world.RegisterScene("gallery", BuildGalleryScene);
+    world.RegisterScene("gallery-popup", BuildGalleryPopupScene);
     const std::string start = o.scene.empty() ? "Test" : o.scene;
     if (!world.HasScene(start)) {
         std::cerr << "laneloop: unknown scene '" << start << "'\n";
