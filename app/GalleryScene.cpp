@@ -211,7 +211,7 @@ GalleryPopup& BuildGallery() {
     SectionTitle(safe, "Garage", 1000);
     auto& hint = Box("Hint", safe, {1, 1}, {1, 1}, {-60, -1000}, {400, 50});
     Label(hint, "drag to scroll", 32, Theme::Grey, false, engine::Text::HAlign::Right);
-    auto& viewport = Box("Garage", safe, kTop, {0.5f, 1}, {0, -1060}, {960, 560});
+    auto& viewport = Box("Garage", safe, kTop, {0.5f, 1}, {0, -1060}, {960, 600});
     Paint(viewport, Theme::PanelDark, 40);
     auto& scroll = viewport.AddComponent<engine::ScrollView>();
     auto& content = GameObject::Create("Content", &viewport);
@@ -229,7 +229,7 @@ GalleryPopup& BuildGallery() {
     for (const CarCard& c : cars) Card(content, c);
 
     // The popup and its opener.
-    auto& open = Box("OpenPopup", safe, kTop, {0.5f, 1}, {0, -1660}, {600, 140});
+    auto& open = Box("OpenPopup", safe, kTop, {0.5f, 1}, {0, -1692}, {600, 140});
     auto& openButton = MakeButton(open, "Open popup", Theme::Yellow, Theme::YellowShadow, Theme::Ink, 50);
     auto& popup = BuildPopup(safe, canvasObject);
     engine::Ref<GalleryPopup> popupRef(&popup);
@@ -240,7 +240,7 @@ GalleryPopup& BuildGallery() {
     wiring.subscriptions.push_back(playButton.OnClick().Subscribe([popupRef] {
         if (auto* p = popupRef.Get()) p->Show();
     }));
-    auto& footer = Box("Footer", safe, {0.5f, 0}, {0.5f, 0}, {0, 40}, {960, 44});
+    auto& footer = Box("Footer", safe, {0.5f, 0}, {0.5f, 0}, {0, 22}, {960, 44});
     Label(footer, "Reference 1080 \xC3\x97 1920 \xC2\xB7 scaled to fit the screen", 30, Theme::Grey, false);
     return popup;
 }
