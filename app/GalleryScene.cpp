@@ -211,7 +211,7 @@ GalleryPopup& BuildGallery() {
     SectionTitle(safe, "Garage", 1000);
     auto& hint = Box("Hint", safe, {1, 1}, {1, 1}, {-60, -1000}, {400, 50});
     Label(hint, "drag to scroll", 32, Theme::Grey, false, engine::Text::HAlign::Right);
-    auto& viewport = Box("Garage", safe, kTop, {0.5f, 1}, {0, -1060}, {960, 600});
+    auto& viewport = Box("GarageView", safe, kTop, {0.5f, 1}, {0, -1060}, {960, 600});
     Paint(viewport, Theme::PanelDark, 40);
     auto& scroll = viewport.AddComponent<engine::ScrollView>();
     auto& content = GameObject::Create("Content", &viewport);
