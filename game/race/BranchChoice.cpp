@@ -1,0 +1,55 @@
+#include "game/race/BranchChoice.h"
+
+#include <random>
+#include <vector>
+
+namespace game {
+
+RandomIndex DefaultRandomIndex() {
+    return [](int n) {
+        thread_local std::mt19937 engine{std::random_device{}()};
+        return std::uniform_int_distribution<int>(0, n - 1)(engine);
+    };
+}
+
+int NextPathIndex(const BranchHistory& history, int n, const RandomIndex& random) {
+    if (n <= 1) return 0;
+    if (history.lastPathChoice != history.penultimatePathChoice) return random(n);
+    const int k = history.lastPathChoice;
+    if (k != 0) return 0;
+    int index = random(n);
+    while (index == k) index = random(n);
+    return index;
+}
+
+int ChooseNextPath(BranchHistory& history, int n, int avoid, const RandomIndex& random,
+                   const std::function<bool(int)>& isPresent) {
+    if (n < 2) return 0;  // a single successor leaves the history as it is
+    auto acceptable = [&](int i) { return i != avoid && (!isPresent || isPresent(i)); };
+    int index = NextPathIndex(history, n, random);
+    if (!acceptable(index)) {
+        // After the same branch twice the history only offers index 0 (or only
+        // the others); when none of those is acceptable, drawing again would
+        // never end, so pick among the acceptable ones instead.
+        const bool repeated = history.lastPathChoice == history.penultimatePathChoice;
+        const int k = history.lastPathChoice;
+        std::vector<int> offered;
+        std::vector<int> others;
+        for (int i = 0; i < n; ++i) {
+            if (!acceptable(i)) continue;
+            const bool canBeDrawn = !repeated || (k != 0 ? i == 0 : i != k);
+            (canBeDrawn ? offered : others).push_back(i);
+        }
+        if (!offered.empty()) {
+            while (!acceptable(index)) index = NextPathIndex(history, n, random);
+        } else if (!others.empty()) {
+            index = others[static_cast<std::size_t>(random(static_cast<int>(others.size())))];
+        }
+        // Nothing acceptable at all: keep the drawn index, there is no other way on.
+    }
+    history.penultimatePathChoice = history.lastPathChoice;
+    history.lastPathChoice = index;
+    return index;
+}
+
+}  // namespace game

@@ -1,0 +1,47 @@
+#pragma once
+// Strict readers for content files: every field checked for type and range,
+// unknown fields refused, and errors that say where in the file they are.
+#include <initializer_list>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Math.h"
+
+namespace game::json_fields {
+
+using Json = nlohmann::json;
+
+// element: where in the file, e.g. lanes[2].nextPath[0]
+struct FieldError : std::runtime_error {
+    FieldError(std::string element_, const std::string& what) : std::runtime_error(what), element(std::move(element_)) {}
+    std::string element;
+};
+
+[[nodiscard]] std::string Join(std::string_view where, std::string_view key);
+[[nodiscard]] std::string Index(std::string_view where, std::size_t i);
+
+// An object holding only the listed keys.
+void RequireObject(const Json& j, const std::string& where, std::initializer_list<std::string_view> allowed);
+const Json& RequireArray(const Json& object, std::string_view key, const std::string& where, bool required = true);
+
+[[nodiscard]] std::string String(const Json& object, std::string_view key, const std::string& where,
+                                 const std::string* fallback = nullptr);
+// An id: letters, digits, '-' and '_', 1..64 characters.
+[[nodiscard]] std::string Id(const Json& object, std::string_view key, const std::string& where);
+[[nodiscard]] bool Bool(const Json& object, std::string_view key, const std::string& where, bool fallback);
+[[nodiscard]] float Float(const Json& object, std::string_view key, const std::string& where, float fallback,
+                          float min, float max, bool required = false);
+[[nodiscard]] int Int(const Json& object, std::string_view key, const std::string& where, int fallback, int min,
+                      int max, bool required = false);
+[[nodiscard]] engine::Vec2 Vec2(const Json& object, std::string_view key, const std::string& where,
+                                bool required = true, engine::Vec2 fallback = {});
+[[nodiscard]] engine::Color Colour(const Json& object, std::string_view key, const std::string& where,
+                                   bool required = true, engine::Color fallback = {});
+
+// Line and column of a byte offset, for parse errors.
+[[nodiscard]] std::string LineColumn(std::string_view text, std::size_t offset);
+
+}  // namespace game::json_fields
