@@ -4,6 +4,7 @@
 #include <iostream>
 #include <optional>
 
+#include "app/GalleryScene.h"
 #include "app/Options.h"
 #include "app/TestScene.h"
 #include "engine/app/Application.h"
@@ -76,6 +77,8 @@ int RunGame(const std::vector<std::string>& args) {
         });
     }
     world.RegisterScene("Test", BuildTestScene);
+    world.RegisterScene("gallery", BuildGalleryScene);
+    world.RegisterScene("gallery-popup", BuildGalleryPopupScene);
     const std::string start = o.scene.empty() ? "Test" : o.scene;
     if (!world.HasScene(start)) {
         std::cerr << "laneloop: unknown scene '" << start << "'\n";
