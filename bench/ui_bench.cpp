@@ -18,7 +18,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Screen.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiPainter.h"
 
@@ -73,7 +73,7 @@ struct MenuRig {
         engine::Screen::Reset();
     }
     void Frame() {
-        engine::RenderContext ctx{display->painter(), 1080, 1920};
+        engine::RenderContext ctx{display->painter(), 1080, 1920, {}};
         canvas->Draw(ctx);
     }
 

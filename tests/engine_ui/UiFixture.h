@@ -6,7 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Screen.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/UiSystem.h"
 #include "tests/support/WorldFixture.h"
 
