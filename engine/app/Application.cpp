@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/render/RenderSystem.h"
 
 namespace engine {
@@ -50,6 +51,7 @@ bool Application::Init() {
     AudioDevice::Open(audio);
     world_ = std::make_unique<World>();
     inputSystem_ = &world_->AddSystem<InputSystem>(display_.get());
+    world_->AddSystem<PhysicsSystem>();
     renderSystem_ = &world_->AddSystem<RenderSystem>(*display_);
     SetTargetFrameRate(settings_.targetFps);
     return true;
