@@ -9,12 +9,15 @@
 
 namespace game {
 
+class Path;
+
 struct LaneState {
     std::vector<engine::Vec2> points;   // point k is reached at progress k
     std::vector<LaneState*> nextPath;   // null entries are lanes that no longer exist
     bool loopStart = false;
     BranchHistory history;
     int index = -1;  // position in the track's lane list
+    Path* owner = nullptr;  // the lane component holding this state, if any
 
     [[nodiscard]] engine::Vec2 GetPosition(float progress) const;
     [[nodiscard]] bool FinishedPath(float progress) const;
