@@ -27,8 +27,6 @@ void CarPrefab::Awake() {
 
 void CarPrefab::OnDestroy() { onCrash.Reset(); }
 
-void CarPrefab::SetRandom(RandomIndex random) { motion = CarMotion(motion.Settings(), std::move(random)); }
-
 void CarPrefab::SetCarDirections(const std::vector<Path*>& lanes) {
     std::vector<LaneState*> states;
     states.reserve(lanes.size());

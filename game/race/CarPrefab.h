@@ -53,8 +53,6 @@ public:
     [[nodiscard]] CarBody* Body() const { return body.Get(); }
     [[nodiscard]] const CarMotion& Motion() const { return motion; }
     [[nodiscard]] const std::vector<engine::Ref<BrakeTrail>>& Trails() const { return trails; }
-    // Draws for the car's own lane choices; set before the car is placed.
-    void SetRandom(RandomIndex random);
 
     void Awake() override;
     void Update() override;

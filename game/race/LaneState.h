@@ -18,12 +18,13 @@ struct LaneState {
     BranchHistory history;
     int index = -1;  // position in the track's lane list
     Path* owner = nullptr;  // the lane component holding this state, if any
+    RandomIndex random;     // the lane's own draws, used instead of the caller's when set
 
     [[nodiscard]] engine::Vec2 GetPosition(float progress) const;
     [[nodiscard]] bool FinishedPath(float progress) const;
     [[nodiscard]] int GetOffsetProgress(float progress) const;
     // The next lane; avoid (may be null) is not taken while another one exists.
-    LaneState* GetNextPath(const LaneState* avoid, const RandomIndex& random);
+    LaneState* GetNextPath(const LaneState* avoid, const RandomIndex& draw);
 };
 
 }  // namespace game

@@ -7,7 +7,10 @@
 
 namespace game {
 
-Path::Path() : random(DefaultRandomIndex()) { state.owner = this; }
+Path::Path() {
+    state.owner = this;
+    state.random = DefaultRandomIndex();
+}
 
 void Path::SetNextPath(std::vector<Path*> next) {
     nextPath = std::move(next);
@@ -29,12 +32,12 @@ void Path::Awake() {
 }
 
 Path* Path::GetNextPath(const Path* avoid) {
-    LaneState* next = state.GetNextPath(avoid != nullptr ? &avoid->state : nullptr, random);
+    LaneState* next = state.GetNextPath(avoid != nullptr ? &avoid->state : nullptr, state.random);
     return next != nullptr ? next->owner : nullptr;
 }
 
 int Path::GetNextPathIndex() const {
-    return NextPathIndex(state.history, static_cast<int>(nextPath.size()), random);
+    return NextPathIndex(state.history, static_cast<int>(nextPath.size()), state.random);
 }
 
 }  // namespace game

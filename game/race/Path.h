@@ -22,8 +22,8 @@ public:
     void SetLoopStart(bool loop) { state.loopStart = loop; }
     void SetPathAccuracy(int accuracy) { pathAccuracy = accuracy; }
     void SetDesignRatio(float ratio) { designRatio = ratio; }
-    // Draws for branch choices (tests fix them).
-    void SetRandom(RandomIndex r) { random = std::move(r); }
+    // Draws for branch choices, by this lane and by every car at its end (tests fix them).
+    void SetRandom(RandomIndex r) { state.random = std::move(r); }
 
     [[nodiscard]] bool LoopStart() const { return state.loopStart; }
     [[nodiscard]] const std::vector<Path*>& NextPaths() const { return nextPath; }
@@ -53,7 +53,6 @@ private:
     int pathAccuracy = 50;
     float designRatio = 0.5625f;
     LaneState state;
-    RandomIndex random;
 };
 
 }  // namespace game
