@@ -1,36 +1,21 @@
 #include "game/race/CameraManager.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/World.h"
-#include "engine/render/Display.h"
-#include "engine/render/RenderSystem.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 
 namespace game {
-namespace {
-int fallbackWidth = 1080;
-int fallbackHeight = 1920;
-}  // namespace
-
-void CameraManager::SetScreenSize(int width, int height) {
-    fallbackWidth = width;
-    fallbackHeight = height;
-}
 
 void CameraManager::Fit(int screenWidth, int screenHeight) {
     const LetterboxFit fit = FitLetterbox(screenWidth, screenHeight, minRatio, maxRatio);
     viewport = fit.viewport;
     screenRatio = fit.screenRatio;
+    if (auto* camera = gameObject().GetComponent<engine::Camera>()) camera->SetAspectRange(minRatio, maxRatio);
 }
 
 void CameraManager::Awake() {
     instance = this;
-    int w = fallbackWidth;
-    int h = fallbackHeight;
-    if (const auto* render = gameObject().world().GetSystem<engine::RenderSystem>()) {
-        w = render->display().PixelWidth();
-        h = render->display().PixelHeight();
-    }
-    Fit(w, h);
+    Fit(engine::Screen::Width(), engine::Screen::Height());
 }
 
 void CameraManager::OnDestroy() {

@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider2D.h"
-#include "game/race/BrakeTrail.h"
+#include "engine/render/TrailRenderer.h"
 #include "game/race/CarAnimator.h"
 #include "game/race/CarBody.h"
 #include "game/race/EffectPlayer.h"
@@ -21,7 +21,7 @@ CarPrefab::CarPrefab(CarMotionSettings settings, std::shared_ptr<const engine::A
 void CarPrefab::Awake() {
     body = gameObject().GetComponentInChildren<CarBody>(true);
     animator = gameObject().GetComponent<CarAnimator>();
-    for (BrakeTrail* t : gameObject().GetComponentsInChildren<BrakeTrail>(true)) trails.emplace_back(t);
+    for (engine::TrailRenderer* t : gameObject().GetComponentsInChildren<engine::TrailRenderer>(true)) trails.emplace_back(t);
     onCrash = RaceController::OnCrash().Subscribe([this] { Stop(); });
 }
 
@@ -68,13 +68,13 @@ void CarPrefab::Stop() {
 
 void CarPrefab::ShowTrails() {
     for (const auto& t : trails) {
-        if (BrakeTrail* trail = t.Get()) trail->SetEmitting(true);
+        if (engine::TrailRenderer* trail = t.Get()) trail->SetEmitting(true);
     }
 }
 
 void CarPrefab::HideTrails() {
     for (const auto& t : trails) {
-        if (BrakeTrail* trail = t.Get()) trail->SetEmitting(false);
+        if (engine::TrailRenderer* trail = t.Get()) trail->SetEmitting(false);
     }
 }
 

@@ -13,11 +13,11 @@
 
 namespace engine {
 class AudioClip;
-}
+class TrailRenderer;
+}  // namespace engine
 
 namespace game {
 
-class BrakeTrail;
 class CarAnimator;
 class CarBody;
 class Path;
@@ -52,7 +52,7 @@ public:
     [[nodiscard]] bool Stopping() const { return motion.Stopping(); }
     [[nodiscard]] CarBody* Body() const { return body.Get(); }
     [[nodiscard]] const CarMotion& Motion() const { return motion; }
-    [[nodiscard]] const std::vector<engine::Ref<BrakeTrail>>& Trails() const { return trails; }
+    [[nodiscard]] const std::vector<engine::Ref<engine::TrailRenderer>>& Trails() const { return trails; }
 
     void Awake() override;
     void Update() override;
@@ -64,7 +64,7 @@ private:
     CarMotion motion;
     std::shared_ptr<const engine::AudioClip> brakeSound;
     engine::Ref<CarBody> body;
-    std::vector<engine::Ref<BrakeTrail>> trails;
+    std::vector<engine::Ref<engine::TrailRenderer>> trails;
     engine::Ref<CarAnimator> animator;
     engine::Subscription onCrash;
 };

@@ -4,7 +4,6 @@
 #include "engine/render/Painter.h"
 #include "engine/render/RenderSystem.h"
 #include "game/race/CarAnimator.h"
-#include "game/race/RaceView.h"
 
 namespace game {
 
@@ -19,9 +18,8 @@ CarRenderer::CarRenderer(const CarData& car) : parts(CarDrawing(car)), shadowOff
 void CarRenderer::Awake() { animator = gameObject().GetComponentInParent<CarAnimator>(); }
 
 void CarRenderer::Draw(engine::RenderContext& context) {
-    const RaceView view = CurrentRaceView(context.width, context.height);
-    const engine::Affine2 toPixel = view.Matrix() * transform().LocalToWorld();
-    const engine::Vec2 shadowShift = view.Matrix().ApplyVector(shadowOffset);
+    const engine::Affine2 toPixel = context.ToPixel(transform());
+    const engine::Vec2 shadowShift = context.view.Matrix().ApplyVector(shadowOffset);
     const float alpha = animator ? animator->Alpha() : 1.0f;
     vertices.clear();
     indices.clear();

@@ -4,7 +4,7 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/PolygonCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "game/race/BrakeTrail.h"
+#include "engine/render/TrailRenderer.h"
 #include "game/race/CarAnimator.h"
 #include "game/race/CarBody.h"
 #include "game/race/CarPrefab.h"
@@ -38,7 +38,13 @@ GameObject& BuildCar(const CarData& car, GameObject* parent, const CarTemplateOp
     for (const float side : {-1.0f, 1.0f}) {
         GameObject& trail = GameObject::Create(side < 0.0f ? "Trail L" : "Trail R", &body);
         trail.transform().SetLocalPosition({rearWheel.x * side, rearWheel.y});
-        trail.AddComponent<BrakeTrail>(car.look.trailWidth, car.look.trailTime, car.look.trail).SetSortingOrder(CarSorting::Trails);
+        auto& marks = trail.AddComponent<engine::TrailRenderer>();
+        marks.SetEmitting(false);  // only while braking
+        marks.SetTime(car.look.trailTime);
+        marks.SetWidth(car.look.trailWidth, car.look.trailWidth * 0.6f);
+        marks.SetColors(car.look.trail, car.look.trail.WithAlpha(static_cast<std::uint8_t>(0)));
+        marks.SetMinVertexDistance(0.03f);
+        marks.SetSortingOrder(CarSorting::Trails);
     }
 
     GameObject& button = GameObject::Create("Button", &root);

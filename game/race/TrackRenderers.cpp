@@ -5,7 +5,6 @@
 #include "engine/render/RenderSystem.h"
 #include "game/race/Checkpoint.h"
 #include "game/race/Path.h"
-#include "game/race/RaceView.h"
 #include "game/race/TrackPrefab.h"
 
 namespace game {
@@ -28,21 +27,34 @@ RoadLayout RoadLayoutOf(const TrackPrefab& track, float roadWidthUnits) {
     return layout;
 }
 
-TrackRoad::TrackRoad(TrackLook l) : look(std::move(l)) { SetSortingLayer(engine::SortingLayers::World); }
+TrackRoad::TrackRoad(TrackLook l) : look(std::move(l)) {
+    SetSortingLayer(engine::SortingLayers::World);
+    SetStatic(true);  // drawn once into the render system's still image
+}
+
+void TrackRoad::Start() {
+    if (!built) Build();
+}
 
 void TrackRoad::Build() {
     const TrackPrefab* track = gameObject().GetComponentInParent<TrackPrefab>();
     mesh = track != nullptr ? BuildRoadMesh(RoadLayoutOf(*track, look.roadWidth), TrackPaletteFor(look.backdrop)) : WorldMesh{};
     built = true;
+    MarkChanged();
 }
 
 void TrackRoad::Draw(engine::RenderContext& context) {
     if (!built) Build();
-    mesh.Draw(context.painter, CurrentRaceView(context.width, context.height).Matrix());
+    mesh.Draw(context.painter, context.view.Matrix());
 }
 
 TrackBackdrop::TrackBackdrop(TrackLook l, std::uint32_t s) : look(std::move(l)), seed(s) {
     SetSortingLayer(engine::SortingLayers::Background);
+    SetStatic(true);
+}
+
+void TrackBackdrop::Start() {
+    if (!built) Build();
 }
 
 void TrackBackdrop::Build() {
@@ -59,11 +71,12 @@ void TrackBackdrop::Build() {
     const engine::Rect area{centre.x - half.x, centre.y - half.y, half.x * 2.0f, half.y * 2.0f};
     mesh = BuildBackdropMesh(RoadLayoutOf(*track, look.roadWidth), look.backdrop, area, seed, TrackPaletteFor(look.backdrop));
     built = true;
+    MarkChanged();
 }
 
 void TrackBackdrop::Draw(engine::RenderContext& context) {
     if (!built) Build();
-    mesh.Draw(context.painter, CurrentRaceView(context.width, context.height).Matrix());
+    mesh.Draw(context.painter, context.view.Matrix());
 }
 
 }  // namespace game

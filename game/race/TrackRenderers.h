@@ -20,6 +20,7 @@ class TrackPrefab;
 class TrackRoad : public engine::Renderer {
 public:
     explicit TrackRoad(TrackLook look);
+    void Start() override;
     void Draw(engine::RenderContext& context) override;
     // Builds the road now (drawing does it when needed).
     void Build();
@@ -34,6 +35,7 @@ private:
 class TrackBackdrop : public engine::Renderer {
 public:
     TrackBackdrop(TrackLook look, std::uint32_t seed);
+    void Start() override;
     void Draw(engine::RenderContext& context) override;
     void Build();
     [[nodiscard]] const WorldMesh& Mesh() const { return mesh; }

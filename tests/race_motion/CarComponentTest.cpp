@@ -7,7 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "game/race/BrakeTrail.h"
+#include "engine/render/TrailRenderer.h"
 #include "game/race/CarAnimator.h"
 #include "game/race/CarBody.h"
 #include "game/race/CarMotion.h"

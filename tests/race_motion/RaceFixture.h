@@ -16,6 +16,8 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collision2D.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "game/race/CameraManager.h"
 #include "game/race/CarData.h"
 #include "game/race/CarPrefab.h"
@@ -108,12 +110,13 @@ private:
 class RaceTest : public testsupport::WorldTest {
 protected:
     RaceTest() {
-        CameraManager::SetScreenSize(1080, 1920);
+        engine::Screen::SetSize(1080, 1920);
         engine::GameObject& camera = engine::GameObject::Create("Camera");
+        camera.AddComponent<engine::Camera>();
         cameraManager = &camera.AddComponent<CameraManager>(0.45f, 0.75f);
         race = &engine::GameObject::Create("Race");
     }
-    ~RaceTest() override { CameraManager::SetScreenSize(1080, 1920); }
+    ~RaceTest() override { engine::Screen::SetSize(1080, 1920); }
 
     TrackPrefab& BuildTrack(const TrackData& data) {
         engine::GameObject& root = engine::Templates::Instantiate(MakeTrackTemplate(data), race);

@@ -12,6 +12,7 @@
 #include "game/race/Checkpoint.h"
 #include "game/race/TrackGeometry.h"
 #include "game/race/TrackRenderers.h"
+#include "engine/render/Screen.h"
 #include "tests/race_motion/RaceFixture.h"
 
 namespace game::test {
@@ -34,7 +35,7 @@ TEST_F(ShippedTracks, EveryTrackBuildsItsObjectTreeFromItsFile) {
     const auto files = ShippedTrackFiles();
     ASSERT_GE(files.size(), 10u);
     // The race scales the track down on a narrow screen before the lanes are sampled.
-    CameraManager::SetScreenSize(1080, 2400);
+    engine::Screen::SetSize(1080, 2400);
     cameraManager->Fit(1080, 2400);
     const float scale = cameraManager->ScreenRatio() / 0.5625f;
     race->transform().SetLocalScale(scale);

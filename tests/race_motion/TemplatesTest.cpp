@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/render/Screen.h"
 #include "tests/race_motion/RaceFixture.h"
 #include "tests/race_track/TrackFixture.h"
 
@@ -73,7 +74,7 @@ TEST_F(TrackTemplates, LanesSampleForTheLetterBoxedScreen) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
-        CameraManager::SetScreenSize(c.w, c.h);
+        engine::Screen::SetSize(c.w, c.h);
         engine::GameObject& camera = engine::GameObject::Create("Camera");
         CameraManager& manager = camera.AddComponent<CameraManager>(0.5f, 0.75f);
         EXPECT_EQ(CameraManager::Instance(), &manager);
