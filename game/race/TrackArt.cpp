@@ -138,19 +138,33 @@ WorldMesh BuildRoadMesh(const RoadLayout& layout, const TrackPalette& palette) {
             }
         }
     }
-    // Checkpoints: a chequered band across the road, with a thin shadow line.
+    // Checkpoints: chequered squares wherever the box lies on the road, so a box
+    // across a crossing shows the crossing chequered and nothing spills onto the verge.
+    std::vector<std::vector<Vec2>> coarse;
+    for (const auto& lane : layout.lanes) coarse.push_back(Thin(lane, 2));
+    auto onRoad = [&](Vec2 p) {
+        const float limit = road * 0.5f * road * 0.5f;
+        for (const auto& lane : coarse) {
+            for (const Vec2& q : lane) {
+                if ((q - p).SqrLength() <= limit) return true;
+            }
+        }
+        return false;
+    };
     for (const auto& c : layout.checkpoints) {
         const Vec2 half = c.size * 0.5f;
-        const int columns = std::max(4, static_cast<int>(std::lround(c.size.x / 0.1f)));
-        const int rows = std::max(2, static_cast<int>(std::lround(c.size.y / 0.1f)));
-        Box(mesh, c.centre + Vec2{0.02f, -0.03f}, c.rotation, half, Color::Hex(0x000000, 60));
+        const float square = std::min(0.1f, std::min(c.size.x, c.size.y) * 0.5f);
+        const int columns = std::max(2, static_cast<int>(std::lround(c.size.x / square)));
+        const int rows = std::max(2, static_cast<int>(std::lround(c.size.y / square)));
+        const float w = c.size.x / static_cast<float>(columns);
+        const float h = c.size.y / static_cast<float>(rows);
         for (int sx = 0; sx < columns; ++sx) {
             for (int sy = 0; sy < rows; ++sy) {
-                const float w = c.size.x / static_cast<float>(columns);
-                const float h = c.size.y / static_cast<float>(rows);
                 const Vec2 local{-half.x + w * (static_cast<float>(sx) + 0.5f), -half.y + h * (static_cast<float>(sy) + 0.5f)};
+                const Vec2 at = c.centre + local.Rotated(c.rotation);
+                if (!onRoad(at)) continue;
                 const Color colour = (sx + sy) % 2 == 0 ? Color::Hex(0xffffff) : Color::Hex(0x1c1c22);
-                Box(mesh, c.centre + local.Rotated(c.rotation), c.rotation, {w * 0.5f, h * 0.5f}, colour);
+                Box(mesh, at, c.rotation, {w * 0.5f, h * 0.5f}, colour);
             }
         }
     }
@@ -236,9 +250,14 @@ WorldMesh BuildBackdropMesh(const RoadLayout& layout, std::string_view backdrop,
                 mesh.AddQuad(c - Vec2{0.48f, 0.48f}, c + Vec2{0.48f, -0.48f}, c + Vec2{0.48f, 0.48f}, c + Vec2{-0.48f, 0.48f},
                              palette.groundAlt);
                 const Vec2 half{0.2f + 0.18f * unit(random), 0.2f + 0.18f * unit(random)};
-                if (DistanceToRoad(coarse, c) < clearance + std::max(half.x, half.y) * 1.2f) continue;
-                const Color roof = unit(random) < 0.5f ? palette.decoration : palette.decorationAlt;
-                Building(mesh, c, half, roof, random);
+                const float room = DistanceToRoad(coarse, c) - clearance;
+                if (room > std::max(half.x, half.y) * 1.2f) {
+                    const Color roof = unit(random) < 0.5f ? palette.decoration : palette.decorationAlt;
+                    Building(mesh, c, half, roof, random);
+                } else if (room > 0.14f) {
+                    // Too close to the road for a house: a small park.
+                    Tree(mesh, c, std::min(0.22f, room * 0.8f), Color::Hex(0x5fae5a), Color::Hex(0x3f8a45));
+                }
             }
         }
         return mesh;
