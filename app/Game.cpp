@@ -12,6 +12,9 @@
 #include "engine/core/World.h"
 #include "engine/input/InputScript.h"
 #include "engine/locale/Localization.h"
+#include "game/audio/SoundLibrary.h"
+#include "game/core/Deployment.h"
+#include "game/core/Dev.h"
 
 namespace app {
 
@@ -28,6 +31,12 @@ int RunGame(const std::vector<std::string>& args) {
     }
     if (!o.dataDir.empty()) engine::Paths::SetDataDir(o.dataDir);
     if (!o.language.empty()) engine::Localization::SetLanguage(o.language);
+    game::Dev::InstallLogSink();
+    // A bad deployment value (e.g. a malformed save key) must not touch the player's save.
+    if (!game::Deployment::Errors().empty()) {
+        for (const auto& e : game::Deployment::Errors()) std::cerr << "laneloop: " << e << "\n";
+        return 1;
+    }
 
     engine::AppSettings settings;
     settings.display.headless = o.headless;
@@ -51,6 +60,8 @@ int RunGame(const std::vector<std::string>& args) {
 
     engine::Application application(settings);
     if (!application.Init()) return 1;
+    // The tunes take a while: start them now unless nothing will be heard.
+    if (!o.headless) game::SoundLibrary::Preload();
     engine::World& world = application.world();
     engine::Subscription scriptFrames;
     if (script) {
@@ -71,7 +82,9 @@ int RunGame(const std::vector<std::string>& args) {
         return 2;
     }
     world.LoadSceneNow(start);
-    return application.Run();
+    const int code = application.Run();
+    game::SoundLibrary::WaitForTunes();
+    return code;
 }
 
 }  // namespace app

@@ -21,13 +21,22 @@ bool Under(const Transform& t, const GameObject* root) {
     return false;
 }
 
+// Render targets lose their pixels when the renderer resets them.
+int WatchTargets(void* user, SDL_Event* e) {
+    if (e->type == SDL_RENDER_TARGETS_RESET || e->type == SDL_RENDER_DEVICE_RESET) {
+        static_cast<RenderSystem*>(user)->InvalidateStaticCache();
+    }
+    return 0;
+}
+
 }  // namespace
 
 RenderSystem::RenderSystem(Display& display) : display_(display) {
     Screen::SetSize(display_.PixelWidth(), display_.PixelHeight());
+    SDL_AddEventWatch(WatchTargets, this);
 }
 
-RenderSystem::~RenderSystem() = default;
+RenderSystem::~RenderSystem() { SDL_DelEventWatch(WatchTargets, this); }
 
 void RenderSystem::SetStaticCaching(bool on) {
     staticCaching_ = on;
@@ -90,6 +99,7 @@ std::size_t RenderSystem::DrawStaticPrefix(RenderContext& ctx, const Camera* cam
         keysScratch_.emplace_back(sorted_[i].renderer, sorted_[i].renderer->ContentVersion(inner));
     }
     const Color background = camera != nullptr ? camera->BackgroundColor() : clearColor_;
+    if (staticCacheLost_.exchange(false)) staticKeys_.clear();
     const bool sameView = staticView_.pixelRect == vp && staticView_.center == ctx.view.center &&
                           staticView_.pixelsPerUnit == ctx.view.pixelsPerUnit;
     if (!staticCache_ || staticCache_->Width() != static_cast<int>(vp.w) || staticCache_->Height() != static_cast<int>(vp.h) ||

@@ -3,6 +3,7 @@
 // the world through the main camera (letter-box bars around its viewport),
 // then the interface over the whole screen. Without a camera the world view
 // is centred on the origin and ten units high.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -48,6 +49,9 @@ public:
 
     // Static renderers drawn first are kept in an image (on by default).
     void SetStaticCaching(bool on);
+    // Draws the cached image again at the next frame (e.g. after the
+    // renderer lost its textures; that case is caught by itself).
+    void InvalidateStaticCache() { staticCacheLost_ = true; }
     // How often that image was drawn again (tests, benchmarks).
     [[nodiscard]] std::uint64_t StaticRebuilds() const { return staticRebuilds_; }
 
@@ -73,6 +77,7 @@ private:
     View staticView_;
     Color staticBackground_{};
     std::uint64_t staticRebuilds_ = 0;
+    std::atomic<bool> staticCacheLost_{false};  // set from SDL's event watch, any thread
 };
 
 }  // namespace engine

@@ -101,10 +101,54 @@ TEST_F(FrameColours, StaticLayerIsRedrawnWhenItChanges) {
         EXPECT_EQ(render.StaticRebuilds(), before + 1) << c.name;
         EXPECT_TRUE(ColourIs(Pixel(c.x, c.y), c.expected)) << c.name;
     }
-    square.MarkChanged();
+    const std::vector<std::pair<const char*, std::function<void()>>> nudges = {
+        {"marked changed", [&] { square.MarkChanged(); }},
+        {"render targets reset", [] {
+             SDL_Event e{};
+             e.type = SDL_RENDER_TARGETS_RESET;
+             SDL_PushEvent(&e);
+         }},
+    };
+    for (const auto& [name, nudge] : nudges) {
+        const auto before = render.StaticRebuilds();
+        nudge();
+        Draw();
+        EXPECT_EQ(render.StaticRebuilds(), before + 1) << name;
+    }
     const auto before = render.StaticRebuilds();
     Draw();
-    EXPECT_EQ(render.StaticRebuilds(), before + 1);
+    EXPECT_EQ(render.StaticRebuilds(), before);
+}
+
+TEST_F(FrameColours, TextureSpritesSitOnTheirPivotTintedStraightOrTurned) {
+    MakeCamera();
+    // Left half red, right half green.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 32, 16, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(surface, nullptr);
+    const SDL_Rect left{0, 0, 16, 16};
+    const SDL_Rect right{16, 0, 16, 16};
+    SDL_FillRect(surface, &left, 0xFFFF0000u);
+    SDL_FillRect(surface, &right, 0xFF00FF00u);
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(display->Renderer(), surface);
+    SDL_FreeSurface(surface);
+    ASSERT_NE(texture, nullptr);
+
+    auto& straight = GameObject::Create("Straight").AddComponent<engine::SpriteRenderer>();
+    straight.SetTexture(texture, {2, 1});
+    straight.SetPivot({0, 0});  // bottom-left corner on the object: covers world (0..2, 0..1)
+    straight.SetColor(Color::Hex(0xFFFFFF));
+    auto& turned = GameObject::Create("Turned").AddComponent<engine::SpriteRenderer>();
+    turned.SetTexture(texture, {2, 1});
+    turned.transform().SetPosition({-1.5f, -2});
+    turned.transform().SetRotation(30);  // red end now lower left, green upper right
+    turned.SetColor(Color::Hex(0x808080));
+    Draw();
+    EXPECT_TRUE(ColourIs(Pixel(110, 180), Color::Hex(0xFF0000)));  // world (0.25, 0.5)
+    EXPECT_TRUE(ColourIs(Pixel(170, 180), Color::Hex(0x00FF00)));  // world (1.75, 0.5)
+    EXPECT_TRUE(ColourIs(Pixel(90, 180), kBackground));            // left of the pivot
+    EXPECT_TRUE(ColourIs(Pixel(23, 290), Color::Hex(0x800000), 6));  // local (-0.5, 0), tinted grey
+    EXPECT_TRUE(ColourIs(Pixel(57, 270), Color::Hex(0x008000), 6));  // local (0.5, 0)
+    SDL_DestroyTexture(texture);
 }
 
 TEST_F(FrameColours, WithoutACameraTheWorldIsTenUnitsHighAroundTheOrigin) {

@@ -1,0 +1,26 @@
+#pragma once
+// A preference store that lives in memory only (tests, and the fallback when
+// the database cannot be opened).
+#include <map>
+#include <mutex>
+#include <variant>
+
+#include "engine/services/PreferenceStore.h"
+
+namespace engine {
+
+class MemoryPreferenceStore : public PreferenceStore {
+public:
+    std::optional<std::int64_t> GetInt(std::string_view key) override;
+    std::optional<std::string> GetString(std::string_view key) override;
+    bool HasKey(std::string_view key) override;
+    void SetInt(std::string_view key, std::int64_t value) override;
+    void SetString(std::string_view key, std::string_view value) override;
+    void DeleteKey(std::string_view key) override;
+
+private:
+    std::mutex mutex_;
+    std::map<std::string, std::variant<std::int64_t, std::string>, std::less<>> values_;
+};
+
+}  // namespace engine

@@ -1,0 +1,139 @@
+#include "game/audio/AudioManager.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "game/audio/SoundLibrary.h"
+#include "game/core/Tools.h"
+#include "game/persistence/PreferencesManager.h"
+
+namespace game {
+
+void AudioManager::Awake() {
+    if (instance != nullptr && instance != this) {
+        engine::GameObject::Destroy(gameObject());
+        return;
+    }
+    instance = this;
+    engine::GameObject::DontDestroyOnLoad(gameObject());
+    if (!clips_.mainTheme.valid()) {
+        const auto& tunes = SoundLibrary::Tunes();
+        if (!tunes.empty()) clips_.mainTheme = tunes.front();
+        clips_.music.assign(tunes.begin() + (tunes.empty() ? 0 : 1), tunes.end());
+        clips_.touchSound = SoundLibrary::Effects().touch;
+        clips_.moneySound = SoundLibrary::Effects().money;
+    }
+    musicAudioSource.SetVolume(MusicVolume);
+    initialMusicVolume = musicAudioSource.Volume();
+    playlist.clear();
+    musicEnabled = PreferencesManager::MusicEnabled();
+    soundsEnabled = PreferencesManager::SoundsEnabled();
+}
+
+void AudioManager::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void AudioManager::Update() {
+    if (playing && !musicAudioSource.IsPlaying() && !musicAudioSource.IsPaused()) PlayNextClip();
+}
+
+void AudioManager::Initialize(bool autoPlay) {
+    if (!musicEnabled || playing) return;
+    const auto shuffled = Tools::Randomize(clips_.music);
+    playlist.clear();
+    if (clips_.mainTheme.valid()) playlist.push_back(clips_.mainTheme);
+    playlist.insert(playlist.end(), shuffled.begin(), shuffled.end());
+    if (autoPlay) PlayAt(0);
+}
+
+void AudioManager::SetMusicEnabled(bool enabled) {
+    musicEnabled = enabled;
+    if (enabled) {
+        Initialize(true);
+    } else {
+        Stop();
+    }
+}
+
+void AudioManager::PlayEffect(const Clip& clip, float volume) {
+    if (!soundsEnabled || !clip) return;
+    effectsAudioSource.PlayOneShot(clip, volume);
+}
+
+void AudioManager::PauseMusic(Callback callback) {
+    if (musicAudioSource.IsPlaying() && gameObject().ActiveInHierarchy()) {
+        StopFades();
+        fade_ = StartRoutine(FadeOut(std::move(callback)));
+    } else if (callback) {
+        callback();
+    }
+}
+
+void AudioManager::ResumeMusic() {
+    if (musicEnabled && !musicAudioSource.IsPlaying() && gameObject().ActiveInHierarchy()) {
+        StopFades();
+        fade_ = StartRoutine(FadeIn());
+    }
+}
+
+void AudioManager::StopFades() { StopRoutine(fade_); }
+
+// Fades use real time: a fade must end even while the race is paused.
+engine::Routine AudioManager::FadeOut(Callback callback) {
+    const float startVolume = musicAudioSource.Volume();
+    while (musicAudioSource.Volume() > 0.0f) {
+        musicAudioSource.SetVolume(musicAudioSource.Volume() -
+                                   startVolume * engine::Time::UnscaledDeltaTime() / fadeDuration);
+        co_await engine::NextFrame();
+    }
+    if (callback) {
+        Pause();
+        callback();
+    } else {
+        Stop();
+    }
+}
+
+engine::Routine AudioManager::FadeIn() {
+    musicAudioSource.SetVolume(0.0f);
+    Play();
+    while (musicAudioSource.Volume() < initialMusicVolume) {
+        musicAudioSource.SetVolume(
+            std::min(initialMusicVolume, musicAudioSource.Volume() + engine::Time::UnscaledDeltaTime() / fadeDuration));
+        co_await engine::NextFrame();
+    }
+}
+
+void AudioManager::PlayAt(int index) {
+    if (index < 0 || index >= static_cast<int>(playlist.size())) return;
+    musicAudioSource.SetClip(playlist[static_cast<std::size_t>(index)].get());
+    Play();
+}
+
+void AudioManager::PlayNextClip() {
+    if (playlist.empty()) return;
+    playlistIndex = (playlistIndex + 1) % static_cast<int>(playlist.size());
+    PlayAt(playlistIndex);
+}
+
+void AudioManager::Play() {
+    if (musicAudioSource.IsPaused()) {
+        musicAudioSource.UnPause();
+    } else {
+        musicAudioSource.Play();
+    }
+    playing = true;
+}
+
+void AudioManager::Pause() {
+    musicAudioSource.Pause();
+    playing = false;
+}
+
+void AudioManager::Stop() {
+    StopFades();
+    musicAudioSource.Stop();
+    playing = false;
+}
+
+}  // namespace game

@@ -1,0 +1,124 @@
+#include "game/core/Deployment.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Paths.h"
+
+namespace game {
+namespace {
+
+// One configurable value: its key in the JSON files, its environment variable
+// and how it is checked. Secrets are never echoed in messages.
+struct Entry {
+    const char* key;
+    const char* env;
+    std::string DeploymentSettings::*member;
+    bool (*valid)(const std::string&);
+    const char* requirement;
+};
+
+const Entry Entries[] = {
+    {"AesSecretKey", "LANELOOP_AES_SECRET_KEY", &DeploymentSettings::AesSecretKey, &Deployment::IsValidAesSecretKey,
+     "must be 16 ASCII characters"},
+};
+
+void ApplyFile(const std::filesystem::path& path, bool required, DeploymentSettings& settings,
+               std::vector<std::string>& errors) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        if (required) errors.push_back("Deployment configuration not found: " + path.string());
+        return;
+    }
+    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        errors.push_back("Deployment configuration is not a JSON object: " + path.string());
+        return;
+    }
+    for (const Entry& entry : Entries) {
+        const auto it = doc.find(entry.key);
+        if (it == doc.end()) continue;
+        if (!it->is_string() || !entry.valid(it->get<std::string>())) {
+            errors.push_back(std::string(entry.key) + " in " + path.string() + " " + entry.requirement);
+            settings.*entry.member = std::string();  // refuse it, and whatever it overrode
+            continue;
+        }
+        settings.*entry.member = it->get<std::string>();
+    }
+}
+
+struct Shared {
+    std::mutex mutex;
+    std::unique_ptr<Deployment::Loaded> loaded;
+};
+
+// Never destroyed: background work may read it while the process exits.
+Shared& Current() {
+    static auto* shared = new Shared;
+    return *shared;
+}
+
+Deployment::Loaded& EnsureLoaded() {
+    auto& shared = Current();
+    std::lock_guard lock(shared.mutex);
+    if (!shared.loaded) {
+        shared.loaded = std::make_unique<Deployment::Loaded>(
+            Deployment::Load(engine::Paths::ContentDir(), [](const std::string& name) -> std::optional<std::string> {
+                const char* v = std::getenv(name.c_str());
+                if (v == nullptr) return std::nullopt;
+                return std::string(v);
+            }));
+    }
+    return *shared.loaded;
+}
+
+}  // namespace
+
+bool Deployment::IsValidAesSecretKey(const std::string& key) {
+    if (key.size() != 16) return false;
+    for (const char c : key) {
+        if (c < 0x20 || c > 0x7e) return false;
+    }
+    return true;
+}
+
+Deployment::Loaded Deployment::Load(const std::filesystem::path& contentDir, const EnvLookup& getenv) {
+    Loaded out;
+    ApplyFile(contentDir / "config" / "deployment.json", true, out.settings, out.errors);
+    if (auto file = getenv("LANELOOP_CONFIG"); file && !file->empty()) {
+        ApplyFile(*file, true, out.settings, out.errors);
+    }
+    for (const Entry& entry : Entries) {
+        auto value = getenv(entry.env);
+        if (!value) continue;
+        if (!entry.valid(*value)) {
+            out.errors.push_back(std::string(entry.env) + " " + entry.requirement);
+            out.settings.*entry.member = std::string();
+            continue;
+        }
+        out.settings.*entry.member = *value;
+    }
+    return out;
+}
+
+const DeploymentSettings& Deployment::Settings() { return EnsureLoaded().settings; }
+
+const std::vector<std::string>& Deployment::Errors() { return EnsureLoaded().errors; }
+
+void Deployment::SetForTests(DeploymentSettings settings) {
+    auto& shared = Current();
+    std::lock_guard lock(shared.mutex);
+    shared.loaded = std::make_unique<Loaded>();
+    shared.loaded->settings = std::move(settings);
+}
+
+void Deployment::ResetForTests() {
+    auto& shared = Current();
+    std::lock_guard lock(shared.mutex);
+    shared.loaded.reset();
+}
+
+}  // namespace game

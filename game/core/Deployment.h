@@ -1,0 +1,46 @@
+#pragma once
+// Deployment configuration: values that differ between deployments and must
+// not live in code (the save-file key today; service addresses later).
+//
+// Sources, later ones overriding earlier ones, key by key:
+//   1. <content dir>/config/deployment.json (shipped defaults)
+//   2. the JSON file named by LANELOOP_CONFIG, when set
+//   3. environment variables, e.g. LANELOOP_AES_SECRET_KEY
+// Problems are collected in Errors(); their texts never contain a value.
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace game {
+
+struct DeploymentSettings {
+    // 16 ASCII characters; empty when no valid value was configured.
+    std::string AesSecretKey;
+};
+
+class Deployment {
+public:
+    // Loaded once on first use; thread-safe.
+    static const DeploymentSettings& Settings();
+    // What went wrong while loading (empty when all is well).
+    static const std::vector<std::string>& Errors();
+
+    // Loads from the given sources without touching the shared settings.
+    // `getenv` answers environment lookups (nullopt: not set).
+    using EnvLookup = std::function<std::optional<std::string>(const std::string&)>;
+    struct Loaded {
+        DeploymentSettings settings;
+        std::vector<std::string> errors;
+    };
+    static Loaded Load(const std::filesystem::path& contentDir, const EnvLookup& getenv);
+
+    static bool IsValidAesSecretKey(const std::string& key);
+
+    // Tests: replace the shared settings, or drop them so the next use reloads.
+    static void SetForTests(DeploymentSettings settings);
+    static void ResetForTests();
+};
+
+}  // namespace game

@@ -1,0 +1,48 @@
+// Decrypt-then-parse of save files, as the game reads them.
+// First byte 0: the rest is a save file as found on disk (decrypted, then read).
+// Otherwise: the rest is XML text, encrypted with the game's key first, so the
+// fuzzer reaches the XML reader through the same path.
+// A parsed record must write and read back to itself.
+#include <cstdint>
+#include <cstdlib>
+#include <exception>
+#include <span>
+
+#include "game/persistence/Crypto.h"
+#include "game/persistence/GameState.h"
+#include "game/persistence/PersistenceError.h"
+#include "game/persistence/Serializer.h"
+
+namespace {
+
+bool Setup() {
+    game::Crypto::SetAesSecretKey(std::string("FuzzingKey-00001"));
+    return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const bool ready = Setup();
+    (void)ready;
+    if (size == 0) return 0;
+    std::span<const std::uint8_t> rest(data + 1, size - 1);
+    game::Bytes container;
+    if (data[0] == 0) {
+        container.assign(rest.begin(), rest.end());
+    } else {
+        container = game::Crypto::Encrypt(rest);
+    }
+    std::optional<game::GameState> state;
+    try {
+        state = game::Serializer::Deserialize<game::GameState>(std::span<const std::uint8_t>(container), true);
+    } catch (const game::PersistenceError&) {
+        return 0;  // refused input: the expected outcome for most bytes
+    }
+    if (state) {
+        const game::Bytes again = game::Serializer::Serialize(*state, true);
+        const auto back = game::Serializer::Deserialize<game::GameState>(std::span<const std::uint8_t>(again), true);
+        if (!back || !(*back == *state)) std::abort();  // what we write, we must read back
+    }
+    return 0;
+}

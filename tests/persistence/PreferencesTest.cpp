@@ -1,0 +1,244 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+
+#include "engine/services/MemoryPreferenceStore.h"
+#include "engine/services/SqlitePreferenceStore.h"
+#include "game/persistence/PreferencesManager.h"
+#include "PersistenceFixture.h"
+
+namespace {
+
+using game::PreferencesManager;
+
+// Both stores keep the same contract.
+class PreferenceStoreContract : public ::testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override {
+        dir_ = testing_persistence::MakeTempDir();
+        store_ = Make();
+    }
+    void TearDown() override {
+        store_.reset();
+        std::filesystem::remove_all(dir_);
+    }
+    std::unique_ptr<engine::PreferenceStore> Make() {
+        if (GetParam() == "memory") return std::make_unique<engine::MemoryPreferenceStore>();
+        std::string error;
+        auto store = engine::SqlitePreferenceStore::Open(dir_ / "preferences.db", &error);
+        EXPECT_TRUE(store) << error;
+        return store;
+    }
+    std::filesystem::path dir_;
+    std::unique_ptr<engine::PreferenceStore> store_;
+};
+
+TEST_P(PreferenceStoreContract, KeepsIntegersAndStringsByKey) {
+    auto& s = *store_;
+    EXPECT_FALSE(s.HasKey("a"));
+    EXPECT_FALSE(s.GetInt("a"));
+    s.SetInt("a", -7);
+    s.SetString("b", "text");
+    s.SetString("empty", "");
+    EXPECT_EQ(s.GetInt("a"), -7);
+    EXPECT_EQ(s.GetString("b"), "text");
+    EXPECT_EQ(s.GetString("empty"), "");
+    EXPECT_TRUE(s.HasKey("empty"));
+    // One value per key, of the kind last written.
+    EXPECT_FALSE(s.GetString("a"));
+    s.SetString("a", "now text");
+    EXPECT_FALSE(s.GetInt("a"));
+    EXPECT_EQ(s.GetString("a"), "now text");
+    s.DeleteKey("a");
+    s.DeleteKey("never there");
+    EXPECT_FALSE(s.HasKey("a"));
+}
+
+TEST_P(PreferenceStoreContract, KeysAndValuesAreDataNotCode) {
+    auto& s = *store_;
+    const std::string nasty = "x'); DROP TABLE prefs; --";
+    s.SetString(nasty, nasty);
+    s.SetInt("", 5);
+    s.SetString("nul\0inside", "v\0w");
+    EXPECT_EQ(s.GetString(nasty), nasty);
+    EXPECT_EQ(s.GetInt(""), 5);
+    s.SetInt("after", 1);
+    EXPECT_EQ(s.GetInt("after"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, PreferenceStoreContract, ::testing::Values("memory", "sqlite"));
+
+class SqlitePreferences : public ::testing::Test {
+protected:
+    void SetUp() override { dir_ = testing_persistence::MakeTempDir(); }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+    std::filesystem::path dir_;
+};
+
+TEST_F(SqlitePreferences, ValuesSurviveReopening) {
+    const auto file = dir_ / "preferences.db";
+    {
+        auto store = engine::SqlitePreferenceStore::Open(file);
+        ASSERT_TRUE(store);
+        store->SetInt("MusicOn", 0);
+        store->SetString("Track", "track-3");
+    }
+    auto store = engine::SqlitePreferenceStore::Open(file);
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->GetInt("MusicOn"), 0);
+    EXPECT_EQ(store->GetString("Track"), "track-3");
+}
+
+TEST_F(SqlitePreferences, AnUnreadableFileIsMovedAsideNotLost) {
+    const auto file = dir_ / "preferences.db";
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << std::string(4096, 'G');
+    }
+    auto store = engine::SqlitePreferenceStore::Open(file);
+    ASSERT_TRUE(store);
+    store->SetInt("k", 1);
+    EXPECT_EQ(store->GetInt("k"), 1);
+    auto aside = file;
+    aside += ".corrupt";
+    ASSERT_TRUE(std::filesystem::exists(aside));
+    EXPECT_EQ(std::filesystem::file_size(aside), 4096u);
+}
+
+class PreferencesManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto store = std::make_unique<engine::MemoryPreferenceStore>();
+        store_ = store.get();
+        PreferencesManager::SetStore(std::move(store));
+    }
+    void TearDown() override { PreferencesManager::SetStore(nullptr); }
+    engine::MemoryPreferenceStore* store_ = nullptr;
+};
+
+struct FlagCase {
+    const char* key;
+    bool fallback;
+    std::function<bool()> get;
+    std::function<void(bool)> set;
+};
+
+std::vector<FlagCase> Flags() {
+    using P = PreferencesManager;
+    return {
+        {"InitialAnalyticsSent", false, P::InitialAnalyticsSent, P::SetInitialAnalyticsSent},
+        {"GeolocationFetched", false, P::GeolocationFetched, P::SetGeolocationFetched},
+        {"ConsentGiven", false, P::ConsentGiven, P::SetConsentGiven},
+        {"MusicOn", true, P::MusicEnabled, P::SetMusicEnabled},
+        {"SoundsOn", true, P::SoundsEnabled, P::SetSoundsEnabled},
+        {"GameTutorialSeen", false, P::GameTutorialSeen, P::SetGameTutorialSeen},
+        {"GarageTutorialSeen", false, P::GarageTutorialSeen, P::SetGarageTutorialSeen},
+        {"CloudSaveOn", false, P::CloudSaveEnabled, P::SetCloudSaveEnabled},
+        {"CloudSaveDiscarded", false, P::CloudSaveDiscarded, P::SetCloudSaveDiscarded},
+        {"PracticeTracksSeen", false, P::PracticeTracksSeen, P::SetPracticeTracksSeen},
+    };
+}
+
+TEST_F(PreferencesManagerTest, FlagsUseTheirKeysAndDefaults) {
+    for (const auto& f : Flags()) {
+        SCOPED_TRACE(f.key);
+        EXPECT_EQ(f.get(), f.fallback);  // new device
+        f.set(true);
+        EXPECT_EQ(store_->GetInt(f.key), 1);
+        EXPECT_TRUE(f.get());
+        f.set(false);
+        EXPECT_EQ(store_->GetInt(f.key), 0);
+        EXPECT_FALSE(f.get());
+        store_->SetInt(f.key, 2);  // only 1 is true, whatever the default
+        EXPECT_FALSE(f.get());
+    }
+}
+
+TEST_F(PreferencesManagerTest, OptionalValues) {
+    using P = PreferencesManager;
+    EXPECT_FALSE(P::Age());
+    EXPECT_FALSE(P::PrivacyAgeOfConsent());
+    EXPECT_FALSE(P::PrivacyConsentRequired());
+    EXPECT_FALSE(P::CookieConsentRequired());
+    EXPECT_FALSE(P::PersonalizedAds());
+
+    P::SetAge(0);
+    EXPECT_EQ(P::Age(), 0);
+    P::SetAge(std::nullopt);
+    EXPECT_FALSE(store_->HasKey("Age"));
+    EXPECT_FALSE(P::Age());
+
+    P::SetPrivacyAgeOfConsent(16);
+    EXPECT_EQ(store_->GetInt("PrivacyAgeOfConsent"), 16);
+
+    const std::vector<std::pair<const char*, std::pair<std::function<std::optional<bool>()>,
+                                                       std::function<void(std::optional<bool>)>>>>
+        optionalFlags = {
+            {"PrivacyConsentRequired", {P::PrivacyConsentRequired, P::SetPrivacyConsentRequired}},
+            {"CookieConsentRequired", {P::CookieConsentRequired, P::SetCookieConsentRequired}},
+            {"PersonalizedAds", {P::PersonalizedAds, P::SetPersonalizedAds}},
+        };
+    for (const auto& [key, access] : optionalFlags) {
+        SCOPED_TRACE(key);
+        access.second(false);
+        EXPECT_EQ(access.first(), false);  // present and false, not absent
+        access.second(true);
+        EXPECT_EQ(access.first(), true);
+        store_->SetInt(key, 5);
+        EXPECT_EQ(access.first(), false);
+        access.second(std::nullopt);
+        EXPECT_FALSE(store_->HasKey(key));
+    }
+}
+
+TEST_F(PreferencesManagerTest, ActiveTrackText) {
+    EXPECT_FALSE(PreferencesManager::ActiveTrack());
+    PreferencesManager::SetActiveTrack("desert");
+    EXPECT_EQ(store_->GetString("Track"), "desert");
+    EXPECT_EQ(PreferencesManager::ActiveTrack(), "desert");
+    PreferencesManager::SetActiveTrack("");
+    EXPECT_FALSE(PreferencesManager::ActiveTrack());
+    PreferencesManager::SetActiveTrack(std::nullopt);
+    EXPECT_FALSE(PreferencesManager::ActiveTrack());
+}
+
+TEST_F(PreferencesManagerTest, FavouriteCarsUseOneKeyEach) {
+    PreferencesManager::SetCarFavourite("car1", true);
+    EXPECT_TRUE(PreferencesManager::IsCarFavourite("car1"));
+    EXPECT_FALSE(PreferencesManager::IsCarFavourite("car10"));  // prefix ids are other keys
+    EXPECT_FALSE(PreferencesManager::IsCarFavourite("car"));
+    EXPECT_EQ(store_->GetInt("FavouriteCarcar1"), 1);
+    PreferencesManager::SetCarFavourite("car10", false);
+    EXPECT_EQ(store_->GetInt("FavouriteCarcar10"), 0);
+    EXPECT_TRUE(PreferencesManager::IsCarFavourite("car1"));
+}
+
+TEST(PreferencesManagerDefaultStore, OpensTheDatabaseInTheDataDirectory) {
+    const auto dir = testing_persistence::MakeTempDir();
+    engine::Paths::SetDataDir(dir);
+    PreferencesManager::SetStore(nullptr);
+    PreferencesManager::SetMusicEnabled(false);
+    PreferencesManager::SetStore(nullptr);  // closes it; the next use reopens the file
+    EXPECT_FALSE(PreferencesManager::MusicEnabled());
+    EXPECT_TRUE(std::filesystem::exists(dir / "preferences.db"));
+    PreferencesManager::SetStore(nullptr);
+    engine::Paths::SetDataDir({});
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SqlitePreferencesPlaces, AFolderThatCannotHoldTheDatabaseFailsWithAReason) {
+    const auto dir = testing_persistence::MakeTempDir();
+    std::filesystem::create_directory(dir / "preferences.db");  // a directory where the file should be
+    std::string error;
+    EXPECT_FALSE(engine::SqlitePreferenceStore::Open(dir / "preferences.db", &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "preferences.db"));  // not moved aside
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
