@@ -88,3 +88,112 @@ void BM_SixCarsMotionFrame(benchmark::State& state) {
 BENCHMARK(BM_SixCarsMotionFrame)->Unit(benchmark::kNanosecond);
 
 }  // namespace
+
+// The same work through the scene components of a race.
+#include <memory>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Templates.h"
+#include "engine/core/World.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/render/Screen.h"
+#include "game/race/CameraManager.h"
+#include "game/race/CarPrefab.h"
+#include "game/race/CarTemplate.h"
+#include "game/race/TrackPrefab.h"
+#include "game/race/TrackRenderers.h"
+#include "game/race/TrackTemplate.h"
+
+namespace {
+
+struct Stage {
+    std::unique_ptr<engine::World> world = std::make_unique<engine::World>();
+    engine::PhysicsSystem* physics = nullptr;
+    engine::GameObject* race = nullptr;
+
+    explicit Stage(bool withPhysics) {
+        engine::Screen::SetSize(1080, 1920);
+        if (withPhysics) physics = &world->AddSystem<engine::PhysicsSystem>();
+        engine::GameObject::Create("Camera").AddComponent<game::CameraManager>();
+        race = &engine::GameObject::Create("Game");
+    }
+};
+
+// Creating a track copy from its template: objects, splines, curves, sampling,
+// the trigger boxes, and the physics step that turns the colliders into bodies.
+void BM_TrackTemplateWithColliders(benchmark::State& state) {
+    const Largest& t = LargestTrack();
+    const engine::Template factory = game::MakeTrackTemplate(t.track);
+    state.SetLabel(t.name);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto stage = std::make_unique<Stage>(true);
+        state.ResumeTiming();
+        engine::GameObject& track = engine::Templates::Instantiate(factory, stage->race);
+        stage->physics->Step();
+        benchmark::DoNotOptimize(&track);
+        state.PauseTiming();
+        stage.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_TrackTemplateWithColliders)->Unit(benchmark::kMicrosecond);
+
+// Building the road and the ground (done once, before the first frame is drawn).
+void BM_TrackDrawingBuild(benchmark::State& state) {
+    const Largest& t = LargestTrack();
+    Stage stage(false);
+    engine::GameObject& track = engine::Templates::Instantiate(game::MakeTrackTemplate(t.track), stage.race);
+    auto* road = track.GetComponentInChildren<game::TrackRoad>();
+    auto* backdrop = track.GetComponentInChildren<game::TrackBackdrop>();
+    state.SetLabel(t.name);
+    for (auto _ : state) {
+        road->Build();
+        backdrop->Build();
+        benchmark::DoNotOptimize(road->Mesh().TriangleCount());
+    }
+    state.counters["road_triangles"] = static_cast<double>(road->Mesh().TriangleCount());
+    state.counters["ground_triangles"] = static_cast<double>(backdrop->Mesh().TriangleCount());
+}
+BENCHMARK(BM_TrackDrawingBuild)->Unit(benchmark::kMicrosecond);
+
+struct SixCars {
+    Stage stage{false};
+    std::vector<game::CarPrefab*> cars;
+
+    SixCars() {
+        const Largest& t = LargestTrack();
+        engine::GameObject& trackObject = engine::Templates::Instantiate(game::MakeTrackTemplate(t.track), stage.race);
+        auto* track = trackObject.GetComponent<game::TrackPrefab>();
+        game::CarData car;
+        car.id = "bench";
+        const engine::Template carTemplate = game::MakeCarTemplate(car);
+        for (int i = 0; i < 6; ++i) {
+            auto* c = engine::Templates::Instantiate(carTemplate, stage.race).GetComponent<game::CarPrefab>();
+            c->Position(*track->StartPath());
+            c->Release();
+            cars.push_back(c);
+            for (int f = 0; f < 150; ++f) stage.world->Step(1.0f / 60.0f);  // spread them out
+        }
+    }
+};
+
+// The six cars' own frame work: lane progress, lane choice, heading, speed, transform.
+void BM_SixCarsComponentMotion(benchmark::State& state) {
+    SixCars six;
+    for (auto _ : state) {
+        for (game::CarPrefab* car : six.cars) car->Update();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_SixCarsComponentMotion)->Unit(benchmark::kNanosecond);
+
+// A whole engine frame of the race objects without physics and drawing: the
+// cars, their trails and animators, and the frame's own bookkeeping.
+void BM_SixCarsWorldFrame(benchmark::State& state) {
+    SixCars six;
+    for (auto _ : state) six.stage.world->Step(1.0f / 60.0f);
+}
+BENCHMARK(BM_SixCarsWorldFrame)->Unit(benchmark::kNanosecond);
+
+}  // namespace

@@ -2,11 +2,9 @@
 
 #include <cmath>
 
-namespace game {
+#include "game/core/Tools.h"
 
-float HeadingFromTo(engine::Vec2 from, engine::Vec2 to) {
-    return std::atan2(to.y - from.y, to.x - from.x) * 57.29578f - 90.0f;
-}
+namespace game {
 
 CarMotion::CarMotion(CarMotionSettings settings_, RandomIndex random_)
     : settings(settings_), random(std::move(random_)) {}
@@ -16,7 +14,7 @@ void CarMotion::Position(LaneState* lane) {
     if (path == nullptr || path->points.empty()) return;
     position = path->GetPosition(carProgress);
     const engine::Vec2 ahead = path->GetPosition(carProgress + static_cast<float>(settings.rotationSmoothness));
-    if (ahead != position) heading = HeadingFromTo(position, ahead);
+    if (ahead != position) heading = Tools::LookFromTo(position, ahead);
 }
 
 bool CarMotion::SlowDown() {
@@ -94,7 +92,7 @@ void CarMotion::Update(float dt) {
         }
     }
     const engine::Vec2 target = aheadLane->GetPosition(ahead);
-    if (target != position) heading = HeadingFromTo(position, target);
+    if (target != position) heading = Tools::LookFromTo(position, target);
 
     if (stopping) {
         if (carSpeed > 0.0f) {

@@ -22,9 +22,6 @@ struct CarMotionSettings {
     int rotationSmoothness = 35;
 };
 
-// Rotation about z, in degrees, that turns a car facing +y from one point towards another.
-[[nodiscard]] float HeadingFromTo(engine::Vec2 from, engine::Vec2 to);
-
 class CarMotion {
 public:
     explicit CarMotion(CarMotionSettings settings = {}, RandomIndex random = DefaultRandomIndex());

@@ -12,7 +12,7 @@ bool LaneState::FinishedPath(float progress) const { return IsPastEnd(points.siz
 
 int LaneState::GetOffsetProgress(float progress) const { return OffsetPastEnd(points.size(), progress); }
 
-LaneState* LaneState::GetNextPath(const LaneState* avoid, const RandomIndex& random) {
+LaneState* LaneState::GetNextPath(const LaneState* avoid, const RandomIndex& draw) {
     if (nextPath.empty()) return nullptr;
     if (nextPath.size() < 2) return nextPath[0];
     int avoidIndex = -1;
@@ -21,7 +21,7 @@ LaneState* LaneState::GetNextPath(const LaneState* avoid, const RandomIndex& ran
             if (nextPath[i] == avoid) avoidIndex = static_cast<int>(i);
         }
     }
-    const int choice = ChooseNextPath(history, static_cast<int>(nextPath.size()), avoidIndex, random,
+    const int choice = ChooseNextPath(history, static_cast<int>(nextPath.size()), avoidIndex, random ? random : draw,
                                      [this](int i) { return nextPath[static_cast<std::size_t>(i)] != nullptr; });
     return nextPath[static_cast<std::size_t>(choice)];
 }

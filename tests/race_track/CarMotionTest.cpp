@@ -3,6 +3,7 @@
 #include <deque>
 #include <memory>
 
+#include "game/core/Tools.h"
 #include "game/race/CarMotion.h"
 
 namespace game {
@@ -262,7 +263,7 @@ TEST(CarMotion, HeadingFacesTheTarget) {
         float heading;
     };
     for (const Case& c : std::vector<Case>{{{0, 1}, 0.0f}, {{1, 0}, -90.0f}, {{-1, 0}, 90.0f}, {{0, -1}, -180.0f}, {{1, 1}, -45.0f}}) {
-        EXPECT_NEAR(HeadingFromTo({0, 0}, c.to), c.heading, 1e-4f) << c.to.x << "," << c.to.y;
+        EXPECT_NEAR(Tools::LookFromTo({0, 0}, c.to), c.heading, 1e-4f) << c.to.x << "," << c.to.y;
     }
 }
 

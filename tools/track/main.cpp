@@ -3,6 +3,7 @@
 //   laneloop-track info FILE
 //   laneloop-track preview FILE -o OUT.png [--width PX] [--plain] [--car ID]
 //   laneloop-track cars [FOLDER] -o OUT.png
+//   laneloop-track shot FILE -o OUT.png [--width PX] [--height PX] [--cars N] [--seconds S]
 #include <SDL2/SDL.h>
 
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include "game/race/TrackValidator.h"
 #include "tools/track/Canvas.h"
 #include "tools/track/Preview.h"
+#include "tools/track/Shot.h"
 
 namespace {
 
@@ -26,7 +28,9 @@ int Usage() {
                  "  laneloop-track check [--strict] FILE...   validate tracks (--strict: warnings fail too)\n"
                  "  laneloop-track info FILE                  lanes, curves, points and checkpoints\n"
                  "  laneloop-track preview FILE -o OUT.png [--width PX] [--plain] [--car ID]\n"
-                 "  laneloop-track cars [FOLDER] -o OUT.png   every car template side by side\n";
+                 "  laneloop-track cars [FOLDER] -o OUT.png   every car template side by side\n"
+                 "  laneloop-track shot FILE -o OUT.png [--width PX] [--height PX] [--cars N] [--seconds S]\n"
+                 "                                            a race frame as the player sees it (1080 x 1920)\n";
     return 2;
 }
 
@@ -194,6 +198,8 @@ int main(int argc, char** argv) {
     std::string out;
     std::string carId = "pebble";
     int width = 540;
+    bool widthGiven = false;
+    tools::ShotSettings shot;
     bool strict = false;
     bool plain = false;
     for (std::size_t i = 1; i < args.size(); ++i) {
@@ -214,6 +220,36 @@ int main(int argc, char** argv) {
                 std::cerr << "--width: a number of pixels from 64 to 4096\n";
                 return 2;
             }
+            widthGiven = true;
+        } else if (a == "--height" || a == "--cars" || a == "--seconds") {
+            const std::string v = value();
+            float number = -1.0f;
+            try {
+                std::size_t used = 0;
+                number = std::stof(v, &used);
+                if (used != v.size()) number = -1.0f;
+            } catch (const std::exception&) {
+                number = -1.0f;
+            }
+            if (a == "--height") {
+                if (number < 64.0f || number > 4096.0f) {
+                    std::cerr << "--height: a number of pixels from 64 to 4096\n";
+                    return 2;
+                }
+                shot.height = static_cast<int>(number);
+            } else if (a == "--cars") {
+                if (number < 0.0f || number > 12.0f) {
+                    std::cerr << "--cars: a number from 0 to 12\n";
+                    return 2;
+                }
+                shot.cars = static_cast<int>(number);
+            } else {
+                if (number < 0.0f || number > 600.0f) {
+                    std::cerr << "--seconds: from 0 to 600\n";
+                    return 2;
+                }
+                shot.seconds = number;
+            }
         } else if (a == "--strict") {
             strict = true;
         } else if (a == "--plain") {
@@ -229,7 +265,7 @@ int main(int argc, char** argv) {
     }
     if (command == "check") return Check(files, strict);
     if (command == "info") return files.size() == 1 ? Info(files[0]) : Usage();
-    if (command == "preview" || command == "cars") {
+    if (command == "preview" || command == "cars" || command == "shot") {
         if (out.empty()) return Usage();
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
         if (SDL_Init(SDL_INIT_VIDEO) != 0) {
@@ -239,6 +275,9 @@ int main(int argc, char** argv) {
         int rc = 0;
         if (command == "preview") {
             rc = files.size() == 1 ? Preview(files[0], out, width, plain, carId) : Usage();
+        } else if (command == "shot") {
+            if (widthGiven) shot.width = width;
+            rc = files.size() == 1 ? tools::Shot(files[0], out, shot) : Usage();
         } else {
             const std::string folder = files.empty() ? (engine::Paths::ContentDir() / "cars").string() : files[0];
             rc = files.size() <= 1 ? Cars(folder, out) : Usage();
