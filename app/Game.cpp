@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "app/GalleryScene.h"
 #include "app/Options.h"
 #include "app/TestScene.h"
 #include "engine/app/Application.h"
@@ -51,6 +52,7 @@ int RunGame(const std::vector<std::string>& args) {
     game::SoundLibrary::Preload();
     engine::World& world = application.world();
     world.RegisterScene("Test", BuildTestScene);
+    world.RegisterScene("gallery", BuildGalleryScene);
     const std::string start = o.scene.empty() ? "Test" : o.scene;
     if (!world.HasScene(start)) {
         std::cerr << "laneloop: unknown scene '" << start << "'\n";

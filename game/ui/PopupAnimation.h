@@ -3,7 +3,8 @@
 // children it animates: "Background" (the dimming backdrop, faded) and
 // "Window" (the card, scaled and faded). Both need a CanvasGroup for their
 // alpha. Parameters: "Visible" (open) and "Minimised" (pushed back behind a
-// popup opened from it). The opening state carries OnPopupOpen, the closing
+// popup opened from it). The window rests at the popup's centre (anchored
+// position 0): pushed back it rises by MinimisedRise. The opening state carries OnPopupOpen, the closing
 // state OnPopupClose. States play to their end before the next one starts,
 // so a popup never jumps mid-animation.
 #include <memory>
@@ -28,6 +29,7 @@ public:
     static constexpr float OpenSeconds = 0.24f;
     static constexpr float CloseSeconds = 0.16f;
     static constexpr float MinimiseSeconds = 0.18f;
+    static constexpr float MinimisedRise = 110.0f;
 
     [[nodiscard]] static std::shared_ptr<const engine::AnimatorController> Controller();
 };

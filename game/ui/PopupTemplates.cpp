@@ -54,7 +54,8 @@ PopupTemplates::Shell PopupTemplates::BuildShell(const char* name, engine::GameO
     auto& root = Widgets::Stretched(name, parent);
     root.AddComponent<engine::CanvasGroup>();
     root.AddComponent<Panel>().SetVisibleAtStart(false);
-    root.AddComponent<engine::Animator>().SetController(PopupAnimation::Controller());
+    // The controller is set by Popup at creation, once the children its tracks address exist.
+    root.AddComponent<engine::Animator>();
     auto& popup = root.AddComponent<Popup>();
 
     auto& background = Widgets::Stretched(std::string(PopupAnimation::BackgroundChild), &root);

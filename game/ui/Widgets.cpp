@@ -59,7 +59,8 @@ Widgets::ButtonParts Widgets::RoundButton(const std::string& name, engine::GameO
     faceObject.GetComponent<engine::RectTransform>()->SetOffsets({0.0f, 10.0f}, {0.0f, 0.0f});
     auto& faceImage = RoundedImage(faceObject, face, radius);
     auto& labelObject = Stretched("Label", &faceObject);
-    auto& t = Label(labelObject, label, size.y * 0.4f, true, text);
+    labelObject.GetComponent<engine::RectTransform>()->SetOffsets({radius * 0.5f, 0.0f}, {-radius * 0.5f, 0.0f});
+    auto& t = Label(labelObject, label, size.y * 0.36f, true, text);
     t.SetShrinkToFit(true);
     auto& button = go.AddComponent<engine::Button>();
     button.SetTargetGraphic(&faceImage);
