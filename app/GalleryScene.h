@@ -1,10 +1,8 @@
 #pragma once
-// "gallery": the interface kit on one screen — popups (a queue of messages
-// shown one at a time, a wait that ends with a result, a popup opened from a
-// popup), the music and sounds switches, a content toggle over a flexible
-// grid. Headless runs play a fixed tour of taps so screenshots show each piece.
+// "gallery": every interface control in the game's look, and a popup that
+// opens and closes with its animation. "gallery-popup" opens the popup at
+// once (for screenshots of the animation).
 namespace app {
-
 void BuildGalleryScene();
-
+void BuildGalleryPopupScene();
 }  // namespace app

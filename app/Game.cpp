@@ -5,6 +5,7 @@
 
 #include "app/GalleryScene.h"
 #include "app/Options.h"
+#include "app/PopupShowcase.h"
 #include "app/TestScene.h"
 #include "engine/app/Application.h"
 #include "engine/core/Paths.h"
@@ -49,17 +50,22 @@ int RunGame(const std::vector<std::string>& args) {
 
     engine::Application application(settings);
     if (!application.Init()) return 1;
-    game::SoundLibrary::Preload();
+    // The tunes take a while: start them now unless nothing will be heard.
+    if (!o.headless) game::SoundLibrary::Preload();
     engine::World& world = application.world();
     world.RegisterScene("Test", BuildTestScene);
     world.RegisterScene("gallery", BuildGalleryScene);
+    world.RegisterScene("gallery-popup", BuildGalleryPopupScene);
+    world.RegisterScene("showcase", BuildPopupShowcaseScene);
     const std::string start = o.scene.empty() ? "Test" : o.scene;
     if (!world.HasScene(start)) {
         std::cerr << "laneloop: unknown scene '" << start << "'\n";
         return 2;
     }
     world.LoadSceneNow(start);
-    return application.Run();
+    const int code = application.Run();
+    game::SoundLibrary::WaitForTunes();
+    return code;
 }
 
 }  // namespace app

@@ -19,10 +19,10 @@ std::shared_ptr<const engine::AnimatorController> Build() {
     c->AddBool(std::string(PopupAnimation::Visible), false);
     c->AddBool(std::string(PopupAnimation::Minimised), false);
 
-    // Pushed back: smaller, a little faded and raised, so it peeks out above
-    // the popup in front like the next card of a stack.
+    // Pushed back: smaller and raised, so it peeks out above the popup in
+    // front like the next card of a stack (opaque: a faded card lets the
+    // screen below show through it).
     constexpr float backScale = 0.9f;
-    constexpr float backAlpha = 0.8f;
     constexpr float backRise = PopupAnimation::MinimisedRise;
 
     c->AddState("Closed").Hold(bg, AnimProperty::Alpha, 0.0f).Hold(win, AnimProperty::Alpha, 0.0f).Hold(win, AnimProperty::Scale, 0.8f);
@@ -34,15 +34,12 @@ std::shared_ptr<const engine::AnimatorController> Build() {
     c->AddState("Open").Hold(bg, AnimProperty::Alpha, 1.0f).Hold(win, AnimProperty::Alpha, 1.0f).Hold(win, AnimProperty::Scale, 1.0f);
     c->AddState("Minimising", PopupAnimation::MinimiseSeconds)
         .Tween(win, AnimProperty::Scale, 1.0f, backScale, Curve::EaseOut())
-        .Tween(win, AnimProperty::Alpha, 1.0f, backAlpha, Curve::EaseOut())
         .Tween(win, AnimProperty::PositionY, 0.0f, backRise, Curve::EaseOut());
     c->AddState("Minimised")
         .Hold(win, AnimProperty::Scale, backScale)
-        .Hold(win, AnimProperty::Alpha, backAlpha)
         .Hold(win, AnimProperty::PositionY, backRise);
     c->AddState("Maximising", PopupAnimation::MinimiseSeconds)
         .Tween(win, AnimProperty::Scale, backScale, 1.0f, Curve::EaseOut())
-        .Tween(win, AnimProperty::Alpha, backAlpha, 1.0f, Curve::EaseOut())
         .Tween(win, AnimProperty::PositionY, backRise, 0.0f, Curve::EaseOut());
     c->AddState("Closing", PopupAnimation::CloseSeconds)
         .Tween(bg, AnimProperty::Alpha, 1.0f, 0.0f, Curve::EaseIn())

@@ -83,6 +83,11 @@ TEST_F(TextDrawing, ShrinkToFitKeepsALongLineInsideItsRectangle) {
     RendersDuring(1);
     EXPECT_LE(label.RenderedSize().x, 300.0f);
     EXPECT_GT(label.RenderedSize().y, 100.0f) << "wrapped onto several lines";
+
+    label.SetWrap(false);
+    label.SetText("One\nTwo");
+    RendersDuring(1);
+    EXPECT_GT(label.RenderedSize().y, 100.0f) << "a newline starts a second line";
 }
 
 TEST(TextUpperCase, CapitalsOfLatinLetters) {
