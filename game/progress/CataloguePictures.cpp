@@ -129,21 +129,32 @@ void PaintBackdrop(Painter& painter, const TrackData& track, const BackdropColou
         Strip(painter, shore, view.scale * 0.06f, Color::Hex(0xffffff, 200));
     }
     const int count = backdrop == "night" ? 140 : 90;
+    Color colour = colours.pattern;
+    float size = 0.5f;
+    if (backdrop == "night") {
+        size = 0.15f;
+        colour = Color::Hex(0xe8ecff, 180);
+    } else if (backdrop == "forest") {
+        size = 1.2f;
+    }
+    // All dots in one batch of fans.
+    const SDL_Color c = engine::ToSdl(colour);
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
     for (int i = 0; i < count; ++i) {
         const Vec2 at{x(random), y(random)};
-        float radius = r(random) * view.scale;
-        Color colour = colours.pattern;
-        if (backdrop == "night") {
-            radius *= 0.15f;
-            colour = Color::Hex(0xe8ecff, 180);
-        } else if (backdrop == "forest") {
-            radius *= 1.2f;
-        } else {
-            radius *= 0.5f;
+        const float radius = r(random) * view.scale * size;
+        const int segments = Painter::CircleSegments(radius);
+        const int base = static_cast<int>(vertices.size());
+        vertices.push_back({{at.x, at.y}, c, {0, 0}});
+        for (int k = 0; k < segments; ++k) {
+            const float a = 2.0f * engine::Pi * static_cast<float>(k) / static_cast<float>(segments);
+            vertices.push_back({{at.x + std::cos(a) * radius, at.y + std::sin(a) * radius}, c, {0, 0}});
+            indices.insert(indices.end(), {base, base + 1 + k, base + 1 + (k + 1) % segments});
         }
-        Blend(painter, colour);
-        painter.FillCircle(at, radius, colour);
     }
+    Blend(painter, colour);
+    painter.Triangles(vertices, indices);
 }
 
 void PaintTrack(Painter& painter, const TrackData& track, const TrackGeometry& geometry, float w, float h) {
@@ -237,9 +248,12 @@ void PaintCar(Painter& painter, const CarData& car, float w, float h) {
         }
     }
     if (first) return;
-    // The car fills the picture but for a small margin, upright, centred.
-    const float margin = 0.06f;
-    const float scale = std::min(w * (1.0f - 2.0f * margin) / (maxX - minX), h * (1.0f - 2.0f * margin) / (maxY - minY));
+    // Every car at one scale, so that a van looks bigger than a hatchback: the
+    // picture spans 0.5 x 0.83 units. A car too large for that is fitted in.
+    const float margin = 0.04f;
+    const float fixed = std::min(w / 0.5f, h / 0.8333f);
+    const float fit = std::min(w * (1.0f - 2.0f * margin) / (maxX - minX), h * (1.0f - 2.0f * margin) / (maxY - minY));
+    const float scale = std::min(fixed, fit);
     const Vec2 mid{(minX + maxX) * 0.5f, (minY + maxY) * 0.5f};
     std::vector<Vec2> points;
     for (const CarPart& part : parts) {
@@ -270,7 +284,8 @@ std::vector<Vec2> StarShape(float size, float inset) {
 TrackPictures MakeTrackPictures(std::shared_ptr<const TrackData> track) {
     auto image = std::make_shared<Picture>(
         PictureSizes::TrackImageWidth, PictureSizes::TrackImageHeight,
-        [track](Painter& painter, float w, float h) { PaintTrack(painter, *track, SampleTrack(*track), w, h); }, 1);
+        [track](Painter& painter, float w, float h) { PaintTrack(painter, *track, SampleTrack(*track), w, h); },
+        1, true);
     // The thumbnail is the image averaged down: one painting serves both.
     auto thumbnail = std::make_shared<Picture>(image, PictureSizes::TrackImageWidth / PictureSizes::TrackThumbnailWidth);
     return {std::move(image), std::move(thumbnail)};

@@ -12,10 +12,10 @@ namespace game {
 
 struct PictureSizes {
     // Pixels; tracks keep the 9:16 portrait of the race view.
-    static constexpr int TrackImageWidth = 540;
-    static constexpr int TrackImageHeight = 960;
-    static constexpr int TrackThumbnailWidth = 270;
-    static constexpr int TrackThumbnailHeight = 480;
+    static constexpr int TrackImageWidth = 432;
+    static constexpr int TrackImageHeight = 768;
+    static constexpr int TrackThumbnailWidth = 216;
+    static constexpr int TrackThumbnailHeight = 384;
     static constexpr int CarImageWidth = 192;
     static constexpr int CarImageHeight = 320;
     static constexpr int StarSize = 96;

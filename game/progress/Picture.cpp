@@ -27,6 +27,10 @@ void Downsample(const SDL_Surface& src, SDL_Surface& dst, int f) {
                 const std::uint32_t p1 = row0[2 * x + 1];
                 const std::uint32_t p2 = row1[2 * x];
                 const std::uint32_t p3 = row1[2 * x + 1];
+                if ((p0 | p1 | p2 | p3) >> 24 == 0u) {
+                    out[x] = 0;
+                    continue;
+                }
                 if ((p0 & p1 & p2 & p3) >> 24 == 0xffu) {
                     const std::uint32_t rb = ((p0 & 0xff00ffu) + (p1 & 0xff00ffu) + (p2 & 0xff00ffu) + (p3 & 0xff00ffu) + 0x020002u) >> 2;
                     const std::uint32_t g = ((p0 & 0xff00u) + (p1 & 0xff00u) + (p2 & 0xff00u) + (p3 & 0xff00u) + 0x200u) >> 2;
@@ -81,9 +85,9 @@ SDL_Surface* Scratch(int w, int h) {
 
 }  // namespace
 
-Picture::Picture(int width, int height, Painting painting, int supersample)
+Picture::Picture(int width, int height, Painting painting, int supersample, bool opaque)
     : width_(std::max(1, width)), height_(std::max(1, height)), supersample_(std::clamp(supersample, 1, 4)),
-      painting_(std::move(painting)) {}
+      opaque_(opaque), painting_(std::move(painting)) {}
 
 Picture::Picture(const std::shared_ptr<Picture>& source, int factor)
     : width_(std::max(1, source->Width() / std::max(1, factor))),
@@ -122,7 +126,7 @@ void Picture::Paint() {
         Dev::LogError(std::string("Picture: no surface: ") + SDL_GetError());
         return;
     }
-    SDL_FillRect(canvas, nullptr, 0);
+    if (!opaque_) SDL_FillRect(canvas, nullptr, 0);
     if (SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(canvas)) {
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
         engine::Painter painter(renderer);

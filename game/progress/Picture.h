@@ -19,8 +19,9 @@ public:
     using Painting = std::function<void(engine::Painter& painter, float width, float height)>;
 
     // supersample: the painting is drawn this many times larger and averaged
-    // down, which smooths the edges of shapes (1 = no smoothing).
-    Picture(int width, int height, Painting painting, int supersample = 2);
+    // down, which smooths the edges of shapes (1 = no smoothing). opaque: the
+    // painting covers every pixel itself, so the picture is not cleared first.
+    Picture(int width, int height, Painting painting, int supersample = 2, bool opaque = false);
     // A smaller copy of another picture, 1/factor of its size, averaged down
     // from its pixels when first needed (painting the source if it is not yet).
     Picture(const std::shared_ptr<Picture>& source, int factor);
@@ -45,6 +46,7 @@ private:
     int width_;
     int height_;
     int supersample_;
+    bool opaque_ = false;
     Painting painting_;
     std::shared_ptr<Picture> source_;
     SDL_Surface* surface_ = nullptr;

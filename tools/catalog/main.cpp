@@ -2,6 +2,10 @@
 //   laneloop-catalog check [--strict] [--content DIR]
 //   laneloop-catalog list [--content DIR]
 //   laneloop-catalog pictures -o DIR [--content DIR]
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -113,7 +117,50 @@ int Pictures(const std::filesystem::path& content, const std::filesystem::path& 
             return 1;
         }
     }
-    std::cout << "wrote " << items.size() << " files to " << out.string() << "\n";
+    // One sheet to look at everything together: thumbnails in a row, cars and stars below.
+    const int pad = 12;
+    std::vector<game::PicturePtr> top;
+    std::vector<game::PicturePtr> bottom;
+    for (const auto* list : {&loaded.catalogue->standardTracks, &loaded.catalogue->practiceTracks}) {
+        for (const auto& t : *list) top.push_back(t.thumbnail);
+    }
+    for (const auto& car : loaded.catalogue->cars) bottom.push_back(car.image);
+    bottom.push_back(game::FilledStarPicture());
+    bottom.push_back(game::EmptyStarPicture());
+    auto rowWidth = [&](const std::vector<game::PicturePtr>& row) {
+        int w = pad;
+        for (const auto& p : row) w += p->Width() + pad;
+        return w;
+    };
+    auto rowHeight = [](const std::vector<game::PicturePtr>& row) {
+        int h = 0;
+        for (const auto& p : row) h = std::max(h, p->Height());
+        return h;
+    };
+    const int sheetW = std::max(rowWidth(top), rowWidth(bottom));
+    const int sheetH = pad * 3 + rowHeight(top) + rowHeight(bottom);
+    SDL_Surface* sheet = SDL_CreateRGBSurfaceWithFormat(0, sheetW, sheetH, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (sheet == nullptr) return 1;
+    SDL_FillRect(sheet, nullptr, SDL_MapRGB(sheet->format, 0xc8, 0xcc, 0xd4));
+    int y = pad;
+    for (const auto* row : {&top, &bottom}) {
+        int x = pad;
+        for (const auto& p : *row) {
+            SDL_Rect at{x, y, p->Width(), p->Height()};
+            SDL_SetSurfaceBlendMode(p->Surface(), SDL_BLENDMODE_BLEND);
+            SDL_BlitSurface(p->Surface(), nullptr, sheet, &at);
+            x += p->Width() + pad;
+        }
+        y += rowHeight(*row) + pad;
+    }
+    const std::string sheetFile = (out / "sheet.png").string();
+    const bool saved = IMG_SavePNG(sheet, sheetFile.c_str()) == 0;
+    SDL_FreeSurface(sheet);
+    if (!saved) {
+        std::cerr << "cannot write " << sheetFile << "\n";
+        return 1;
+    }
+    std::cout << "wrote " << items.size() + 1 << " files to " << out.string() << "\n";
     return 0;
 }
 
