@@ -5,6 +5,7 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/Curve.h"
 #include "game/ui/StateBehaviours.h"
+#include "game/ui/Widgets.h"
 
 namespace game {
 namespace {
@@ -23,6 +24,10 @@ std::shared_ptr<const engine::AnimatorController> Build() {
     // front like the next card of a stack (opaque: a faded card lets the
     // screen below show through it).
     constexpr float backScale = 0.9f;
+    const std::string face = win + "/Face";
+    const engine::Color front = Palette::Card;
+    const engine::Color back = Palette::CardShade;
+    constexpr float m = PopupAnimation::MinimiseSeconds;
     constexpr float backRise = PopupAnimation::MinimisedRise;
 
     c->AddState("Closed").Hold(bg, AnimProperty::Alpha, 0.0f).Hold(win, AnimProperty::Alpha, 0.0f).Hold(win, AnimProperty::Scale, 0.8f);
@@ -34,13 +39,16 @@ std::shared_ptr<const engine::AnimatorController> Build() {
     c->AddState("Open").Hold(bg, AnimProperty::Alpha, 1.0f).Hold(win, AnimProperty::Alpha, 1.0f).Hold(win, AnimProperty::Scale, 1.0f);
     c->AddState("Minimising", PopupAnimation::MinimiseSeconds)
         .Tween(win, AnimProperty::Scale, 1.0f, backScale, Curve::EaseOut())
-        .Tween(win, AnimProperty::PositionY, 0.0f, backRise, Curve::EaseOut());
+        .Tween(win, AnimProperty::PositionY, 0.0f, backRise, Curve::EaseOut())
+        .Colors(face, {{0.0f, front}, {m, back}});
     c->AddState("Minimised")
         .Hold(win, AnimProperty::Scale, backScale)
-        .Hold(win, AnimProperty::PositionY, backRise);
+        .Hold(win, AnimProperty::PositionY, backRise)
+        .Colors(face, {{0.0f, back}});
     c->AddState("Maximising", PopupAnimation::MinimiseSeconds)
         .Tween(win, AnimProperty::Scale, backScale, 1.0f, Curve::EaseOut())
-        .Tween(win, AnimProperty::PositionY, backRise, 0.0f, Curve::EaseOut());
+        .Tween(win, AnimProperty::PositionY, backRise, 0.0f, Curve::EaseOut())
+        .Colors(face, {{0.0f, back}, {m, front}});
     c->AddState("Closing", PopupAnimation::CloseSeconds)
         .Tween(bg, AnimProperty::Alpha, 1.0f, 0.0f, Curve::EaseIn())
         .Tween(win, AnimProperty::Alpha, 1.0f, 0.0f, Curve::EaseIn())

@@ -4,7 +4,8 @@
 // "Window" (the card, scaled and faded). Both need a CanvasGroup for their
 // alpha. Parameters: "Visible" (open) and "Minimised" (pushed back behind a
 // popup opened from it). The window rests at the popup's centre (anchored
-// position 0): pushed back it rises by MinimisedRise. The opening state carries OnPopupOpen, the closing
+// position 0): pushed back it rises by MinimisedRise and its card face
+// ("Window/Face", as Widgets::Card makes it) turns a shade darker. The opening state carries OnPopupOpen, the closing
 // state OnPopupClose. States play to their end before the next one starts,
 // so a popup never jumps mid-animation.
 #include <memory>

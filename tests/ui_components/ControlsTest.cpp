@@ -10,7 +10,7 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/services/MemoryPreferenceStore.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/Screen.h"
+#include "engine/render/Screen.h"
 #include "game/audio/AudioManager.h"
 #include "game/audio/MusicSwitch.h"
 #include "game/persistence/PreferencesManager.h"
