@@ -150,10 +150,10 @@ void BM_TrackDrawingBuild(benchmark::State& state) {
     for (auto _ : state) {
         road->Build();
         backdrop->Build();
-        benchmark::DoNotOptimize(road->Mesh().TriangleCount());
+        benchmark::DoNotOptimize(road->Mesh().Indices().size() / 3);
     }
-    state.counters["road_triangles"] = static_cast<double>(road->Mesh().TriangleCount());
-    state.counters["ground_triangles"] = static_cast<double>(backdrop->Mesh().TriangleCount());
+    state.counters["road_triangles"] = static_cast<double>(road->Mesh().Indices().size() / 3);
+    state.counters["ground_triangles"] = static_cast<double>(backdrop->Mesh().Indices().size() / 3);
 }
 BENCHMARK(BM_TrackDrawingBuild)->Unit(benchmark::kMicrosecond);
 
