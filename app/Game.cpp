@@ -4,7 +4,9 @@
 #include <iostream>
 #include <optional>
 
+#include "app/GalleryScene.h"
 #include "app/Options.h"
+#include "app/PopupShowcase.h"
 #include "app/TestScene.h"
 #include "engine/app/Application.h"
 #include "engine/core/Paths.h"
@@ -76,6 +78,9 @@ int RunGame(const std::vector<std::string>& args) {
         });
     }
     world.RegisterScene("Test", BuildTestScene);
+    world.RegisterScene("gallery", BuildGalleryScene);
+    world.RegisterScene("gallery-popup", BuildGalleryPopupScene);
+    world.RegisterScene("showcase", BuildPopupShowcaseScene);
     const std::string start = o.scene.empty() ? "Test" : o.scene;
     if (!world.HasScene(start)) {
         std::cerr << "laneloop: unknown scene '" << start << "'\n";

@@ -230,16 +230,17 @@ void World::OnHierarchyActiveChanged(GameObject& object) {
 
 void World::QueueDestroy(GameObject& object) {
     if (object.destroyed_) return;
+    // The scope holds the flush until the whole tree is queued.
+    CallbackScope scope(*this);
     object.destroyed_ = true;
     destroyObjects_.push_back(&object);
     for (Transform* child : object.transform_.Children()) QueueDestroy(child->gameObject());
-    if (!inFrame_ && callbackDepth_ == 0 && !flushing_) FlushDestroys();
 }
 
 void World::QueueDestroy(Component& component) {
     if (component.destroyed_) return;
+    CallbackScope scope(*this);
     destroyComponents_.push_back(&component);
-    if (!inFrame_ && callbackDepth_ == 0 && !flushing_) FlushDestroys();
 }
 
 void World::FinishComponent(Component& c) {

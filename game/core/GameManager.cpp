@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "game/core/Dev.h"
 #include "game/persistence/DataManager.h"
+#include "game/ui/MessagesManager.h"
 
 namespace game {
 
@@ -67,6 +68,8 @@ void GameManager::ShowNextMessage() {
     };
     if (messageShower_) {
         messageShower_(message, std::move(onClose));
+    } else if (MessagesManager* mm = MessagesManager::Instance()) {
+        mm->ShowMessage(message, std::move(onClose));
     } else {
         Dev::LogWarning("No message display for " + message.Key());
         onClose();

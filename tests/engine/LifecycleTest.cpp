@@ -310,3 +310,18 @@ TEST_F(LifecycleTest, DestroyingItsOwnObjectInAwakeIsSafeInsideAndOutsideFrames)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LifecycleTest, DestroyingATreeOutsideAFrameGoesAtOnce) {
+    GameObject& root = GameObject::Create("root");
+    GameObject& a = GameObject::Create("a", &root);
+    GameObject::Create("a1", &a).AddComponent<Recorder>("a1");
+    GameObject::Create("b", &root).AddComponent<Recorder>("b");
+    Take();
+    GameObject::Destroy(root);
+    EXPECT_EQ(world.ObjectCount(), 0u);
+    EXPECT_EQ(Take().size(), 4u) << "OnDisable and OnDestroy of both components";
+}
+
+}  // namespace

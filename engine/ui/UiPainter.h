@@ -1,0 +1,48 @@
+#pragma once
+// Draws interface elements given in an element's local space and its matrix
+// to the screen. The software renderer fills rectangles many times faster
+// than triangles, so an element that is not turned is drawn with whole-pixel
+// rectangles (a rounded one as three rectangles and four small corner fans,
+// a gradient as bands), and textures as plain copies; turned elements fall
+// back to triangles through the matrix.
+#include <SDL.h>
+
+#include <optional>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+class UiPainter {
+public:
+    explicit UiPainter(SDL_Renderer* renderer) : renderer_(renderer) {}
+    ~UiPainter() { Flush(); }
+    UiPainter(const UiPainter&) = delete;
+    UiPainter& operator=(const UiPainter&) = delete;
+
+    [[nodiscard]] SDL_Renderer* Sdl() const { return renderer_; }
+
+    // radius in local units; the corners follow the matrix.
+    void FillRoundedRect(const Affine2& m, const Rect& local, float radius, Color color);
+    void FillGradient(const Affine2& m, const Rect& local, Color top, Color bottom);
+    void FillCircle(const Affine2& m, Vec2 center, float radius, Color color);
+    void DrawTexture(SDL_Texture* texture, const Affine2& m, const Rect& local, Color tint);
+
+    // Clip rectangle in pixels, or none.
+    void SetClip(const std::optional<Rect>& clip);
+    void Flush();
+
+private:
+    void Reserve(Color color);
+    void FillPixels(const SDL_Rect& r, Color color);
+    void Fan(const Affine2& m, Vec2 center, float radius, float from, float to, Color color, int segments);
+
+    SDL_Renderer* renderer_;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+    bool batchBlends_ = false;
+};
+
+}  // namespace engine
