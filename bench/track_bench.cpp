@@ -150,10 +150,10 @@ void BM_TrackDrawingBuild(benchmark::State& state) {
     for (auto _ : state) {
         road->Build();
         backdrop->Build();
-        benchmark::DoNotOptimize(road->Mesh().TriangleCount());
+        benchmark::DoNotOptimize(road->Mesh().Indices().size() / 3);
     }
-    state.counters["road_triangles"] = static_cast<double>(road->Mesh().TriangleCount());
-    state.counters["ground_triangles"] = static_cast<double>(backdrop->Mesh().TriangleCount());
+    state.counters["road_triangles"] = static_cast<double>(road->Mesh().Indices().size() / 3);
+    state.counters["ground_triangles"] = static_cast<double>(backdrop->Mesh().Indices().size() / 3);
 }
 BENCHMARK(BM_TrackDrawingBuild)->Unit(benchmark::kMicrosecond);
 
@@ -195,5 +195,38 @@ void BM_SixCarsWorldFrame(benchmark::State& state) {
     for (auto _ : state) six.stage.world->Step(1.0f / 60.0f);
 }
 BENCHMARK(BM_SixCarsWorldFrame)->Unit(benchmark::kNanosecond);
+
+}  // namespace
+
+#include <cstdlib>
+
+#include "engine/render/Camera.h"
+#include "engine/render/Display.h"
+#include "engine/render/RenderSystem.h"
+
+namespace {
+
+// Drawing one race frame headless at 1080 x 1920: the still image of ground and
+// road, six cars, and the brake marks of one of them.
+void BM_RaceFrameDrawn(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) SDL_Init(SDL_INIT_VIDEO);
+    engine::DisplaySettings ds;
+    ds.headless = true;
+    auto display = engine::Display::Create(ds);
+    if (!display) {
+        state.SkipWithError("no headless display");
+        return;
+    }
+    SixCars six;
+    six.stage.world->AddSystem<engine::RenderSystem>(*display);
+    engine::GameObject::Create("Main Camera").AddComponent<engine::Camera>();
+    six.cars.front()->SlowDown();
+    six.stage.world->Step(1.0f / 60.0f);
+    six.stage.world->Render();
+    state.SetLabel(LargestTrack().name);
+    for (auto _ : state) six.stage.world->Render();
+}
+BENCHMARK(BM_RaceFrameDrawn)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

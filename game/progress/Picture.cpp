@@ -136,6 +136,13 @@ void Picture::Paint() {
     } else {
         Dev::LogError(std::string("Picture: no renderer: ") + SDL_GetError());
     }
+    if (opaque_) {
+        // Blending rounds the destination's alpha down a little; an opaque picture is opaque.
+        for (int y = 0; y < canvas->h; ++y) {
+            auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(canvas->pixels) + y * canvas->pitch);
+            for (int x = 0; x < canvas->w; ++x) row[x] |= 0xff000000u;
+        }
+    }
     if (canvas != surface_) {
         Downsample(*canvas, *surface_, f);
         SDL_FreeSurface(canvas);

@@ -15,6 +15,7 @@ namespace {
 
 constexpr float kKerb = 0.07f;          // kerb width on each side of the asphalt
 constexpr std::size_t kThin = 4;        // lane points per road vertex (lanes hold ~50 per unit)
+constexpr float kPixelsPerUnit = 200.0f;  // about a 1080-pixel-wide portrait screen
 
 Color Shade(Color c, float f) {
     auto ch = [f](std::uint8_t v) { return static_cast<std::uint8_t>(std::clamp(static_cast<float>(v) * f, 0.0f, 255.0f)); };
@@ -56,13 +57,32 @@ std::vector<Vec2> Shifted(const std::vector<Vec2>& points, Vec2 by) {
     return out;
 }
 
+// A band along a smooth polyline with flat ends (road paint, kerb stripes), mitred at its points.
+void Band(engine::Mesh2D& mesh, const std::vector<Vec2>& points, float width, Color colour) {
+    if (points.size() < 2) return;
+    const float half = width * 0.5f;
+    std::vector<Vec2> left;
+    std::vector<Vec2> right;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const Vec2 in = (points[i > 0 ? i : 1] - points[i > 0 ? i - 1 : 0]).Normalized();
+        const Vec2 out = i + 1 < points.size() ? (points[i + 1] - points[i]).Normalized() : in;
+        Vec2 dir = (in + out).Normalized();
+        if (dir.SqrLength() < 0.5f) dir = out;
+        const Vec2 normal{-dir.y, dir.x};
+        const float cosHalf = std::max(0.5f, Vec2::Dot(normal, Vec2{-out.y, out.x}));
+        left.push_back(points[i] + normal * (half / cosHalf));
+        right.push_back(points[i] - normal * (half / cosHalf));
+    }
+    for (std::size_t i = 0; i + 1 < points.size(); ++i) mesh.AddQuad(left[i], right[i], right[i + 1], left[i + 1], colour);
+}
+
 Vec2 DirectionAt(const std::vector<Vec2>& p, std::size_t i) {
     const std::size_t a = i > 0 ? i - 1 : 0;
     const std::size_t b = std::min(p.size() - 1, i + 1);
     return (p[b] - p[a]).Normalized();
 }
 
-void Chevron(WorldMesh& mesh, Vec2 at, Vec2 dir, float size, Color colour) {
+void Chevron(engine::Mesh2D& mesh, Vec2 at, Vec2 dir, float size, Color colour) {
     const Vec2 n{-dir.y, dir.x};
     const float t = size * 0.45f;  // arm thickness along the direction
     const Vec2 tip = at + dir * size * 0.5f;
@@ -72,7 +92,7 @@ void Chevron(WorldMesh& mesh, Vec2 at, Vec2 dir, float size, Color colour) {
     mesh.AddQuad(tip, r, r - dir * t, tip - dir * t, colour);
 }
 
-void Box(WorldMesh& mesh, Vec2 centre, float rotation, Vec2 half, Color colour) {
+void Box(engine::Mesh2D& mesh, Vec2 centre, float rotation, Vec2 half, Color colour) {
     const Vec2 q[4] = {centre + Vec2{-half.x, -half.y}.Rotated(rotation), centre + Vec2{half.x, -half.y}.Rotated(rotation),
                        centre + Vec2{half.x, half.y}.Rotated(rotation), centre + Vec2{-half.x, half.y}.Rotated(rotation)};
     mesh.AddQuad(q[0], q[1], q[2], q[3], colour);
@@ -80,8 +100,9 @@ void Box(WorldMesh& mesh, Vec2 centre, float rotation, Vec2 half, Color colour) 
 
 }  // namespace
 
-WorldMesh BuildRoadMesh(const RoadLayout& layout, const TrackPalette& palette) {
-    WorldMesh mesh;
+engine::Mesh2D BuildRoadMesh(const RoadLayout& layout, const TrackPalette& palette) {
+    engine::Mesh2D mesh;
+    mesh.SetDetail(kPixelsPerUnit);
     const float road = layout.roadWidth;
     std::vector<std::vector<Vec2>> lanes;
     for (const auto& lane : layout.lanes) {
@@ -89,24 +110,24 @@ WorldMesh BuildRoadMesh(const RoadLayout& layout, const TrackPalette& palette) {
     }
     const Vec2 shadowOffset{0.05f, -0.07f};
     // Soft shadow, then kerbs under every road, so crossings show clean asphalt on top.
-    for (const auto& lane : lanes) mesh.AddStrip(Shifted(lane, shadowOffset), road + 2.0f * kKerb + 0.04f, Color::Hex(0x000000, 45));
+    for (const auto& lane : lanes) mesh.AddPolyline(Shifted(lane, shadowOffset), road + 2.0f * kKerb + 0.04f, Color::Hex(0x000000, 45));
     for (const auto& lane : lanes) {
-        mesh.AddStrip(lane, road + 2.0f * kKerb, palette.kerb);
-        for (const auto& dash : Dashes(lane, 0.22f, 0.22f)) mesh.AddStrip(dash, road + 2.0f * kKerb, palette.kerbAlt);
+        mesh.AddPolyline(lane, road + 2.0f * kKerb, palette.kerb);
+        for (const auto& dash : Dashes(lane, 0.22f, 0.22f)) Band(mesh, dash, road + 2.0f * kKerb, palette.kerbAlt);
     }
     for (const auto& lane : lanes) {
         for (const Vec2& p : {lane.front(), lane.back()}) mesh.AddCircle(p, road * 0.5f + kKerb, palette.kerb);
     }
     const Color asphalt = palette.road;
     const Color asphaltEdge = Shade(palette.road, 0.86f);
-    for (const auto& lane : lanes) mesh.AddStrip(lane, road, asphaltEdge);
-    for (const auto& lane : lanes) mesh.AddStrip(lane, road * 0.84f, asphalt);
+    for (const auto& lane : lanes) mesh.AddPolyline(lane, road, asphaltEdge);
+    for (const auto& lane : lanes) mesh.AddPolyline(lane, road * 0.84f, asphalt);
     for (const auto& lane : lanes) {
         for (const Vec2& p : {lane.front(), lane.back()}) mesh.AddCircle(p, road * 0.42f, asphalt);
     }
     // Centre dashes and a few faint arrows showing the way.
     for (const auto& lane : lanes) {
-        for (const auto& dash : Dashes(lane, 0.2f, 0.2f, 0.1f)) mesh.AddStrip(dash, 0.045f, palette.marking.WithAlpha(0.8f));
+        for (const auto& dash : Dashes(lane, 0.2f, 0.2f, 0.1f)) Band(mesh, dash, 0.045f, palette.marking.WithAlpha(0.8f));
     }
     for (const auto& lane : layout.lanes) {
         if (lane.size() < 60) continue;
@@ -121,7 +142,7 @@ WorldMesh BuildRoadMesh(const RoadLayout& layout, const TrackPalette& palette) {
     // Crossings: plain asphalt where two roads meet, no dashes across.
     TrackGeometry geometry;
     for (const auto& lane : layout.lanes) geometry.lanes.push_back({{}, lane, 0.0f});
-    for (const Crossing& c : FindCrossings(geometry)) mesh.AddCircle(c.at, road * 0.41f, asphalt, 28);
+    for (const Crossing& c : FindCrossings(geometry)) mesh.AddCircle(c.at, road * 0.41f, asphalt);
     // The start line: a white bar across the start lane with a grid mark behind it.
     if (layout.startLane >= 0 && static_cast<std::size_t>(layout.startLane) < layout.lanes.size()) {
         const auto& start = layout.lanes[static_cast<std::size_t>(layout.startLane)];
@@ -171,6 +192,15 @@ WorldMesh BuildRoadMesh(const RoadLayout& layout, const TrackPalette& palette) {
     return mesh;
 }
 
+std::vector<Vec2> Thin(std::span<const Vec2> points, std::size_t every) {
+    std::vector<Vec2> out;
+    if (points.empty()) return out;
+    every = std::max<std::size_t>(every, 1);
+    for (std::size_t i = 0; i < points.size(); i += every) out.push_back(points[i]);
+    if (out.back() != points.back()) out.push_back(points.back());
+    return out;
+}
+
 namespace {
 
 float DistanceToRoad(const std::vector<std::vector<Vec2>>& coarse, Vec2 p) {
@@ -181,14 +211,14 @@ float DistanceToRoad(const std::vector<std::vector<Vec2>>& coarse, Vec2 p) {
     return std::sqrt(best);
 }
 
-void Tree(WorldMesh& mesh, Vec2 at, float r, Color leaf, Color dark) {
+void Tree(engine::Mesh2D& mesh, Vec2 at, float r, Color leaf, Color dark) {
     mesh.AddCircle(at + Vec2{r * 0.25f, -r * 0.3f}, r * 1.02f, Color::Hex(0x000000, 50));
     mesh.AddCircle(at, r, dark);
     mesh.AddCircle(at + Vec2{-r * 0.15f, r * 0.15f}, r * 0.78f, leaf);
     mesh.AddCircle(at + Vec2{-r * 0.32f, r * 0.32f}, r * 0.32f, Shade(leaf, 1.18f));
 }
 
-void Pine(WorldMesh& mesh, Vec2 at, float r, Color leaf, Color snow) {
+void Pine(engine::Mesh2D& mesh, Vec2 at, float r, Color leaf, Color snow) {
     mesh.AddCircle(at + Vec2{r * 0.3f, -r * 0.35f}, r * 0.9f, Color::Hex(0x000000, 40));
     for (int k = 0; k < 3; ++k) {
         const float s = r * (1.0f - 0.28f * static_cast<float>(k));
@@ -200,7 +230,7 @@ void Pine(WorldMesh& mesh, Vec2 at, float r, Color leaf, Color snow) {
     }
 }
 
-void Building(WorldMesh& mesh, Vec2 at, Vec2 half, Color roof, std::mt19937& random) {
+void Building(engine::Mesh2D& mesh, Vec2 at, Vec2 half, Color roof, std::mt19937& random) {
     mesh.AddQuad(at + Vec2{-half.x + 0.08f, -half.y - 0.1f}, at + Vec2{half.x + 0.08f, -half.y - 0.1f},
                  at + Vec2{half.x + 0.08f, half.y - 0.1f}, at + Vec2{-half.x + 0.08f, half.y - 0.1f}, Color::Hex(0x000000, 70));
     mesh.AddQuad(at - half, at + Vec2{half.x, -half.y}, at + half, at + Vec2{-half.x, half.y}, Shade(roof, 0.8f));
@@ -217,9 +247,10 @@ void Building(WorldMesh& mesh, Vec2 at, Vec2 half, Color roof, std::mt19937& ran
 
 }  // namespace
 
-WorldMesh BuildBackdropMesh(const RoadLayout& layout, std::string_view backdrop, engine::Rect area, std::uint32_t seed,
-                            const TrackPalette& palette) {
-    WorldMesh mesh;
+engine::Mesh2D BuildBackdropMesh(const RoadLayout& layout, std::string_view backdrop, engine::Rect area, std::uint32_t seed,
+                                 const TrackPalette& palette) {
+    engine::Mesh2D mesh;
+    mesh.SetDetail(kPixelsPerUnit);
     const Vec2 lo{area.x, area.y};
     const Vec2 hi{area.x + area.w, area.y + area.h};
     mesh.AddQuad(lo, {hi.x, lo.y}, hi, {lo.x, hi.y}, palette.ground);
@@ -274,7 +305,7 @@ WorldMesh BuildBackdropMesh(const RoadLayout& layout, std::string_view backdrop,
             const Vec2 c{ux(random), uy(random)};
             std::vector<Vec2> ripple;
             for (int k = 0; k <= 12; ++k) ripple.push_back(c + Vec2{-0.8f + 0.13f * static_cast<float>(k), 0.08f * std::sin(static_cast<float>(k) * 0.7f)});
-            mesh.AddStrip(ripple, 0.05f, palette.groundAlt);
+            mesh.AddPolyline(ripple, 0.05f, palette.groundAlt);
         }
     }
     if (backdrop == "beach") {
@@ -284,15 +315,15 @@ WorldMesh BuildBackdropMesh(const RoadLayout& layout, std::string_view backdrop,
         for (std::size_t i = 0; i + 1 < shore.size(); ++i) {
             mesh.AddQuad({lo.x, shore[i].y}, shore[i], shore[i + 1], {lo.x, shore[i + 1].y}, palette.decorationAlt);
         }
-        mesh.AddStrip(Shifted(shore, {-0.18f, 0.0f}), 0.12f, Shade(palette.decorationAlt, 1.15f));
-        mesh.AddStrip(shore, 0.07f, Color::Hex(0xffffff, 220));
+        mesh.AddPolyline(Shifted(shore, {-0.18f, 0.0f}), 0.12f, Shade(palette.decorationAlt, 1.15f));
+        mesh.AddPolyline(shore, 0.07f, Color::Hex(0xffffff, 220));
         for (std::size_t i = 0; i < shore.size(); i += 7) {
             const Vec2 w = shore[i] - Vec2{0.55f + 0.3f * unit(random), 0.0f};
-            mesh.AddStrip(std::vector<Vec2>{w, w + Vec2{0.18f, 0.05f}, w + Vec2{0.36f, 0.0f}}, 0.035f, Color::Hex(0xffffff, 150));
+            mesh.AddPolyline(std::vector<Vec2>{w, w + Vec2{0.18f, 0.05f}, w + Vec2{0.36f, 0.0f}}, 0.035f, Color::Hex(0xffffff, 150));
         }
     }
     if (backdrop == "night") {
-        for (int i = 0; i < 160; ++i) mesh.AddCircle({ux(random), uy(random)}, 0.008f + 0.02f * unit(random), Color::Hex(0xe8ecff, 170), 6);
+        for (int i = 0; i < 160; ++i) mesh.AddCircle({ux(random), uy(random)}, 0.008f + 0.02f * unit(random), Color::Hex(0xe8ecff, 170));
     }
     // Scattered details that keep off the road.
     const int count = backdrop == "forest" ? 70 : backdrop == "night" ? 26 : 40;
@@ -308,7 +339,7 @@ WorldMesh BuildBackdropMesh(const RoadLayout& layout, std::string_view backdrop,
                 if (freeSpot(0.05f, flower)) {
                     for (int k = 0; k < 5; ++k) {
                         mesh.AddCircle(flower + Vec2{0.07f * unit(random), 0.07f * unit(random)}, 0.022f,
-                                       k % 2 == 0 ? palette.decorationAlt : Color::Hex(0xffffff), 6);
+                                       k % 2 == 0 ? palette.decorationAlt : Color::Hex(0xffffff));
                     }
                 }
             }
@@ -320,7 +351,7 @@ WorldMesh BuildBackdropMesh(const RoadLayout& layout, std::string_view backdrop,
                 mesh.AddCircle(at + Vec2{0.05f, -0.06f}, r * 0.5f, Color::Hex(0x000000, 40));
                 mesh.AddCircle(at, r * 0.45f, Shade(cactus, 0.85f));
                 mesh.AddCircle(at, r * 0.32f, cactus);
-                for (int k = 0; k < 4; ++k) mesh.AddCircle(at + Vec2{r * 0.45f, 0.0f}.Rotated(90.0f * static_cast<float>(k)), r * 0.14f, Shade(cactus, 1.2f), 8);
+                for (int k = 0; k < 4; ++k) mesh.AddCircle(at + Vec2{r * 0.45f, 0.0f}.Rotated(90.0f * static_cast<float>(k)), r * 0.14f, Shade(cactus, 1.2f));
             } else {
                 std::vector<Vec2> rock;
                 for (int k = 0; k < 7; ++k) rock.push_back(at + Vec2{r * (0.6f + 0.3f * unit(random)), 0.0f}.Rotated(static_cast<float>(k) * 51.4f));
@@ -331,14 +362,14 @@ WorldMesh BuildBackdropMesh(const RoadLayout& layout, std::string_view backdrop,
             mesh.AddCircle(at + Vec2{0.12f, -0.14f}, r * 0.9f, Color::Hex(0x000000, 40));
             for (int k = 0; k < 6; ++k) {
                 const Vec2 tip = at + Vec2{r * 1.1f, 0.0f}.Rotated(static_cast<float>(k) * 60.0f + 15.0f);
-                mesh.AddStrip(std::vector<Vec2>{at, (at + tip) * 0.5f + Vec2{0.02f, 0.02f}, tip}, r * 0.35f, Shade(palette.decoration, 0.9f + 0.05f * static_cast<float>(k)));
+                mesh.AddPolyline(std::vector<Vec2>{at, (at + tip) * 0.5f + Vec2{0.02f, 0.02f}, tip}, r * 0.35f, Shade(palette.decoration, 0.9f + 0.05f * static_cast<float>(k)));
             }
             mesh.AddCircle(at, r * 0.18f, Color::Hex(0x8a6a3e));
         } else if (backdrop == "night") {
             // Street lamps glowing on the ground.
             mesh.AddCircle(at, r * 1.6f, palette.decorationAlt.WithAlpha(0.08f));
             mesh.AddCircle(at, r * 0.9f, palette.decorationAlt.WithAlpha(0.14f));
-            mesh.AddCircle(at, 0.05f, palette.decorationAlt, 10);
+            mesh.AddCircle(at, 0.05f, palette.decorationAlt);
         }
     }
     return mesh;

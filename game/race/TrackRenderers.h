@@ -1,12 +1,13 @@
 #pragma once
 // The track as the player sees it: the themed ground (behind everything) and
 // the road along every lane with its crossings, start line and checkpoints.
-// Both are built once, at the first frame they draw, from the lanes as they
-// were sampled; after that a frame costs one geometry call each.
+// Both are built once, before the first frame, from the lanes as they were
+// sampled, in the track's own units; they are static, so the render system
+// keeps them in its still image and a frame only copies it.
 #include <cstdint>
 #include <string>
 
-#include "engine/render/Renderer.h"
+#include "engine/render/ShapeRenderer.h"
 #include "game/race/TrackArt.h"
 #include "game/race/TrackData.h"
 
@@ -14,37 +15,29 @@ namespace game {
 
 class TrackPrefab;
 
-// The lanes and checkpoints of a track copy in world units.
-[[nodiscard]] RoadLayout RoadLayoutOf(const TrackPrefab& track, float roadWidthUnits);
+// The lanes and checkpoints of a track copy in the track root's own units.
+[[nodiscard]] RoadLayout RoadLayoutOf(const TrackPrefab& track, float roadWidth);
 
-class TrackRoad : public engine::Renderer {
+class TrackRoad : public engine::ShapeRenderer {
 public:
     explicit TrackRoad(TrackLook look);
     void Start() override;
-    void Draw(engine::RenderContext& context) override;
-    // Builds the road now (drawing does it when needed).
+    // Builds the road now (creation does it before the first frame).
     void Build();
-    [[nodiscard]] const WorldMesh& Mesh() const { return mesh; }
 
 private:
     TrackLook look;
-    WorldMesh mesh;
-    bool built = false;
 };
 
-class TrackBackdrop : public engine::Renderer {
+class TrackBackdrop : public engine::ShapeRenderer {
 public:
     TrackBackdrop(TrackLook look, std::uint32_t seed);
     void Start() override;
-    void Draw(engine::RenderContext& context) override;
     void Build();
-    [[nodiscard]] const WorldMesh& Mesh() const { return mesh; }
 
 private:
     TrackLook look;
     std::uint32_t seed;
-    WorldMesh mesh;
-    bool built = false;
 };
 
 }  // namespace game

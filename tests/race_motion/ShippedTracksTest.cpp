@@ -100,7 +100,7 @@ TEST_F(ShippedTracks, EveryTrackBuildsItsObjectTreeFromItsFile) {
         auto* road = track.gameObject().GetComponentInChildren<TrackRoad>();
         ASSERT_NE(road, nullptr);
         road->Build();
-        EXPECT_GT(road->Mesh().TriangleCount(), 1000u);
+        EXPECT_GT(road->Mesh().Indices().size() / 3, 1000u);
         track.gameObject().SetActive(false);
     }
 }
