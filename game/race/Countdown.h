@@ -1,0 +1,55 @@
+#pragma once
+// The start countdown: "3", "2", "1", "GO!" with their sounds. The closing
+// state's exit releases the first car (OnCountdownExit).
+#include <memory>
+
+#include "engine/anim/StateBehaviour.h"
+#include "engine/core/Component.h"
+
+namespace engine {
+class Animator;
+class AnimatorController;
+class AudioClip;
+}  // namespace engine
+
+namespace game {
+
+class Panel;
+
+class Countdown : public engine::Component {
+public:
+    using Clip = std::shared_ptr<const engine::AudioClip>;
+    // Names of the number pages below the countdown's object, in order.
+    static constexpr const char* Pages[] = {"Three", "Two", "One", "Go"};
+    static constexpr float NumberSeconds = 0.8f;
+    static constexpr float GoSeconds = 0.7f;
+
+    void SetSounds(Clip number, Clip start) {
+        countdown = std::move(number);
+        go = std::move(start);
+    }
+    void SetPanel(Panel* p) { panel = p; }
+    void Count();
+    void PlayNumber();
+    void PlayGo();
+    [[nodiscard]] Panel* GetPanel() const { return panel; }
+
+    // The countdown's animation, shared by every countdown.
+    [[nodiscard]] static std::shared_ptr<const engine::AnimatorController> Controller();
+
+    void Awake() override;
+
+private:
+    Clip countdown;
+    Clip go;
+    Panel* panel = nullptr;
+    engine::Animator* animator = nullptr;
+};
+
+// Leaves the closing countdown state: hide the countdown, the first car goes.
+class OnCountdownExit : public engine::StateBehaviour {
+public:
+    void OnStateExit(engine::Animator& animator) override;
+};
+
+}  // namespace game

@@ -1,0 +1,31 @@
+#include "game/race/GameBackground.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Image.h"
+#include "game/race/ColorTheme.h"
+#include "game/race/ManualReleaser.h"
+#include "game/race/ThemeManager.h"
+
+namespace game {
+
+void GameBackground::Awake() { backgroundImage = gameObject().GetComponent<engine::SpriteRenderer>(); }
+
+void GameBackground::ChangeColor() {
+    if (ThemeManager* themes = ThemeManager::Instance()) Apply(themes->GetNextTheme());
+}
+
+void GameBackground::Apply(const ColorTheme& theme) {
+    if (backgroundImage != nullptr) backgroundImage->SetColor(theme.background);
+    // Letter-box bars of other screen shapes take the theme too.
+    if (engine::Camera* camera = engine::Camera::Main()) {
+        camera->SetBarColor(engine::Color::Lerp(theme.background, theme.counterCircle, 0.55f));
+    }
+    if (counterCircle != nullptr) counterCircle->SetColor(theme.counterCircle);
+    if (counterNeedle != nullptr) counterNeedle->SetColor(theme.counterNeedle);
+    if (pauseIcon != nullptr) pauseIcon->SetColor(theme.background);
+    if (manualReleaser != nullptr) manualReleaser->SetTheme(theme);
+}
+
+}  // namespace game

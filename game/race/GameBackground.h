@@ -1,0 +1,38 @@
+#pragma once
+// Gives the race scene its colour theme: the backdrop around the track, the
+// lap counter's dial and needle, the pause icon and the add-car control.
+#include "engine/core/Component.h"
+
+namespace engine {
+class Image;
+class SpriteRenderer;
+}  // namespace engine
+
+namespace game {
+
+class ManualReleaser;
+struct ColorTheme;
+
+class GameBackground : public engine::Component {
+public:
+    void SetImages(engine::Image* circle, engine::Image* needle, engine::Image* pause) {
+        counterCircle = circle;
+        counterNeedle = needle;
+        pauseIcon = pause;
+    }
+    void SetManualReleaser(ManualReleaser* releaser) { manualReleaser = releaser; }
+    // Takes the next theme of the cycle and applies it.
+    void ChangeColor();
+    void Apply(const ColorTheme& theme);
+
+    void Awake() override;
+
+private:
+    engine::Image* counterCircle = nullptr;
+    engine::Image* counterNeedle = nullptr;
+    engine::Image* pauseIcon = nullptr;
+    ManualReleaser* manualReleaser = nullptr;
+    engine::SpriteRenderer* backgroundImage = nullptr;
+};
+
+}  // namespace game

@@ -1,0 +1,44 @@
+#pragma once
+// The small "+1" that pops up beside the checkpoint that scored: it follows
+// its world point on the display, rises, fades and removes itself.
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+class CanvasGroup;
+class RectTransform;
+class Text;
+class Transform;
+}  // namespace engine
+
+namespace game {
+
+class ScorePoint : public engine::Component {
+public:
+    static constexpr float Lifetime = 0.9f;
+
+    void SetScoreText(engine::Text* text) { scoreText = text; }
+    void SetNumber(int number);
+    // Where the marker sits in the world.
+    void SetWorldPosition(engine::Vec2 p) { worldPosition = p; }
+    [[nodiscard]] engine::Vec2 WorldPosition() const { return worldPosition; }
+
+    // The marker's place beside a checkpoint (world units).
+    [[nodiscard]] static engine::Vec2 MarkerPosition(const engine::Transform& checkpoint, bool pointOnOtherSide);
+
+    void Awake() override;
+    void LateUpdate() override;
+
+private:
+    void Place();
+
+    engine::Text* scoreText = nullptr;
+    engine::RectTransform* rect = nullptr;
+    engine::CanvasGroup* group = nullptr;
+    engine::Vec2 worldPosition;
+    float age = 0.0f;
+};
+
+}  // namespace game
