@@ -2,13 +2,17 @@
 
 #include <cstdio>
 #include <iostream>
+#include <optional>
 
+#include "app/GalleryScene.h"
 #include "app/Options.h"
+#include "app/PopupShowcase.h"
 #include "app/TestScene.h"
 #include "engine/app/Application.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
+#include "engine/input/InputScript.h"
 #include "engine/locale/Localization.h"
 #include "game/audio/SoundLibrary.h"
 #include "game/core/Deployment.h"
@@ -46,18 +50,46 @@ int RunGame(const std::vector<std::string>& args) {
     settings.frames = o.frames;
     if (o.headless && !o.frames && o.script.empty()) settings.frames = 60;
 
+    std::optional<engine::InputScript> script;
+    if (!o.script.empty()) {
+        std::string error;
+        script = engine::InputScript::Load(o.script, error);
+        if (!script) {
+            std::cerr << "laneloop: " << error << "\n";
+            return 2;
+        }
+    }
+
     engine::Application application(settings);
     if (!application.Init()) return 1;
-    game::SoundLibrary::Preload();
+    // The tunes take a while: start them now unless nothing will be heard.
+    if (!o.headless) game::SoundLibrary::Preload();
     engine::World& world = application.world();
+    engine::Subscription scriptFrames;
+    if (script) {
+        // Headless, a script without quit and without --frames ends after its last action.
+        const bool endWithScript = o.headless && !o.frames && !script->HasQuit();
+        auto& player = world.AddSystem<engine::InputScriptPlayer>(std::move(*script), application.input());
+        player.Prime(world);
+        scriptFrames = application.FrameDrawn().Subscribe([&application, &world, &player, endWithScript] {
+            const auto after = player.FrameDrawn(static_cast<long>(world.Clock().frameCount), world.Clock().unscaledTime);
+            for (const auto& path : after.screenshots) application.display().SavePng(path);
+            if (after.quit || (endWithScript && player.Finished())) application.RequestQuit();
+        });
+    }
     world.RegisterScene("Test", BuildTestScene);
+    world.RegisterScene("gallery", BuildGalleryScene);
+    world.RegisterScene("gallery-popup", BuildGalleryPopupScene);
+    world.RegisterScene("showcase", BuildPopupShowcaseScene);
     const std::string start = o.scene.empty() ? "Test" : o.scene;
     if (!world.HasScene(start)) {
         std::cerr << "laneloop: unknown scene '" << start << "'\n";
         return 2;
     }
     world.LoadSceneNow(start);
-    return application.Run();
+    const int code = application.Run();
+    game::SoundLibrary::WaitForTunes();
+    return code;
 }
 
 }  // namespace app

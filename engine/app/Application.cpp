@@ -7,7 +7,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/anim/AnimatorSystem.h"
 
 namespace engine {
 namespace {
@@ -44,12 +48,17 @@ bool Application::Init() {
     sdlStarted_ = true;
     display_ = Display::Create(settings_.display);
     if (!display_) return false;
+    Screen::SetSize(display_->PixelWidth(), display_->PixelHeight());
     // No sound card is fine: the audio API then runs silently.
     AudioDeviceSettings audio;
     audio.silent = settings_.display.headless || settings_.mute;
     AudioDevice::Open(audio);
     world_ = std::make_unique<World>();
     inputSystem_ = &world_->AddSystem<InputSystem>(display_.get());
+    world_->AddSystem<PhysicsSystem>();
+    // Interface after input (it reads the frame's pointers), animators after Update.
+    UiSystem::Of(*world_);
+    AnimatorSystem::Of(*world_);
     renderSystem_ = &world_->AddSystem<RenderSystem>(*display_);
     SetTargetFrameRate(settings_.targetFps);
     return true;

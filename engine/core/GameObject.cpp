@@ -26,6 +26,7 @@ bool GameObject::Persistent() const {
 
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
+    World::CallbackScope scope(world_);  // callbacks on the way may destroy objects of this tree
     activeSelf_ = active;
     RefreshActiveInHierarchy();
 }

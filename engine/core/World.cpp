@@ -16,9 +16,11 @@ namespace {
 
 World* currentWorld = nullptr;
 
-// A callback that throws is logged and the frame goes on.
+// A callback that throws is logged and the frame goes on. While a callback
+// runs, destroys wait (an object may destroy itself in its own Awake).
 template <typename F>
 void Guarded(const Component& c, const char* what, F&& f) {
+    World::CallbackScope scope(World::Get());
     try {
         f();
     } catch (const std::exception& e) {
@@ -95,6 +97,7 @@ void World::Render() {
 
 void World::SetApplicationPaused(bool paused) {
     if (applicationPaused_ == paused) return;
+    CallbackScope scope(*this);
     applicationPaused_ = paused;
     const std::size_t count = components_.size();
     for (std::size_t i = 0; i < count; ++i) {
@@ -146,9 +149,19 @@ GameObject* World::Find(const std::string& name) const {
 }
 
 void World::Register(Component& component) {
+    CallbackScope scope(*this);
     component.registryIndex_ = components_.size();
     components_.push_back(&component);
     if (component.owner_->activeInHierarchy_) Wake(component);
+}
+
+World::CallbackScope::CallbackScope(World& world) : world_(world) { ++world_.callbackDepth_; }
+
+World::CallbackScope::~CallbackScope() {
+    // Outside a frame, what a callback destroyed goes once the outermost call returns.
+    if (--world_.callbackDepth_ == 0 && !world_.inFrame_ && world_.constructionDepth_ == 0 && !world_.flushing_) {
+        world_.FlushDestroys();
+    }
 }
 
 World::ConstructionScope::ConstructionScope(World& world) : world_(world) { ++world_.constructionDepth_; }
@@ -158,9 +171,12 @@ World::ConstructionScope::~ConstructionScope() {
     // Wake in creation order; Awake may create more objects, which wake at once.
     std::vector<Component*> batch;
     batch.swap(world_.deferredWake_);
-    for (Component* c : batch) {
-        if (c->destroyed_ || c->awoken_ || !c->owner_->activeInHierarchy_) continue;
-        world_.Wake(*c);
+    {
+        CallbackScope scope(world_);
+        for (Component* c : batch) {
+            if (c->destroyed_ || c->awoken_ || !c->owner_->activeInHierarchy_) continue;
+            world_.Wake(*c);
+        }
     }
 }
 
@@ -180,6 +196,7 @@ void World::Wake(Component& c) {
 }
 
 void World::RefreshLive(Component& c) {
+    CallbackScope scope(*this);
     const bool should = c.awoken_ && c.enabled_ && !c.destroyed_ && c.owner_->activeInHierarchy_;
     if (should == c.live_) return;
     c.live_ = should;
@@ -193,6 +210,7 @@ void World::RefreshLive(Component& c) {
 }
 
 void World::OnHierarchyActiveChanged(GameObject& object) {
+    CallbackScope scope(*this);
     const bool active = object.activeInHierarchy_;
     // Index loop: a callback may add components to this object.
     for (std::size_t i = 0; i < object.components_.size(); ++i) {
@@ -212,16 +230,17 @@ void World::OnHierarchyActiveChanged(GameObject& object) {
 
 void World::QueueDestroy(GameObject& object) {
     if (object.destroyed_) return;
+    // The scope holds the flush until the whole tree is queued.
+    CallbackScope scope(*this);
     object.destroyed_ = true;
     destroyObjects_.push_back(&object);
     for (Transform* child : object.transform_.Children()) QueueDestroy(child->gameObject());
-    if (!inFrame_) FlushDestroys();
 }
 
 void World::QueueDestroy(Component& component) {
     if (component.destroyed_) return;
+    CallbackScope scope(*this);
     destroyComponents_.push_back(&component);
-    if (!inFrame_) FlushDestroys();
 }
 
 void World::FinishComponent(Component& c) {
@@ -258,6 +277,8 @@ void World::DestroyNow(GameObject& object) {
 }
 
 void World::FlushDestroys() {
+    if (flushing_) return;
+    flushing_ = true;
     for (auto& s : systems_) {
         if (!destroyObjects_.empty() || !destroyComponents_.empty()) s->EndFrame(*this);
     }
@@ -272,6 +293,7 @@ void World::FlushDestroys() {
         }
         DestroyNow(*destroyObjects_.front());
     }
+    flushing_ = false;
     ReapRoutines();
     // Compact the update list once holes pile up.
     const auto holes = static_cast<std::size_t>(std::count(components_.begin(), components_.end(), nullptr));
@@ -308,6 +330,7 @@ RoutineHandle World::StartRoutine(Component& owner, Routine routine) {
     auto record = std::make_unique<RoutineRecord>(RoutineRecord{++nextRoutineId_, &owner, routine.Release()});
     RoutineRecord& rec = *record;
     routines_.push_back(std::move(record));
+    CallbackScope scope(*this);
     rec.running = true;
     rec.top.resume();
     rec.running = false;

@@ -87,6 +87,18 @@ public:
         World& world_;
     };
 
+    // While alive, destroys wait until it ends (callbacks run inside one).
+    class CallbackScope {
+    public:
+        explicit CallbackScope(World& world);
+        ~CallbackScope();
+        CallbackScope(const CallbackScope&) = delete;
+        CallbackScope& operator=(const CallbackScope&) = delete;
+
+    private:
+        World& world_;
+    };
+
     // Routines, used through Component.
     RoutineHandle StartRoutine(Component& owner, Routine routine);
     void StopRoutine(RoutineHandle handle);
@@ -145,6 +157,8 @@ private:
     std::vector<Component*> pendingStarts_;
     std::vector<Component*> deferredWake_;
     int constructionDepth_ = 0;
+    int callbackDepth_ = 0;
+    bool flushing_ = false;
     std::vector<GameObject*> destroyObjects_;
     std::vector<Component*> destroyComponents_;
     bool inFrame_ = false;

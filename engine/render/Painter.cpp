@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/Mesh2D.h"
+
 namespace engine {
 namespace {
 
@@ -41,10 +43,26 @@ void Painter::FillRect(const Rect& rect, Color color) {
 }
 
 void Painter::FillRectGradient(const Rect& rect, Color top, Color bottom) {
-    const SDL_Vertex v[4] = {V({rect.x, rect.y}, top), V({rect.x + rect.w, rect.y}, top),
-                             V({rect.x + rect.w, rect.y + rect.h}, bottom), V({rect.x, rect.y + rect.h}, bottom)};
-    const int idx[6] = {0, 1, 2, 0, 2, 3};
-    Triangles(v, idx);
+    if (rect.w <= 0.0f || rect.h <= 0.0f) return;
+    if (top == bottom) {
+        FillRect(rect, top);
+        return;
+    }
+    // One band per step of the channel that changes most, at most one per pixel row.
+    const int steps = std::max({std::abs(top.r - bottom.r), std::abs(top.g - bottom.g), std::abs(top.b - bottom.b),
+                                std::abs(top.a - bottom.a), 1});
+    const int bands = std::clamp(steps + 1, 2, std::max(2, static_cast<int>(rect.h)));
+    const float y0 = std::round(rect.y);
+    const float y1 = std::round(rect.y + rect.h);
+    float y = y0;
+    for (int i = 0; i < bands; ++i) {
+        const float next = i + 1 == bands ? y1 : std::round(y0 + (y1 - y0) * static_cast<float>(i + 1) / static_cast<float>(bands));
+        if (next > y) {
+            const float t = (static_cast<float>(i) + 0.5f) / static_cast<float>(bands);
+            FillRect({rect.x, y, rect.w, next - y}, Color::Lerp(top, bottom, t));
+        }
+        y = next;
+    }
 }
 
 void Painter::AppendFan(Vec2 center, float radius, float fromRad, float toRad, Color color) {
@@ -66,8 +84,8 @@ void Painter::AppendFan(Vec2 center, float radius, float fromRad, float toRad, C
 
 void Painter::Flush() {
     if (!vertices_.empty()) {
-        SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()),
-                           indices_.empty() ? nullptr : indices_.data(), static_cast<int>(indices_.size()));
+        const bool opaque = std::all_of(vertices_.begin(), vertices_.end(), [](const SDL_Vertex& v) { return v.color.a == 255; });
+        Triangles(vertices_, indices_, opaque);
     }
     vertices_.clear();
     indices_.clear();
@@ -138,28 +156,9 @@ void Painter::DrawLine(Vec2 a, Vec2 b, float width, Color color) {
 }
 
 void Painter::DrawPolyline(std::span<const Vec2> points, float width, Color color, bool closed) {
-    if (points.size() < 2 || width <= 0.0f) return;
-    const float half = width * 0.5f;
-    const std::size_t n = points.size();
-    const std::size_t segments = closed ? n : n - 1;
-    for (std::size_t i = 0; i < segments; ++i) {
-        const Vec2 a = points[i];
-        const Vec2 b = points[(i + 1) % n];
-        const Vec2 d = (b - a).Normalized();
-        if (d.SqrLength() == 0.0f) continue;
-        const Vec2 nrm{-d.y * half, d.x * half};
-        const int base = static_cast<int>(vertices_.size());
-        vertices_.push_back(V(a + nrm, color));
-        vertices_.push_back(V(b + nrm, color));
-        vertices_.push_back(V(b - nrm, color));
-        vertices_.push_back(V(a - nrm, color));
-        indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-    }
-    // Round joins and caps: a disc at every vertex hides the seams.
-    if (half >= 1.5f) {
-        for (std::size_t i = 0; i < n; ++i) AppendFan(points[i], half, 0.0f, 2.0f * Pi, color);
-    }
-    Flush();
+    Mesh2D mesh;
+    mesh.AddPolyline(points, width, color, closed);
+    Triangles(mesh.Vertices(), mesh.Indices(), mesh.Opaque());
 }
 
 void Painter::DrawTexture(SDL_Texture* texture, const Rect& dst, Color tint, float angleDegrees) {
@@ -174,10 +173,28 @@ void Painter::DrawTexture(SDL_Texture* texture, const Rect& dst, Color tint, flo
     }
 }
 
-void Painter::Triangles(std::span<const SDL_Vertex> vertices, std::span<const int> indices) {
+void Painter::Triangles(std::span<const SDL_Vertex> vertices, std::span<const int> indices, bool opaque) {
     if (vertices.empty()) return;
+    SDL_SetRenderDrawBlendMode(renderer_, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_RenderGeometry(renderer_, nullptr, vertices.data(), static_cast<int>(vertices.size()),
                        indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size()));
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
+void Painter::DrawMesh(const Mesh2D& mesh, const Affine2& toPixel, Color tint) {
+    if (mesh.Empty()) return;
+    TransformVertices(mesh, toPixel, tint, scratch_);
+    Triangles(scratch_, mesh.Indices(), mesh.Opaque() && tint.a == 255);
+}
+
+void Painter::SetClip(const Rect* rect) {
+    if (rect == nullptr) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    const SDL_Rect r{static_cast<int>(std::floor(rect->x)), static_cast<int>(std::floor(rect->y)),
+                     static_cast<int>(std::ceil(rect->x + rect->w) - std::floor(rect->x)),
+                     static_cast<int>(std::ceil(rect->y + rect->h) - std::floor(rect->y))};
+    SDL_RenderSetClipRect(renderer_, &r);
+}
 }  // namespace engine

@@ -8,8 +8,11 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/Transform.h"
 
 namespace engine {
+
+class Mesh2D;
 
 class Painter {
 public:
@@ -21,6 +24,8 @@ public:
 
     void Clear(Color color);
     void FillRect(const Rect& rect, Color color);
+    // Vertical gradient drawn as bands of flat colour: full-screen gradients
+    // stay cheap on the software renderer.
     void FillRectGradient(const Rect& rect, Color top, Color bottom);
     void FillRoundedRect(const Rect& rect, float radius, Color color);
     void FillCircle(Vec2 center, float radius, Color color);
@@ -32,8 +37,13 @@ public:
     void DrawPolyline(std::span<const Vec2> points, float width, Color color, bool closed = false);
     void DrawLine(Vec2 a, Vec2 b, float width, Color color);
     void DrawTexture(SDL_Texture* texture, const Rect& dst, Color tint = {}, float angleDegrees = 0.0f);
-    // Raw triangles (indices may be empty).
-    void Triangles(std::span<const SDL_Vertex> vertices, std::span<const int> indices = {});
+    // Raw triangles (indices may be empty). Opaque ones skip blending.
+    void Triangles(std::span<const SDL_Vertex> vertices, std::span<const int> indices = {}, bool opaque = false);
+    // A mesh through a matrix (to pixels), tinted.
+    void DrawMesh(const Mesh2D& mesh, const Affine2& toPixel, Color tint = {});
+
+    // Clips drawing to a pixel rectangle; null draws everywhere again.
+    void SetClip(const Rect* rect);
 
     // Segments for a circle of this radius in pixels: smooth, but not wasteful.
     [[nodiscard]] static int CircleSegments(float radius);
@@ -44,6 +54,7 @@ private:
 
     SDL_Renderer* renderer_;
     std::vector<SDL_Vertex> vertices_;  // reused between calls
+    std::vector<SDL_Vertex> scratch_;
     std::vector<int> indices_;
 };
 

@@ -2,11 +2,47 @@
 
 #include <algorithm>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Display.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/Painter.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Screen.h"
 
 namespace engine {
+namespace {
+
+bool Under(const Transform& t, const GameObject* root) {
+    if (root == nullptr) return true;
+    for (const Transform* p = &t; p != nullptr; p = p->Parent()) {
+        if (&p->gameObject() == root) return true;
+    }
+    return false;
+}
+
+// Render targets lose their pixels when the renderer resets them.
+int WatchTargets(void* user, SDL_Event* e) {
+    if (e->type == SDL_RENDER_TARGETS_RESET || e->type == SDL_RENDER_DEVICE_RESET) {
+        static_cast<RenderSystem*>(user)->InvalidateStaticCache();
+    }
+    return 0;
+}
+
+}  // namespace
+
+RenderSystem::RenderSystem(Display& display) : display_(display) {
+    Screen::SetSize(display_.PixelWidth(), display_.PixelHeight());
+    SDL_AddEventWatch(WatchTargets, this);
+}
+
+RenderSystem::~RenderSystem() { SDL_DelEventWatch(WatchTargets, this); }
+
+void RenderSystem::SetStaticCaching(bool on) {
+    staticCaching_ = on;
+    staticCache_.reset();
+    staticKeys_.clear();
+}
 
 void RenderSystem::ComponentLiveChanged(Component& component, bool live) {
     auto* renderer = dynamic_cast<Renderer*>(&component);
@@ -24,17 +60,133 @@ void RenderSystem::Remove(Renderer& renderer) {
     std::erase_if(renderers_, [&](const Entry& e) { return e.renderer == &renderer; });
 }
 
-void RenderSystem::Render(World& /*world*/) {
-    Painter& painter = display_.painter();
-    painter.Clear(clearColor_);
+View RenderSystem::DefaultView(int w, int h) {
+    View v;
+    v.pixelRect = {0, 0, static_cast<float>(w), static_cast<float>(h)};
+    v.pixelsPerUnit = std::max(static_cast<float>(h), 1.0f) / 10.0f;
+    return v;
+}
+
+void RenderSystem::BeginFrame(World& /*world*/) {
+    // Resizes and high-DPI moves show up here before any input is read.
+    Screen::SetSize(display_.PixelWidth(), display_.PixelHeight());
+}
+
+void RenderSystem::SortRenderers() {
     sorted_ = renderers_;
     std::sort(sorted_.begin(), sorted_.end(), [](const Entry& a, const Entry& b) {
         if (a.renderer->SortingLayer() != b.renderer->SortingLayer()) return a.renderer->SortingLayer() < b.renderer->SortingLayer();
         if (a.renderer->SortingOrder() != b.renderer->SortingOrder()) return a.renderer->SortingOrder() < b.renderer->SortingOrder();
         return a.serial < b.serial;
     });
-    RenderContext ctx{painter, display_.PixelWidth(), display_.PixelHeight()};
-    for (const Entry& e : sorted_) e.renderer->Draw(ctx);
+}
+
+std::size_t RenderSystem::DrawStaticPrefix(RenderContext& ctx, const Camera* camera) {
+    std::size_t prefix = 0;
+    while (prefix < sorted_.size() && sorted_[prefix].renderer->IsStatic() &&
+           sorted_[prefix].renderer->SortingLayer() < SortingLayers::Interface) {
+        ++prefix;
+    }
+    const Rect& vp = ctx.view.pixelRect;
+    if (!staticCaching_ || prefix == 0 || vp.w < 1.0f || vp.h < 1.0f || !SDL_RenderTargetSupported(ctx.painter.Sdl())) return 0;
+
+    // What the cache shows: the view and each static renderer's picture.
+    View local = ctx.view;
+    local.pixelRect = {0, 0, vp.w, vp.h};
+    RenderContext inner{ctx.painter, static_cast<int>(vp.w), static_cast<int>(vp.h), local, camera};
+    keysScratch_.clear();
+    for (std::size_t i = 0; i < prefix; ++i) {
+        keysScratch_.emplace_back(sorted_[i].renderer, sorted_[i].renderer->ContentVersion(inner));
+    }
+    const Color background = camera != nullptr ? camera->BackgroundColor() : clearColor_;
+    if (staticCacheLost_.exchange(false)) staticKeys_.clear();
+    const bool sameView = staticView_.pixelRect == vp && staticView_.center == ctx.view.center &&
+                          staticView_.pixelsPerUnit == ctx.view.pixelsPerUnit;
+    if (!staticCache_ || staticCache_->Width() != static_cast<int>(vp.w) || staticCache_->Height() != static_cast<int>(vp.h) ||
+        !sameView || keysScratch_ != staticKeys_ || !(background == staticBackground_)) {
+        if (!staticCache_ || staticCache_->Width() != static_cast<int>(vp.w) || staticCache_->Height() != static_cast<int>(vp.h)) {
+            staticCache_ = RenderTexture::Create(ctx.painter.Sdl(), static_cast<int>(vp.w), static_cast<int>(vp.h));
+            if (!staticCache_) {
+                staticCaching_ = false;  // draw directly from now on
+                return 0;
+            }
+            SDL_SetTextureBlendMode(staticCache_->Texture(), SDL_BLENDMODE_NONE);
+        }
+        staticCache_->Begin();
+        SDL_Renderer* r = ctx.painter.Sdl();
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(r, background.r, background.g, background.b, 255);
+        SDL_RenderClear(r);
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+        for (std::size_t i = 0; i < prefix; ++i) sorted_[i].renderer->Draw(inner);
+        staticCache_->End();
+        staticKeys_ = keysScratch_;
+        staticView_ = ctx.view;
+        staticBackground_ = background;
+        ++staticRebuilds_;
+    }
+    const SDL_FRect dst{vp.x, vp.y, vp.w, vp.h};
+    SDL_RenderCopyF(ctx.painter.Sdl(), staticCache_->Texture(), nullptr, &dst);
+    return prefix;
+}
+
+void RenderSystem::Render(World& /*world*/) {
+    Painter& painter = display_.painter();
+    const int w = display_.PixelWidth();
+    const int h = display_.PixelHeight();
+    Screen::SetSize(w, h);
+    const Camera* camera = Camera::Main();
+    const View view = camera != nullptr ? camera->ViewFor(w, h) : DefaultView(w, h);
+    const Rect& vp = view.pixelRect;
+    SortRenderers();
+    RenderContext ctx{painter, w, h, view, camera};
+    if (camera != nullptr) {
+        // Bars around the viewport, then the viewport itself: every pixel once.
+        const auto fw = static_cast<float>(w);
+        const auto fh = static_cast<float>(h);
+        const Color bar = camera->BarColor();
+        if (vp.y > 0) painter.FillRect({0, 0, fw, vp.y}, bar);
+        if (vp.y + vp.h < fh) painter.FillRect({0, vp.y + vp.h, fw, fh - vp.y - vp.h}, bar);
+        if (vp.x > 0) painter.FillRect({0, vp.y, vp.x, vp.h}, bar);
+        if (vp.x + vp.w < fw) painter.FillRect({vp.x + vp.w, vp.y, fw - vp.x - vp.w, vp.h}, bar);
+    }
+    const std::size_t first = DrawStaticPrefix(ctx, camera);
+    if (first == 0) {
+        if (camera == nullptr) {
+            painter.Clear(clearColor_);
+        } else if (camera->ClearsBackground()) {
+            painter.FillRect(vp, camera->BackgroundColor());
+        }
+    }
+    bool clipped = false;
+    for (std::size_t i = first; i < sorted_.size(); ++i) {
+        Renderer* r = sorted_[i].renderer;
+        const bool world = r->SortingLayer() < SortingLayers::Interface;
+        if (world != clipped) {
+            painter.SetClip(world ? &vp : nullptr);
+            clipped = world;
+        }
+        r->Draw(ctx);
+    }
+    if (clipped) painter.SetClip(nullptr);
+}
+
+void RenderSystem::RenderToTexture(RenderTexture& target, const View& view, Color background, const GameObject* root) {
+    Painter& painter = display_.painter();
+    target.Begin();
+    SDL_Renderer* r = painter.Sdl();
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r, background.r, background.g, background.b, background.a);
+    SDL_RenderClear(r);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    SortRenderers();
+    RenderContext ctx{painter, target.Width(), target.Height(), view, nullptr};
+    for (const Entry& e : sorted_) {
+        if (e.renderer->SortingLayer() >= SortingLayers::Interface) continue;
+        if (!Under(e.renderer->transform(), root)) continue;
+        e.renderer->Draw(ctx);
+    }
+    target.End();
 }
 
 }  // namespace engine

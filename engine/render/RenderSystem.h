@@ -1,49 +1,83 @@
 #pragma once
-// Draws every live Renderer of the world onto the display, in sorting order.
+// Draws every live Renderer of the world onto the display, in sorting order:
+// the world through the main camera (letter-box bars around its viewport),
+// then the interface over the whole screen. Without a camera the world view
+// is centred on the origin and ten units high.
+#include <atomic>
 #include <cstdint>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/core/System.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/View.h"
 
 namespace engine {
 
 class Display;
+class GameObject;
 class Painter;
-class Renderer;
-
-struct RenderContext {
-    Painter& painter;
-    int width;   // pixels
-    int height;
-};
+class RenderTexture;
 
 class RenderSystem : public System {
 public:
-    explicit RenderSystem(Display& display) : display_(display) {}
+    explicit RenderSystem(Display& display);
+    ~RenderSystem() override;
+    RenderSystem(const RenderSystem&) = delete;
+    RenderSystem& operator=(const RenderSystem&) = delete;
 
+    void BeginFrame(World& world) override;
     void Render(World& world) override;
     void ComponentLiveChanged(Component& component, bool live) override;
 
-    // Colour behind everything (and in letter-box bars).
+    // Colour behind everything when there is no camera.
     void SetClearColor(Color c) { clearColor_ = c; }
     [[nodiscard]] Color ClearColor() const { return clearColor_; }
     [[nodiscard]] Display& display() const { return display_; }
 
+    // Draws the world renderers (only those under root, when given) through
+    // a view into an off-screen image, over the background colour.
+    void RenderToTexture(RenderTexture& target, const View& view, Color background, const GameObject* root = nullptr);
+
     void Add(Renderer& renderer);
     void Remove(Renderer& renderer);
     [[nodiscard]] std::size_t Count() const { return renderers_.size(); }
+
+    [[nodiscard]] static View DefaultView(int pixelWidth, int pixelHeight);
+
+    // Static renderers drawn first are kept in an image (on by default).
+    void SetStaticCaching(bool on);
+    // Draws the cached image again at the next frame (e.g. after the
+    // renderer lost its textures; that case is caught by itself).
+    void InvalidateStaticCache() { staticCacheLost_ = true; }
+    // How often that image was drawn again (tests, benchmarks).
+    [[nodiscard]] std::uint64_t StaticRebuilds() const { return staticRebuilds_; }
 
 private:
     struct Entry {
         Renderer* renderer;
         std::uint64_t serial;
     };
+    void SortRenderers();
+    // Draws the static prefix from the cache; returns how many renderers it covered.
+    std::size_t DrawStaticPrefix(RenderContext& ctx, const Camera* camera);
+
     Display& display_;
     Color clearColor_ = Color::Hex(0x1B1F2A);
     std::vector<Entry> renderers_;
     std::vector<Entry> sorted_;
     std::uint64_t serial_ = 0;
+
+    bool staticCaching_ = true;
+    std::unique_ptr<RenderTexture> staticCache_;
+    std::vector<std::pair<const Renderer*, std::uint64_t>> staticKeys_;
+    std::vector<std::pair<const Renderer*, std::uint64_t>> keysScratch_;
+    View staticView_;
+    Color staticBackground_{};
+    std::uint64_t staticRebuilds_ = 0;
+    std::atomic<bool> staticCacheLost_{false};  // set from SDL's event watch, any thread
 };
 
 }  // namespace engine

@@ -12,7 +12,7 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Screen.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiPainter.h"
 #include "engine/ui/UiSystem.h"

@@ -29,4 +29,15 @@ void Selectable::RefreshTint(bool groupsInteractable) {
 
 void Selectable::OnDisable() { pressed_ = false; }
 
+// The look changes at once; the layout pass also catches changes of the groups above.
+void Selectable::SetInteractable(bool v) {
+    interactable_ = v;
+    RefreshTint(GroupStateOf(gameObject()).interactable);
+}
+
+void Selectable::SetPressed(bool p) {
+    pressed_ = p;
+    RefreshTint(GroupStateOf(gameObject()).interactable);
+}
+
 }  // namespace engine

@@ -20,7 +20,7 @@ struct ColorBlock {
 class Selectable : public Component {
 public:
     [[nodiscard]] bool Interactable() const { return interactable_; }
-    void SetInteractable(bool v) { interactable_ = v; }
+    void SetInteractable(bool v);
     // Its own flag and every canvas group above allow it, and it is live.
     [[nodiscard]] bool IsInteractable() const;
     [[nodiscard]] bool Pressed() const { return pressed_; }
@@ -37,7 +37,7 @@ public:
     void OnDisable() override;
 
 protected:
-    void SetPressed(bool p) { pressed_ = p; }
+    void SetPressed(bool p);
 
 private:
     bool interactable_ = true;

@@ -79,6 +79,10 @@ void Text::Render(const Key& key) {
     if (key.wrapPixels > 0) {
         TTF_SetFontWrappedAlign(font, WrappedAlign(key.align));
         surface = TTF_RenderUTF8_Blended_Wrapped(font, key.text.c_str(), white, static_cast<Uint32>(key.wrapPixels));
+    } else if (key.text.find('\n') != std::string::npos) {
+        // Width 0: lines break at newlines only.
+        TTF_SetFontWrappedAlign(font, WrappedAlign(key.align));
+        surface = TTF_RenderUTF8_Blended_Wrapped(font, key.text.c_str(), white, 0);
     } else {
         surface = TTF_RenderUTF8_Blended(font, key.text.c_str(), white);
     }
@@ -99,7 +103,7 @@ void Text::Draw(const GraphicDraw& d) {
     key.bold = bold_;
     key.wrapPixels = wrap_ ? std::max(1, static_cast<int>(std::floor(r.w * scale))) : 0;
     key.fitPixels = shrinkToFit_ && !wrap_ ? std::max(1, static_cast<int>(std::floor(r.w * scale))) : 0;
-    key.align = wrap_ ? hAlign_ : HAlign::Left;
+    key.align = hAlign_;
     key.renderer = d.painter.Sdl();
     if (!(key == key_)) Render(key);
     if (texture_ == nullptr) {

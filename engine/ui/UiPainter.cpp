@@ -10,6 +10,19 @@ SDL_Vertex V(Vec2 p, Color c) { return SDL_Vertex{{p.x, p.y}, {c.r, c.g, c.b, c.
 
 float PixelScale(const Affine2& m) { return std::sqrt(std::fabs(m.a * m.d - m.b * m.c)); }
 
+bool AxisAligned(const Affine2& m) { return std::fabs(m.b) < 1e-4f && std::fabs(m.c) < 1e-4f; }
+
+// The local rectangle on screen, snapped to whole pixels.
+SDL_Rect PixelRect(const Affine2& m, const Rect& r) {
+    const Vec2 p0 = m.Apply({r.x, r.y});
+    const Vec2 p1 = m.Apply({r.x + r.w, r.y + r.h});
+    const int l = static_cast<int>(std::lround(std::min(p0.x, p1.x)));
+    const int t = static_cast<int>(std::lround(std::min(p0.y, p1.y)));
+    const int rt = static_cast<int>(std::lround(std::max(p0.x, p1.x)));
+    const int b = static_cast<int>(std::lround(std::max(p0.y, p1.y)));
+    return {l, t, rt - l, b - t};
+}
+
 int Segments(float pixelRadius, float span) {
     const int full = std::clamp(static_cast<int>(std::sqrt(std::max(pixelRadius, 1.0f)) * 4.0f), 8, 96);
     return std::max(2, static_cast<int>(std::ceil(static_cast<float>(full) * span / (2.0f * Pi))));
@@ -23,6 +36,14 @@ void UiPainter::Reserve(Color color) {
     const bool blends = color.a != 255;
     if (!vertices_.empty() && blends != batchBlends_) Flush();
     batchBlends_ = blends;
+}
+
+void UiPainter::FillPixels(const SDL_Rect& r, Color color) {
+    if (r.w <= 0 || r.h <= 0 || color.a == 0) return;
+    Flush();  // keeps the drawing order with batched triangles
+    SDL_SetRenderDrawBlendMode(renderer_, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+    SDL_RenderFillRect(renderer_, &r);
 }
 
 void UiPainter::Flush() {
@@ -57,8 +78,31 @@ void UiPainter::Fan(const Affine2& m, Vec2 center, float radius, float from, flo
 
 void UiPainter::FillRoundedRect(const Affine2& m, const Rect& r, float radius, Color color) {
     if (color.a == 0 || r.w <= 0.0f || r.h <= 0.0f) return;
-    Reserve(color);
     radius = std::clamp(radius, 0.0f, std::min(r.w, r.h) * 0.5f);
+    if (AxisAligned(m)) {
+        const SDL_Rect px = PixelRect(m, r);
+        const int rad = std::min(static_cast<int>(std::lround(radius * std::min(std::fabs(m.a), std::fabs(m.d)))),
+                                 std::min(px.w, px.h) / 2);
+        if (rad < 1) {
+            FillPixels(px, color);
+            return;
+        }
+        FillPixels({px.x + rad, px.y, px.w - 2 * rad, rad}, color);
+        FillPixels({px.x, px.y + rad, px.w, px.h - 2 * rad}, color);
+        FillPixels({px.x + rad, px.y + px.h - rad, px.w - 2 * rad, rad}, color);
+        Reserve(color);
+        const Affine2 id{};
+        const auto fr = static_cast<float>(rad);
+        const float l = static_cast<float>(px.x) + fr, t = static_cast<float>(px.y) + fr;
+        const float rr = static_cast<float>(px.x + px.w) - fr, b = static_cast<float>(px.y + px.h) - fr;
+        const int n = Segments(fr, 0.5f * Pi);
+        Fan(id, {l, t}, fr, Pi, 1.5f * Pi, color, n);
+        Fan(id, {rr, t}, fr, 1.5f * Pi, 2.0f * Pi, color, n);
+        Fan(id, {rr, b}, fr, 0.0f, 0.5f * Pi, color, n);
+        Fan(id, {l, b}, fr, 0.5f * Pi, Pi, color, n);
+        return;
+    }
+    Reserve(color);
     const float l = r.x, b = r.y, rt = r.x + r.w, t = r.y + r.h;
     auto quad = [&](float x0, float y0, float x1, float y1) {
         const int base = static_cast<int>(vertices_.size());
@@ -87,6 +131,20 @@ void UiPainter::FillRoundedRect(const Affine2& m, const Rect& r, float radius, C
 
 void UiPainter::FillGradient(const Affine2& m, const Rect& r, Color top, Color bottom) {
     if (r.w <= 0.0f || r.h <= 0.0f) return;
+    if (AxisAligned(m) && m.d < 0.0f) {
+        // Bands, one per step of the colour that changes most.
+        const SDL_Rect px = PixelRect(m, r);
+        const int steps = std::max({std::abs(top.r - bottom.r), std::abs(top.g - bottom.g), std::abs(top.b - bottom.b),
+                                    std::abs(top.a - bottom.a)}) + 1;
+        const int bands = std::clamp(steps, 1, std::max(1, px.h));
+        for (int i = 0; i < bands; ++i) {
+            const int y0 = px.y + px.h * i / bands;
+            const int y1 = px.y + px.h * (i + 1) / bands;
+            FillPixels({px.x, y0, px.w, y1 - y0},
+                       Color::Lerp(top, bottom, (static_cast<float>(i) + 0.5f) / static_cast<float>(bands)));
+        }
+        return;
+    }
     const Color probe = top.a != 255 ? top : bottom;
     Reserve(probe);
     const int base = static_cast<int>(vertices_.size());

@@ -1,9 +1,10 @@
 #pragma once
-// Draws interface elements: shapes built in an element's local space and
-// carried to the screen by its matrix (so rotated and scaled elements stay
-// exact), batched into few SDL_RenderGeometry calls; textures as plain
-// copies when the matrix is axis-aligned, which the software renderer does
-// fast.
+// Draws interface elements given in an element's local space and its matrix
+// to the screen. The software renderer fills rectangles many times faster
+// than triangles, so an element that is not turned is drawn with whole-pixel
+// rectangles (a rounded one as three rectangles and four small corner fans,
+// a gradient as bands), and textures as plain copies; turned elements fall
+// back to triangles through the matrix.
 #include <SDL.h>
 
 #include <optional>
@@ -35,6 +36,7 @@ public:
 
 private:
     void Reserve(Color color);
+    void FillPixels(const SDL_Rect& r, Color color);
     void Fan(const Affine2& m, Vec2 center, float radius, float from, float to, Color color, int segments);
 
     SDL_Renderer* renderer_;

@@ -140,8 +140,9 @@ struct TuneSpec {
     bool halfTimeDrums;
 };
 
+// Never destroyed: tunes may still be rendering on their threads while the process exits.
 const std::vector<TuneSpec>& Tunes() {
-    static const std::vector<TuneSpec> tunes = {
+    static const auto* tunes = new std::vector<TuneSpec>{
         {"Lane Runner", 132.0f,
          {{60, 64, 67}, {57, 60, 64}, {65, 69, 72}, {67, 71, 74}, {60, 64, 67}, {57, 60, 64}, {62, 65, 69}, {67, 71, 74}},
          "E5:1 G5:0.5 E5:0.5 C5:1 D5:1 "
@@ -187,7 +188,7 @@ const std::vector<TuneSpec>& Tunes() {
          "B4:4",
          W::Triangle, 0.5f, 2, true},
     };
-    return tunes;
+    return *tunes;
 }
 
 SampleBuffer RenderTune(const TuneSpec& spec, int rate) {

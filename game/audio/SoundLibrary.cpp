@@ -10,14 +10,15 @@ namespace {
 std::once_flag effectsOnce;
 std::once_flag tunesOnce;
 SoundEffects effects;
-std::vector<std::shared_future<Clip>> tunes;
+// Never destroyed: a tune thread may still finish while the process exits.
+auto* tunes = new std::vector<std::shared_future<Clip>>();
 
 int Rate() { return engine::AudioDevice::Frequency() > 0 ? engine::AudioDevice::Frequency() : 44100; }
 
 }  // namespace
 
 void SoundLibrary::Preload() {
-    std::call_once(tunesOnce, [] { tunes = SoundBank::MakeTunesAsync(Rate()); });
+    std::call_once(tunesOnce, [] { *tunes = SoundBank::MakeTunesAsync(Rate()); });
 }
 
 const SoundEffects& SoundLibrary::Effects() {
@@ -27,7 +28,12 @@ const SoundEffects& SoundLibrary::Effects() {
 
 const std::vector<std::shared_future<Clip>>& SoundLibrary::Tunes() {
     Preload();
-    return tunes;
+    return *tunes;
+}
+
+void SoundLibrary::WaitForTunes() {
+    if (tunes->empty()) return;
+    for (const auto& t : *tunes) t.wait();
 }
 
 }  // namespace game

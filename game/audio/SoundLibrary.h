@@ -14,6 +14,8 @@ public:
     [[nodiscard]] static const SoundEffects& Effects();
     // Tunes in playlist order, the main theme first; a clip may still be rendering.
     [[nodiscard]] static const std::vector<std::shared_future<Clip>>& Tunes();
+    // Blocks until started tunes are made (before the process ends).
+    static void WaitForTunes();
 };
 
 }  // namespace game

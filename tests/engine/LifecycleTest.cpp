@@ -269,3 +269,59 @@ TEST_F(LifecycleTest, InstantiateWakesTheTreeAfterItIsBuilt) {
 }
 
 }  // namespace
+
+namespace {
+
+// The single-instance pattern: a second copy destroys its own object in Awake.
+class Single : public engine::Component {
+public:
+    void Awake() override {
+        if (instance != nullptr) {
+            GameObject::Destroy(gameObject());
+            return;
+        }
+        instance = this;
+    }
+    void OnDestroy() override {
+        if (instance == this) instance = nullptr;
+    }
+    static inline Single* instance = nullptr;
+};
+
+TEST_F(LifecycleTest, DestroyingItsOwnObjectInAwakeIsSafeInsideAndOutsideFrames) {
+    Single::instance = nullptr;
+    auto& first = GameObject::Create("first").AddComponent<Single>();
+    GameObject::Create("second").AddComponent<Single>();  // outside a frame
+    EXPECT_EQ(world.Find("second"), nullptr);
+    class SpawnsSingle : public engine::Component {
+    public:
+        void Update() override {
+            if (!done) GameObject::Create("third").AddComponent<Single>();
+            done = true;
+        }
+        bool done = false;
+    };
+    GameObject::Create("spawner").AddComponent<SpawnsSingle>();
+    Step(2);
+    EXPECT_EQ(world.Find("third"), nullptr);
+    EXPECT_EQ(Single::instance, &first);
+    GameObject::Destroy(first.gameObject());
+    EXPECT_EQ(Single::instance, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LifecycleTest, DestroyingATreeOutsideAFrameGoesAtOnce) {
+    GameObject& root = GameObject::Create("root");
+    GameObject& a = GameObject::Create("a", &root);
+    GameObject::Create("a1", &a).AddComponent<Recorder>("a1");
+    GameObject::Create("b", &root).AddComponent<Recorder>("b");
+    Take();
+    GameObject::Destroy(root);
+    EXPECT_EQ(world.ObjectCount(), 0u);
+    EXPECT_EQ(Take().size(), 4u) << "OnDisable and OnDestroy of both components";
+}
+
+}  // namespace

@@ -1,0 +1,60 @@
+#include "engine/render/RenderTexture.h"
+
+#include <SDL_image.h>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+std::unique_ptr<RenderTexture> RenderTexture::Create(SDL_Renderer* renderer, int width, int height) {
+    if (renderer == nullptr || width <= 0 || height <= 0) {
+        Log::Error("Cannot create a render texture of " + std::to_string(width) + "x" + std::to_string(height));
+        return nullptr;
+    }
+    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (t == nullptr) {
+        Log::Error(std::string("Cannot create a render texture: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    std::unique_ptr<RenderTexture> rt(new RenderTexture());
+    rt->renderer_ = renderer;
+    rt->texture_ = t;
+    rt->width_ = width;
+    rt->height_ = height;
+    return rt;
+}
+
+RenderTexture::~RenderTexture() {
+    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+}
+
+void RenderTexture::Begin() {
+    previous_ = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, texture_);
+}
+
+void RenderTexture::End() {
+    SDL_SetRenderTarget(renderer_, previous_);
+    previous_ = nullptr;
+}
+
+bool RenderTexture::ReadPixels(std::uint32_t* out) const {
+    SDL_Texture* before = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, texture_);
+    const bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, out, width_ * 4) == 0;
+    SDL_SetRenderTarget(renderer_, before);
+    return ok;
+}
+
+bool RenderTexture::SavePng(const std::string& path) const {
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (shot == nullptr) return false;
+    bool ok = shot->pitch == width_ * 4 && ReadPixels(static_cast<std::uint32_t*>(shot->pixels));
+    if (ok) ok = IMG_SavePNG(shot, path.c_str()) == 0;
+    if (!ok) Log::Error("Cannot write the image " + path + ": " + SDL_GetError());
+    SDL_FreeSurface(shot);
+    return ok;
+}
+
+}  // namespace engine

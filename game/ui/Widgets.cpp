@@ -1,0 +1,71 @@
+#include "game/ui/Widgets.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/ui/UIButton.h"
+
+namespace game {
+
+engine::GameObject& Widgets::Stretched(const std::string& name, engine::GameObject* parent) {
+    auto& go = engine::GameObject::Create(name, parent);
+    go.AddComponent<engine::RectTransform>().Stretch();
+    return go;
+}
+
+engine::GameObject& Widgets::Placed(const std::string& name, engine::GameObject* parent, engine::Vec2 anchor,
+                                    engine::Vec2 position, engine::Vec2 size) {
+    auto& go = engine::GameObject::Create(name, parent);
+    go.AddComponent<engine::RectTransform>().Place(anchor, {0.5f, 0.5f}, position, size);
+    return go;
+}
+
+engine::Image& Widgets::RoundedImage(engine::GameObject& object, engine::Color color, float radius) {
+    auto& image = object.AddComponent<engine::Image>();
+    image.SetColor(color);
+    image.SetCornerRadius(radius);
+    return image;
+}
+
+engine::Text& Widgets::Label(engine::GameObject& object, const std::string& text, float size, bool bold,
+                             engine::Color color) {
+    auto& t = object.AddComponent<engine::Text>();
+    t.SetText(text);
+    t.SetFontSize(size);
+    t.SetBold(bold);
+    t.SetColor(color);
+    t.SetRaycastTarget(false);
+    return t;
+}
+
+engine::GameObject& Widgets::Card(engine::GameObject& window, float radius) {
+    auto& shadow = Stretched("Shadow", &window);
+    shadow.GetComponent<engine::RectTransform>()->SetOffsets({-6.0f, -22.0f}, {6.0f, -4.0f});
+    RoundedImage(shadow, Palette::Shadow, radius + 6.0f).SetRaycastTarget(false);
+    auto& face = Stretched("Face", &window);
+    RoundedImage(face, Palette::Card, radius);
+    return face;
+}
+
+Widgets::ButtonParts Widgets::RoundButton(const std::string& name, engine::GameObject* parent, engine::Vec2 anchor,
+                                          engine::Vec2 position, engine::Vec2 size, const std::string& label,
+                                          engine::Color face, engine::Color lip, engine::Color text) {
+    const float radius = size.y * 0.5f;
+    auto& go = Placed(name, parent, anchor, position, size);
+    RoundedImage(go, lip, radius);
+    auto& faceObject = Stretched("Face", &go);
+    faceObject.GetComponent<engine::RectTransform>()->SetOffsets({0.0f, 10.0f}, {0.0f, 0.0f});
+    auto& faceImage = RoundedImage(faceObject, face, radius);
+    auto& labelObject = Stretched("Label", &faceObject);
+    labelObject.GetComponent<engine::RectTransform>()->SetOffsets({radius * 0.5f, 0.0f}, {-radius * 0.5f, 0.0f});
+    auto& t = Label(labelObject, label, size.y * 0.36f, true, text);
+    t.SetShrinkToFit(true);
+    auto& button = go.AddComponent<engine::Button>();
+    button.SetTargetGraphic(&faceImage);
+    auto& ui = go.AddComponent<UIButton>();
+    return {&go, &button, &ui, &t};
+}
+
+}  // namespace game

@@ -1,0 +1,133 @@
+// Toggles, sliders and the scroll view: values, notifications, pointer input.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
+#include "tests/engine_ui/UiFixture.h"
+
+namespace {
+
+class Controls : public uitest::UiTest {};
+
+TEST_F(Controls, ToggleNotifiesOnlyRealChangesAndNotWithoutNotify) {
+    auto& go = Element("Toggle", nullptr, 200, 200, 100, 100);
+    go.AddComponent<engine::Image>();
+    auto& mark = Element("Check", &go, 50, 50, 60, 60);
+    mark.AddComponent<engine::Image>();
+    auto& toggle = go.AddComponent<engine::Toggle>();
+    toggle.SetGraphic(&mark);
+    std::vector<bool> seen;
+    auto sub = toggle.OnValueChanged().Subscribe([&](bool v) { seen.push_back(v); });
+    EXPECT_FALSE(mark.ActiveSelf());
+
+    toggle.SetIsOnWithoutNotify(true);
+    EXPECT_TRUE(toggle.IsOn());
+    EXPECT_TRUE(mark.ActiveSelf()) << "the look follows even without notification";
+    toggle.SetIsOn(true);  // no change
+    EXPECT_TRUE(seen.empty());
+
+    Click({200, 200});
+    ASSERT_EQ(seen, std::vector<bool>{false});
+    EXPECT_FALSE(mark.ActiveSelf());
+    toggle.SetIsOn(true);
+    EXPECT_EQ(seen, (std::vector<bool>{false, true}));
+}
+
+TEST_F(Controls, SliderClampsRoundsAndSetsWithoutNotify) {
+    auto& go = Element("Slider", nullptr, 540, 500, 800, 60);
+    go.AddComponent<engine::Image>();
+    auto& slider = go.AddComponent<engine::Slider>();
+    slider.SetRange(0, 100);
+    slider.SetWholeNumbers(true);
+    std::vector<float> seen;
+    auto sub = slider.OnValueChanged().Subscribe([&](float v) { seen.push_back(v); });
+
+    slider.SetValueWithoutNotify(42.4f);
+    EXPECT_FLOAT_EQ(slider.Value(), 42.0f);
+    slider.SetValueWithoutNotify(500.0f);
+    EXPECT_FLOAT_EQ(slider.Value(), 100.0f);
+    EXPECT_TRUE(seen.empty());
+
+    slider.SetValue(100.2f);  // rounds and clamps to the same value: no change
+    EXPECT_TRUE(seen.empty());
+    slider.SetValue(-3.0f);
+    EXPECT_EQ(seen, std::vector<float>{0.0f});
+
+    // Pressing three quarters along the bar: x from 140 to 940.
+    input->InjectMouseDown(0, {740, 500});
+    Step();
+    EXPECT_FLOAT_EQ(slider.Value(), 75.0f);
+    input->InjectMouseMove({940, 510});
+    Step();
+    EXPECT_FLOAT_EQ(slider.Value(), 100.0f);
+    input->InjectMouseUp(0, {940, 510});
+    Step();
+    EXPECT_EQ(seen, (std::vector<float>{0.0f, 75.0f, 100.0f}));
+}
+
+TEST_F(Controls, SliderMovesItsFillAndHandle) {
+    auto& go = Element("Slider", nullptr, 540, 500, 800, 60);
+    auto& fill = Element("Fill", &go, 0, 0, 0, 0);
+    auto& handle = Element("Handle", &go, 0, 0, 60, 60);
+    auto& slider = go.AddComponent<engine::Slider>();
+    auto* fillRt = fill.GetComponent<engine::RectTransform>();
+    fillRt->SetAnchors({0, 0}, {0, 1});
+    fillRt->SetOffsets({0, 0}, {0, 0});
+    slider.SetFillRect(fillRt);
+    slider.SetHandleRect(handle.GetComponent<engine::RectTransform>());
+    slider.SetRange(10, 20);
+    slider.SetValue(12.5f);
+    EXPECT_FLOAT_EQ(fillRt->AnchorMax().x, 0.25f);
+    EXPECT_FLOAT_EQ(handle.GetComponent<engine::RectTransform>()->AnchorMin().x, 0.25f);
+    engine::Canvas::ForceUpdateCanvases();
+    EXPECT_FLOAT_EQ(fillRt->Size().x, 200.0f);
+}
+
+TEST_F(Controls, ScrollViewScrollsTallContentWithinItsBounds) {
+    auto& viewport = Element("Viewport", nullptr, 540, 960, 1000, 600);
+    viewport.AddComponent<engine::Image>();
+    auto& scroll = viewport.AddComponent<engine::ScrollView>();
+    auto& content = engine::GameObject::Create("Content", &viewport);
+    auto& contentRt = content.AddComponent<engine::RectTransform>();
+    auto& grid = content.AddComponent<engine::GridLayoutGroup>();
+    grid.SetColumnCount(2);
+    grid.SetCellSize({500, 200});
+    grid.SetFitContent(true);
+    for (int i = 0; i < 10; ++i) engine::GameObject::Create("Cell", &content).AddComponent<engine::RectTransform>();
+    scroll.SetContent(&contentRt);
+    grid.Rebuild();
+    EXPECT_FLOAT_EQ(contentRt.Size().y, 1000.0f);
+    EXPECT_FLOAT_EQ(scroll.MaxScroll(), 400.0f);
+
+    // Drag up by 300 pixels: the content follows the finger.
+    input->InjectMouseDown(0, {540, 1100});
+    Step();
+    for (int i = 1; i <= 3; ++i) {
+        input->InjectMouseMove({540, 1100.0f - 100.0f * static_cast<float>(i)});
+        Step();
+    }
+    EXPECT_FLOAT_EQ(scroll.ScrollPosition(), 300.0f - 0.0f);
+    input->InjectMouseMove({540, 200});
+    Step();
+    EXPECT_FLOAT_EQ(scroll.ScrollPosition(), 400.0f) << "never past the end";
+    input->InjectMouseUp(0, {540, 200});
+    Step(30);
+    EXPECT_GE(scroll.ScrollPosition(), 0.0f);
+    EXPECT_LE(scroll.ScrollPosition(), 400.0f);
+
+    // Content outside the viewport is clipped for input too.
+    engine::Canvas::ForceUpdateCanvases();
+    auto* firstCell = content.transform().Child(0)->gameObject().GetComponent<engine::RectTransform>();
+    firstCell->gameObject().AddComponent<engine::Image>();
+    engine::Canvas::ForceUpdateCanvases();
+    const engine::Rect r = firstCell->ScreenRect();
+    EXPECT_LT(r.y + r.h, 660.0f) << "scrolled above the viewport";
+    EXPECT_EQ(canvas->Raycast({r.x + 10, r.y + r.h - 10}), nullptr);
+}
+
+}  // namespace
