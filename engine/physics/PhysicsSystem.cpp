@@ -413,7 +413,7 @@ void PhysicsSystem::ComponentLiveChanged(Component& component, bool live) {
 }
 
 void PhysicsSystem::BeforeUpdate(World& world) {
-    const double step = settings_.fixedStep;
+    const auto step = static_cast<double>(settings_.fixedStep);
     accumulator_ += static_cast<double>(world.Clock().deltaTime);
     if (accumulator_ + 1e-7 < step) return;
     accumulator_ = std::max(0.0, accumulator_ - std::floor((accumulator_ + 1e-7) / step) * step);

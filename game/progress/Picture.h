@@ -3,6 +3,7 @@
 // surface that belongs to no renderer. Copies of a record share one Picture,
 // so menus rebuilt at every scene load reuse what was drawn; whoever shows it
 // makes (and owns) a texture from the surface, as Text owns its texture.
+// Painting is lazy and unsynchronised: use a picture from one thread.
 #include <SDL.h>
 
 #include <functional>

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "game/core/Dev.h"
+#include "game/core/GameManager.h"
 #include "game/persistence/DataManager.h"
+#include "game/progress/Catalogue.h"
 
 namespace game {
 
@@ -22,7 +24,10 @@ void Purchases::RemoveCoins(std::int32_t coins) {
         Remover()(coins);
         return;
     }
-    // Stand-in for GameManager::Instance()->RemoveCoins(coins), with the same corrections.
+    if (GameManager* manager = GameManager::Instance()) {
+        manager->RemoveCoins(coins);
+        return;
+    }
     if (coins <= 0) {
         Dev::LogError("Invalid amount of coins");
         coins = 0;
@@ -35,5 +40,19 @@ void Purchases::RemoveCoins(std::int32_t coins) {
 }
 
 void Purchases::SetCoinsRemover(CoinsRemover remover) { Remover() = std::move(remover); }
+
+void Purchases::ServePaidItems() {
+    GameManager::SetPaidItemsSource([] {
+        const Catalogue& catalogue = Catalogue::Current();
+        GameManager::PaidItems paid;
+        for (const Track& track : catalogue.standardTracks) {
+            if (track.price != 0) paid.tracks.push_back(track.id);
+        }
+        for (const Car& car : catalogue.cars) {
+            if (car.price != 0) paid.cars.push_back(car.id);
+        }
+        return paid;
+    });
+}
 
 }  // namespace game

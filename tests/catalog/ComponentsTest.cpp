@@ -22,14 +22,30 @@ TYPED_TEST(SingleInstance, SecondOneRemovesItsOwnObject) {
     auto& one = first.AddComponent<TypeParam>();
     EXPECT_EQ(TypeParam::Instance(), &one);
 
-    engine::GameObject& second = engine::GameObject::Create("Second");
-    second.AddComponent<TypeParam>();
+    // Outside a frame the object goes as soon as it is built; in a frame, at its end.
+    engine::Ref<engine::GameObject> second = &engine::GameObject::Create("Second");
+    second->AddComponent<TypeParam>();
     EXPECT_EQ(TypeParam::Instance(), &one);
-    EXPECT_TRUE(second.IsDestroyed());
     this->Step();
+    EXPECT_FALSE(second);
     EXPECT_EQ(this->world.Find("Second"), nullptr);
     EXPECT_EQ(TypeParam::Instance(), &one);
     EXPECT_FALSE(first.IsDestroyed());
+}
+
+TYPED_TEST(SingleInstance, SecondOneBuiltInAFrameGoesAtItsEnd) {
+    auto& one = engine::GameObject::Create("First").AddComponent<TypeParam>();
+    engine::Ref<engine::GameObject> second;
+    bool destroyedInFrame = false;
+    this->world.MainThread().Post([&] {
+        second = &engine::GameObject::Create("Second");
+        second->template AddComponent<TypeParam>();
+        destroyedInFrame = second && second->IsDestroyed();
+    });
+    this->Step();
+    EXPECT_TRUE(destroyedInFrame);
+    EXPECT_FALSE(second);
+    EXPECT_EQ(TypeParam::Instance(), &one);
 }
 
 TYPED_TEST(SingleInstance, NextOneTakesOverOnceTheFirstIsGone) {

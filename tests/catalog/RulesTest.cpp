@@ -7,6 +7,7 @@
 
 #include "CatalogFixture.h"
 #include "engine/core/GameObject.h"
+#include "game/core/GameManager.h"
 #include "game/core/Tools.h"
 #include "game/progress/Cars.h"
 #include "game/progress/Tracks.h"
@@ -405,6 +406,43 @@ TEST_F(CatalogTest, NextCarGoalIsTheFirstThatCoinsDoNotReach) {
             EXPECT_EQ(next, nullptr) << c.what;
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+using testing_catalog::CatalogTest;
+
+// With the game manager live, purchases pay through it: the balance drops and
+// the coin event says by how much.
+TEST_F(CatalogTest, PurchasesPayThroughTheGameManager) {
+    game::Purchases::SetCoinsRemover(nullptr);
+    engine::GameObject::Create("GameManager").AddComponent<game::GameManager>();
+    ASSERT_NE(game::GameManager::Instance(), nullptr);
+    std::vector<std::optional<std::int32_t>> changes;
+    auto subscription = game::GameManager::OnCoinsUpdated().Subscribe([&](std::optional<std::int32_t> c) { changes.push_back(c); });
+    game::DataManager::SetCoins(1000);
+    StandardTrack(2).PayAndUnlock();
+    CarAt(2).PayAndUnlock();
+    EXPECT_EQ(game::DataManager::Coins(), 200);
+    EXPECT_EQ(changes, (std::vector<std::optional<std::int32_t>>{-500, -300}));
+}
+
+// The game manager's new-installation test knows the paid items from the catalogue.
+TEST_F(CatalogTest, GameManagerIsToldWhichItemsCostCoins) {
+    game::Purchases::ServePaidItems();
+    auto& manager = engine::GameObject::Create("GameManager").AddComponent<game::GameManager>();
+    EXPECT_TRUE(manager.IsNewInstallation());
+    game::DataManager::AddTrack("free");  // a free track raced on
+    game::DataManager::AddCar("free-a");
+    EXPECT_TRUE(manager.IsNewInstallation());
+    game::DataManager::AddCar("priced");
+    EXPECT_FALSE(manager.IsNewInstallation());
+    game::DataManager::RemoveCar("priced");
+    game::DataManager::AddTrack("cheap");
+    EXPECT_FALSE(manager.IsNewInstallation());
+    game::GameManager::SetPaidItemsSource(nullptr);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "game/race/CarShape.h"
 #include "game/race/TrackGeometry.h"
+#include "game/race/TrackPalette.h"
 
 namespace tools {
 
@@ -13,13 +14,9 @@ using engine::Color;
 using engine::Vec2;
 
 Backdrop BackdropFor(const std::string& name) {
-    if (name == "desert") return {Color::Hex(0xe3c07a), Color::Hex(0xd6ad62), Color::Hex(0x5a5550), Color::Hex(0xd64933), Color::Hex(0xf4e3b5)};
-    if (name == "snow") return {Color::Hex(0xe6eff7), Color::Hex(0xd3e2ef), Color::Hex(0x56606d), Color::Hex(0x7fb2e0), Color::Hex(0xffffff)};
-    if (name == "city") return {Color::Hex(0x55606e), Color::Hex(0x616d7c), Color::Hex(0x2c2f36), Color::Hex(0xf5c518), Color::Hex(0xe9e9e9)};
-    if (name == "night") return {Color::Hex(0x1b2340), Color::Hex(0x2a3560), Color::Hex(0x303753), Color::Hex(0x7b8cff), Color::Hex(0xd6dcff)};
-    if (name == "beach") return {Color::Hex(0xf2d9a2), Color::Hex(0x8fd3e8), Color::Hex(0x5b5b66), Color::Hex(0xffffff), Color::Hex(0xfff2c9)};
-    if (name == "forest") return {Color::Hex(0x3f7d4a), Color::Hex(0x2e6a3a), Color::Hex(0x474a52), Color::Hex(0xe8e8e8), Color::Hex(0xf3f3f3)};
-    return {Color::Hex(0x7cb85a), Color::Hex(0x6ba84b), Color::Hex(0x4a4e57), Color::Hex(0xf2f2f2), Color::Hex(0xffffff)};
+    // The race's own colours, so previews and the game agree.
+    const game::TrackPalette p = game::TrackPaletteFor(name);
+    return {p.ground, name == "beach" ? p.decorationAlt : p.groundAlt, p.road, p.kerbAlt, p.marking};
 }
 
 static Color LaneColour(std::size_t i) {
