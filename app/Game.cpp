@@ -17,6 +17,9 @@
 #include "game/audio/SoundLibrary.h"
 #include "game/core/Deployment.h"
 #include "game/core/Dev.h"
+#include "game/persistence/PreferencesManager.h"
+#include "game/progress/Catalogue.h"
+#include "game/scenes/GameScene.h"
 #include "game/progress/Purchases.h"
 
 namespace app {
@@ -41,6 +44,23 @@ int RunGame(const std::vector<std::string>& args) {
         return 1;
     }
     game::Purchases::ServePaidItems();
+
+    // A race on a named track: the track must be in the catalogue.
+    if (!o.track.empty()) {
+        const game::Catalogue& catalogue = game::Catalogue::Current();
+        bool known = false;
+        for (const auto* list : {&catalogue.standardTracks, &catalogue.practiceTracks}) {
+            for (const auto& t : *list) known = known || t.id == o.track;
+        }
+        if (!known) {
+            std::cerr << "laneloop: unknown track '" << o.track << "'; tracks:";
+            for (const auto* list : {&catalogue.standardTracks, &catalogue.practiceTracks}) {
+                for (const auto& t : *list) std::cerr << " " << t.id;
+            }
+            std::cerr << "\n";
+            return 2;
+        }
+    }
 
     engine::AppSettings settings;
     settings.display.headless = o.headless;
@@ -79,11 +99,14 @@ int RunGame(const std::vector<std::string>& args) {
             if (after.quit || (endWithScript && player.Finished())) application.RequestQuit();
         });
     }
+    world.RegisterScene(game::GameScene::Name, game::GameScene::Build);
     world.RegisterScene("Test", BuildTestScene);
     world.RegisterScene("gallery", BuildGalleryScene);
     world.RegisterScene("gallery-popup", BuildGalleryPopupScene);
     world.RegisterScene("showcase", BuildPopupShowcaseScene);
-    const std::string start = o.scene.empty() ? "Test" : o.scene;
+    const std::string start = o.scene.empty() ? std::string(game::GameScene::Name) : o.scene;
+    if (!o.track.empty()) game::PreferencesManager::SetActiveTrack(o.track);
+    game::GameScene::SetSettings({o.autoplay});
     if (!world.HasScene(start)) {
         std::cerr << "laneloop: unknown scene '" << start << "'\n";
         return 2;

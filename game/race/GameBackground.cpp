@@ -24,7 +24,7 @@ void GameBackground::Apply(const ColorTheme& theme) {
     }
     if (counterCircle != nullptr) counterCircle->SetColor(theme.counterCircle);
     if (counterNeedle != nullptr) counterNeedle->SetColor(theme.counterNeedle);
-    if (pauseIcon != nullptr) pauseIcon->SetColor(theme.background);
+    for (engine::Image* piece : pauseIcon) piece->SetColor(theme.background);
     if (manualReleaser != nullptr) manualReleaser->SetTheme(theme);
 }
 

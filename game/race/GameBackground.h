@@ -1,6 +1,8 @@
 #pragma once
 // Gives the race scene its colour theme: the backdrop around the track, the
 // lap counter's dial and needle, the pause icon and the add-car control.
+#include <vector>
+
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -15,10 +17,10 @@ struct ColorTheme;
 
 class GameBackground : public engine::Component {
 public:
-    void SetImages(engine::Image* circle, engine::Image* needle, engine::Image* pause) {
+    void SetImages(engine::Image* circle, engine::Image* needle, std::vector<engine::Image*> pause) {
         counterCircle = circle;
         counterNeedle = needle;
-        pauseIcon = pause;
+        pauseIcon = std::move(pause);
     }
     void SetManualReleaser(ManualReleaser* releaser) { manualReleaser = releaser; }
     // Takes the next theme of the cycle and applies it.
@@ -30,7 +32,7 @@ public:
 private:
     engine::Image* counterCircle = nullptr;
     engine::Image* counterNeedle = nullptr;
-    engine::Image* pauseIcon = nullptr;
+    std::vector<engine::Image*> pauseIcon;  // the icon's pieces
     ManualReleaser* manualReleaser = nullptr;
     engine::SpriteRenderer* backgroundImage = nullptr;
 };

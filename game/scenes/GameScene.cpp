@@ -1,0 +1,144 @@
+#include "game/scenes/GameScene.h"
+
+#include <set>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Paths.h"
+#include "engine/core/Templates.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "game/audio/AudioManager.h"
+#include "game/audio/SoundLibrary.h"
+#include "game/core/Dev.h"
+#include "game/core/GameManager.h"
+#include "game/persistence/PreferencesManager.h"
+#include "game/progress/Cars.h"
+#include "game/progress/Catalogue.h"
+#include "game/progress/Tracks.h"
+#include "game/race/Autopilot.h"
+#include "game/race/CameraManager.h"
+#include "game/race/CarButton.h"
+#include "game/race/CarTemplate.h"
+#include "game/race/EffectPlayer.h"
+#include "game/race/Explosion.h"
+#include "game/race/Game.h"
+#include "game/race/ThemeManager.h"
+#include "game/race/TouchManager.h"
+#include "game/race/TrackPalette.h"
+#include "game/race/TrackTemplate.h"
+#include "game/scenes/RaceDisplay.h"
+#include "game/ui/MessagesManager.h"
+#include "game/ui/PopupTemplates.h"
+
+namespace game {
+
+namespace {
+
+GameSceneSettings& CurrentSettings() {
+    static GameSceneSettings settings;
+    return settings;
+}
+
+// The catalogue names its templates its own way: each of its names forwards
+// to the template built from the same content file.
+void Alias(const std::string& catalogueName, const std::string& registered) {
+    if (catalogueName == registered || engine::Templates::Has(catalogueName) || !engine::Templates::Has(registered)) return;
+    engine::Templates::Register(catalogueName, [registered](engine::GameObject* parent) -> engine::GameObject& {
+        return *engine::Templates::Instantiate(registered, parent);
+    });
+}
+
+void EnsureManagers() {
+    if (GameManager::Instance() == nullptr) {
+        auto& managers = engine::GameObject::Create("Managers");
+        managers.AddComponent<GameManager>();
+        managers.AddComponent<AudioManager>();
+        managers.AddComponent<ThemeManager>();
+        managers.AddComponent<MessagesManager>();
+        engine::GameObject::DontDestroyOnLoad(managers);
+    }
+    if (ThemeManager::Instance() == nullptr) {
+        auto& themes = engine::GameObject::Create("ThemeManager");
+        themes.AddComponent<ThemeManager>();
+    }
+    EffectPlayer::SetSink([](const Clip& clip, float volume) {
+        if (AudioManager* audio = AudioManager::Instance()) audio->PlayEffect(clip, volume);
+    });
+}
+
+}  // namespace
+
+void GameScene::SetSettings(const GameSceneSettings& settings) { CurrentSettings() = settings; }
+
+const GameSceneSettings& GameScene::Settings() { return CurrentSettings(); }
+
+std::vector<std::string> GameScene::RegisterTemplates() {
+    static std::vector<std::string> errors;
+    static bool done = false;
+    if (done) return errors;
+    done = true;
+    const auto content = engine::Paths::ContentDir();
+    const TemplateRegistration tracks = RegisterTrackTemplates(content / "tracks");
+    CarTemplateOptions options;
+    options.brakeSound = SoundLibrary::Effects().brake;
+    options.setupButton = [](engine::GameObject& button) { button.AddComponent<CarButton>(); };
+    const TemplateRegistration cars = RegisterCarTemplates(content / "cars", options);
+    errors = tracks.errors;
+    errors.insert(errors.end(), cars.errors.begin(), cars.errors.end());
+    const Catalogue& catalogue = Catalogue::Current();
+    for (const auto* list : {&catalogue.standardTracks, &catalogue.practiceTracks}) {
+        for (const Track& t : *list) Alias(t.prefab.name, TrackTemplateName(t.id));
+    }
+    for (const Car& c : catalogue.cars) Alias(c.prefab.name, CarTemplateName(c.id));
+    for (const auto& e : errors) Dev::LogError(e);
+    return errors;
+}
+
+void GameScene::Build() {
+    EnsureManagers();
+    RegisterTemplates();
+    PopupTemplates::Register();
+
+    auto& catalogue = engine::GameObject::Create("Catalogue");
+    const Tracks& tracks = catalogue.AddComponent<Tracks>();
+    catalogue.AddComponent<game::Cars>();
+
+    // The race needs a track: the chosen one, else the first standard track.
+    const std::optional<std::string> chosen = PreferencesManager::ActiveTrack();
+    const Track* track = chosen ? tracks.Get(*chosen) : nullptr;
+    if (track == nullptr && !tracks.GetStandardTracks().empty()) {
+        track = &tracks.GetStandardTracks().front();
+        PreferencesManager::SetActiveTrack(track->id);
+    }
+    const TrackLook look = track != nullptr && track->data ? track->data->look : TrackLook{};
+    const float designRatio = track != nullptr && track->data ? track->data->designRatio : 0.5625f;
+
+    auto& cameraObject = engine::GameObject::Create("Main Camera");
+    auto& camera = cameraObject.AddComponent<engine::Camera>();
+    camera.SetOrthographicSize(look.view.y * 0.5f);
+    const TrackPalette palette = TrackPaletteFor(look.backdrop);
+    camera.SetBackgroundColor(palette.ground);
+    camera.SetBarColor(palette.clear);
+    cameraObject.AddComponent<CameraManager>();
+
+    engine::GameObject::Create("TouchManager").AddComponent<TouchManager>();
+
+    auto& canvasObject = engine::GameObject::Create("Canvas");
+    canvasObject.AddComponent<engine::Canvas>();
+    const RaceDisplay display = BuildRaceDisplay(canvasObject);
+
+    // The race controller last: its object is the parent of the track copy and of every car.
+    auto& gameObject = engine::GameObject::Create("Game");
+    auto& race = gameObject.AddComponent<Game>();
+    race.SetDesignRatio(designRatio);
+    race.SetGameUI(display.gameUI);
+    race.SetManualReleaser(display.manualReleaser);
+    race.SetExplosionPrefab(Explosion::Build);
+    const SoundEffects& sounds = SoundLibrary::Effects();
+    race.SetSounds(sounds.crash, sounds.point, sounds.gameOver);
+    race.FitScreen();
+
+    if (CurrentSettings().autoplay) engine::GameObject::Create("Autopilot").AddComponent<Autopilot>();
+}
+
+}  // namespace game

@@ -1,0 +1,21 @@
+#pragma once
+// The race display's object tree: the heads-up elements over the track, the
+// countdown, the add-car control, the tutorial and the pause popup, wired to
+// their components as an editor would have saved them.
+namespace engine {
+class GameObject;
+}
+
+namespace game {
+
+class GameUI;
+class ManualReleaser;
+
+struct RaceDisplay {
+    GameUI* gameUI = nullptr;
+    ManualReleaser* manualReleaser = nullptr;
+};
+
+RaceDisplay BuildRaceDisplay(engine::GameObject& canvas);
+
+}  // namespace game
