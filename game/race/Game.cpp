@@ -215,6 +215,7 @@ engine::Routine Game::GameOver() {
     // 1. At once: the race is over and its time stands still.
     gameOver = true;
     StopTimer();
+    Dev::Log("Game: race over, " + std::to_string(TotalPoints()) + " points in " + std::to_string(gameTime) + " s");
     if (onGameFinished.HasListeners()) onGameFinished.Raise();
     // 2-3. Let the cars brake to a stop.
     co_await engine::WaitForSeconds(2.0f);

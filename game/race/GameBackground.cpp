@@ -17,7 +17,10 @@ void GameBackground::ChangeColor() {
 }
 
 void GameBackground::Apply(const ColorTheme& theme) {
-    if (backgroundImage != nullptr) backgroundImage->SetColor(theme.background);
+    if (backgroundImage != nullptr) {
+        backgroundImage->SetColor(theme.background);
+        backgroundImage->MarkChanged();
+    }
     // Letter-box bars of other screen shapes take the theme too.
     if (engine::Camera* camera = engine::Camera::Main()) {
         camera->SetBarColor(engine::Color::Lerp(theme.background, theme.counterCircle, 0.55f));

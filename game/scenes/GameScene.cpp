@@ -97,6 +97,8 @@ std::vector<std::string> GameScene::RegisterTemplates() {
 void GameScene::Build() {
     EnsureManagers();
     RegisterTemplates();
+    // The driver needs no lesson.
+    if (CurrentSettings().autoplay) PreferencesManager::SetGameTutorialSeen(true);
     PopupTemplates::Register();
 
     auto& catalogue = engine::GameObject::Create("Catalogue");

@@ -106,7 +106,7 @@ Hud BuildHud(GameObject& hud) {
     pause.AddComponent<UIButton>();
 
     // The score dial, top centre.
-    auto& counter = Widgets::Placed("LapCounter", &safe, {0.5f, 1.0f}, {0.0f, -175.0f}, {250.0f, 250.0f});
+    auto& counter = Widgets::Placed("LapCounter", &safe, {1.0f, 1.0f}, {-150.0f, -150.0f}, {250.0f, 250.0f});
     auto& counterShadow = Widgets::Placed("Shadow", &counter, kCentre, {0.0f, -10.0f}, {250.0f, 250.0f});
     Widgets::RoundedImage(counterShadow, Palette::Shadow, 125.0f).SetRaycastTarget(false);
     auto& dial = Widgets::RoundedImage(counter, Palette::Ink, 125.0f);  // takes presses: nothing below is tapped
@@ -121,7 +121,7 @@ Hud BuildHud(GameObject& hud) {
     auto& needle = Widgets::RoundedImage(needleObject, Palette::Accent, 10.0f);
     needle.SetRaycastTarget(false);
     Disc(counter, "Cap", {0.0f, 0.0f}, 46.0f, Palette::White);
-    auto& pill = Widgets::Placed("Score", &counter, kCentre, {0.0f, -150.0f}, {230.0f, 100.0f});
+    auto& pill = Widgets::Placed("Score", &counter, kCentre, {-275.0f, 0.0f}, {250.0f, 110.0f});
     Widgets::RoundedImage(pill, Color::Hex(0xFFFFFF, 245), 50.0f).SetRaycastTarget(false);
     auto& points = Widgets::Label(pill, "0", 70.0f, true, Palette::Ink);
     points.SetRaycastTarget(false);
@@ -251,8 +251,8 @@ TutorialPopup& BuildTutorial(GameObject& canvas) {
     Bar(road1, "TrailA", {-150.0f, 22.0f}, {220.0f, 14.0f}, Color::Hex(0x1C2430, 150), 7.0f);
     Bar(road1, "TrailB", {-150.0f, -22.0f}, {220.0f, 14.0f}, Color::Hex(0x1C2430, 150), 7.0f);
     CarPicture(road1, {20.0f, 0.0f}, Color::Hex(0xFF5A5F));
-    Disc(road1, "FingerGlow", {40.0f, 10.0f}, 190.0f, Color::Hex(0xFFFFFF, 90));
-    Disc(road1, "Finger", {40.0f, 10.0f}, 110.0f, Color::Hex(0xFFFFFF, 215));
+    Disc(road1, "FingerGlow", {60.0f, -40.0f}, 150.0f, Color::Hex(0xFFFFFF, 80));
+    Disc(road1, "Finger", {60.0f, -40.0f}, 80.0f, Color::Hex(0xFFFFFF, 200));
     auto next = Widgets::RoundButton("NextButton", &step1, kCentre, {0.0f, -480.0f}, {560.0f, 150.0f}, T("race.next"),
                                      Palette::Secondary, Palette::SecondaryDark);
 
@@ -310,6 +310,7 @@ RaceDisplay BuildRaceDisplay(GameObject& canvas) {
     auto& sprite = backgroundObject.AddComponent<engine::SpriteRenderer>();
     sprite.SetShape(std::move(shape));
     sprite.SetSortingLayer(engine::SortingLayers::Background);
+    sprite.SetStatic(true);  // kept in the still image with the track
     auto& background = backgroundObject.AddComponent<GameBackground>();
     background.SetImages(hud.dial, hud.needle, hud.pauseIcon);
     background.SetManualReleaser(&releaser);
