@@ -19,6 +19,8 @@
 #include "game/core/Dev.h"
 #include "game/persistence/PreferencesManager.h"
 #include "game/progress/Catalogue.h"
+#include "game/progress/Track.h"
+#include "game/race/Game.h"
 #include "game/scenes/GameScene.h"
 #include "game/progress/Purchases.h"
 
@@ -113,6 +115,14 @@ int RunGame(const std::vector<std::string>& args) {
     }
     world.LoadSceneNow(start);
     const int code = application.Run();
+    // Headless runs report how the race went (tests and benchmarks read it).
+    if (o.headless) {
+        if (const game::Game* race = game::Game::Instance()) {
+            std::cout << "race: track=" << (race->GetCurrentTrack() != nullptr ? race->GetCurrentTrack()->id : "")
+                      << " over=" << (race->IsGameOver() ? "yes" : "no") << " points=" << race->TotalPoints()
+                      << " time=" << race->GameTime() << " cars=" << race->CarsCount() << "\n";
+        }
+    }
     game::SoundLibrary::WaitForTunes();
     return code;
 }

@@ -1,0 +1,96 @@
+// A running race: six cars on the largest shipped track through the race
+// controller, logic and physics without drawing, and heap allocations per
+// frame once the race runs.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Paths.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "engine/services/MemoryPreferenceStore.h"
+#include "game/persistence/PreferencesManager.h"
+#include "game/progress/Cars.h"
+#include "game/progress/Tracks.h"
+#include "game/race/CameraManager.h"
+#include "game/race/Game.h"
+#include "game/race/TouchManager.h"
+#include "game/scenes/GameScene.h"
+
+namespace {
+std::atomic<long> allocations{0};
+}  // namespace
+
+// A counting global allocator: malloc and free underneath, matched by construction.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t n) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+
+// A race on "cloverleaf" (six cars), released at once so that all six are out.
+struct Race {
+    engine::World world;
+    game::Game* game = nullptr;
+    Race() {
+        engine::Paths::SetContentDir(LANELOOP_BENCH_CONTENT_DIR);
+        game::PreferencesManager::SetStore(std::make_unique<engine::MemoryPreferenceStore>());
+        game::PreferencesManager::SetActiveTrack("cloverleaf");
+        game::PreferencesManager::SetGameTutorialSeen(true);
+        world.AddSystem<engine::InputSystem>();
+        world.AddSystem<engine::PhysicsSystem>();
+        engine::Screen::SetSize(1080, 1920);
+        game::GameScene::RegisterTemplates();
+        auto& cam = engine::GameObject::Create("Camera");
+        cam.AddComponent<engine::Camera>().SetOrthographicSize(10.0f);
+        cam.AddComponent<game::CameraManager>();
+        auto& catalogue = engine::GameObject::Create("Catalogue");
+        catalogue.AddComponent<game::Tracks>();
+        catalogue.AddComponent<game::Cars>();
+        engine::GameObject::Create("Touch").AddComponent<game::TouchManager>();
+        game = &engine::GameObject::Create("Game").AddComponent<game::Game>();
+        world.Step(kDt);
+        game->ReleaseCar();
+        for (int i = 0; i < 60 * 60 && game->CarsCount() < 6 && !game->IsGameOver(); ++i) world.Step(kDt);
+    }
+    ~Race() { world.DestroyAll(); }
+};
+
+void BM_RaceFrameSixCars(benchmark::State& state) {
+    Race race;
+    long frames = 0;
+    long allocated = 0;
+    for (auto _ : state) {
+        if (race.game->IsGameOver()) {
+            state.PauseTiming();
+            race.game->Restart();
+            race.game->ReleaseCar();
+            for (int i = 0; i < 60 * 60 && race.game->CarsCount() < 6 && !race.game->IsGameOver(); ++i) race.world.Step(kDt);
+            state.ResumeTiming();
+        }
+        const long before = allocations.load(std::memory_order_relaxed);
+        race.world.Step(kDt);
+        allocated += allocations.load(std::memory_order_relaxed) - before;
+        ++frames;
+    }
+    state.counters["cars"] = race.game->CarsCount();
+    state.counters["allocs/frame"] = frames > 0 ? static_cast<double>(allocated) / static_cast<double>(frames) : 0.0;
+}
+BENCHMARK(BM_RaceFrameSixCars)->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly(true);
+
+}  // namespace

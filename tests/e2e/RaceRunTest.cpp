@@ -1,0 +1,53 @@
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "tests/support/Process.h"
+
+namespace {
+
+using testsupport::GamePath;
+using testsupport::RunProgram;
+
+// The tutorial's two buttons sit at the same place: tap through it, then let the race run unattended.
+TEST(RaceRun, AnUnattendedScriptedRaceReachesTheCrashAndTakesItsPictures) {
+    const std::string dir = testsupport::MakeTempDir("laneloop-race");
+    const std::string script = dir + "/input.txt";
+    std::ofstream(script) << "frame 20 mouse-down 50% 75%\nframe 22 mouse-up 50% 75%\n"
+                             "frame 50 mouse-down 50% 75%\nframe 52 mouse-up 50% 75%\n"
+                             "frame 10 screenshot " + dir + "/tutorial.png\n"
+                             "frame 120 screenshot " + dir + "/countdown.png\n"
+                             "frame 5400 screenshot " + dir + "/end.png\nframe 5401 quit\n";
+    const auto r = RunProgram(GamePath(), {"--headless", "--size", "270x480", "--data-dir", dir, "--track", "tangle",
+                                           "--script", script});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("race: track=tangle over=yes"), std::string::npos) << r.output;
+    for (const char* name : {"/tutorial.png", "/countdown.png", "/end.png"}) {
+        SDL_Surface* s = IMG_Load((dir + name).c_str());
+        ASSERT_NE(s, nullptr) << name;
+        EXPECT_EQ(s->w, 270);
+        SDL_FreeSurface(s);
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST(RaceRun, TheAutopilotDrivesThreeMinutesWithoutACrash) {
+    const std::string dir = testsupport::MakeTempDir("laneloop-race");
+    const auto r = RunProgram(GamePath(), {"--headless", "--size", "180x320", "--data-dir", dir, "--track", "fork",
+                                           "--autoplay", "--frames", "10800"});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("race: track=fork over=no"), std::string::npos) << r.output;
+    std::filesystem::remove_all(dir);
+}
+
+TEST(RaceRun, AnUnknownTrackIsRefusedWithItsName) {
+    const std::string dir = testsupport::MakeTempDir("laneloop-race");
+    const auto r = RunProgram(GamePath(), {"--headless", "--data-dir", dir, "--track", "moon"});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.output.find("unknown track 'moon'"), std::string::npos) << r.output;
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
