@@ -17,6 +17,7 @@
 #include "game/audio/SoundLibrary.h"
 #include "game/core/Deployment.h"
 #include "game/core/Dev.h"
+#include "game/progress/Purchases.h"
 
 namespace app {
 
@@ -39,6 +40,7 @@ int RunGame(const std::vector<std::string>& args) {
         for (const auto& e : game::Deployment::Errors()) std::cerr << "laneloop: " << e << "\n";
         return 1;
     }
+    game::Purchases::ServePaidItems();
 
     engine::AppSettings settings;
     settings.display.headless = o.headless;

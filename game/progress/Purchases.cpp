@@ -1,0 +1,58 @@
+#include "game/progress/Purchases.h"
+
+#include <algorithm>
+#include <string>
+
+#include "game/core/Dev.h"
+#include "game/core/GameManager.h"
+#include "game/persistence/DataManager.h"
+#include "game/progress/Catalogue.h"
+
+namespace game {
+
+namespace {
+
+Purchases::CoinsRemover& Remover() {
+    static Purchases::CoinsRemover remover;
+    return remover;
+}
+
+}  // namespace
+
+void Purchases::RemoveCoins(std::int32_t coins) {
+    if (Remover()) {
+        Remover()(coins);
+        return;
+    }
+    if (GameManager* manager = GameManager::Instance()) {
+        manager->RemoveCoins(coins);
+        return;
+    }
+    if (coins <= 0) {
+        Dev::LogError("Invalid amount of coins");
+        coins = 0;
+    } else if (DataManager::Coins() < coins) {
+        Dev::LogError("Invalid amount of coins: not enough");
+        coins = DataManager::Coins();
+    }
+    DataManager::SetCoins(DataManager::Coins() - coins);
+    DataManager::SaveDataAsync();
+}
+
+void Purchases::SetCoinsRemover(CoinsRemover remover) { Remover() = std::move(remover); }
+
+void Purchases::ServePaidItems() {
+    GameManager::SetPaidItemsSource([] {
+        const Catalogue& catalogue = Catalogue::Current();
+        GameManager::PaidItems paid;
+        for (const Track& track : catalogue.standardTracks) {
+            if (track.price != 0) paid.tracks.push_back(track.id);
+        }
+        for (const Car& car : catalogue.cars) {
+            if (car.price != 0) paid.cars.push_back(car.id);
+        }
+        return paid;
+    });
+}
+
+}  // namespace game
