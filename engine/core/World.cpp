@@ -335,18 +335,7 @@ RoutineHandle World::StartRoutine(Component& owner, Routine routine) {
     rec.top.resume();
     rec.running = false;
     const RoutineHandle handle{rec.id};
-    if (rec.top.done()) {
-        if (rec.top.promise().error) {
-            try {
-                std::rethrow_exception(rec.top.promise().error);
-            } catch (const std::exception& e) {
-                Log::Error(std::string("Routine failed: ") + e.what());
-            } catch (...) {
-                Log::Error("Routine failed");
-            }
-        }
-        rec.stopped = true;
-    }
+    FinishIfDone(rec);
     if (rec.stopped) ReapRoutines();
     return handle;
 }
@@ -380,6 +369,20 @@ void World::StopRoutinesOf(const Component& owner) {
 std::size_t World::RunningRoutines() const {
     return static_cast<std::size_t>(std::count_if(routines_.begin(), routines_.end(),
                                                   [](const auto& r) { return !r->stopped && !r->top.done(); }));
+}
+
+void World::FinishIfDone(RoutineRecord& rec) {
+    if (!rec.top.done()) return;
+    if (rec.top.promise().error) {
+        try {
+            std::rethrow_exception(rec.top.promise().error);
+        } catch (const std::exception& e) {
+            Log::Error(std::string("Routine failed: ") + e.what());
+        } catch (...) {
+            Log::Error("Routine failed");
+        }
+    }
+    rec.stopped = true;
 }
 
 bool World::WaitOver(const RoutineWait& wait) const {
@@ -422,18 +425,7 @@ void World::TickRoutine(RoutineRecord& rec) {
         leaf = parent;  // a finished child resumes its parent in the same frame
     }
     rec.running = false;
-    if (rec.top.done()) {
-        if (rec.top.promise().error) {
-            try {
-                std::rethrow_exception(rec.top.promise().error);
-            } catch (const std::exception& e) {
-                Log::Error(std::string("Routine failed: ") + e.what());
-            } catch (...) {
-                Log::Error("Routine failed");
-            }
-        }
-        rec.stopped = true;
-    }
+    FinishIfDone(rec);
 }
 
 void World::TickRoutines() {

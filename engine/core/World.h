@@ -141,6 +141,8 @@ private:
     void RunStarts();
     void TickRoutines();
     void TickRoutine(RoutineRecord& record);
+    // A routine that ran to its end is stopped; an exception it ended with is logged.
+    void FinishIfDone(RoutineRecord& record);
     [[nodiscard]] bool WaitOver(const RoutineWait& wait) const;
     void ReapRoutines();
     void ProcessSceneLoads();
