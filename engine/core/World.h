@@ -134,6 +134,7 @@ private:
     void RefreshLiveInTree(GameObject& object);
     void OnHierarchyActiveChanged(GameObject& object);
     void QueueDestroy(GameObject& object);
+    void QueueTree(GameObject& object);
     void QueueDestroy(Component& component);
     void DestroyNow(GameObject& object);
     void FinishComponent(Component& component);
