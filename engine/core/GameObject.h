@@ -21,7 +21,8 @@ public:
     // Creates an active object in the running world, under parent when given.
     static GameObject& Create(std::string name, GameObject* parent = nullptr);
     static GameObject& Create(std::string name, Transform& parent) { return Create(std::move(name), &parent.gameObject()); }
-    // Destroyed at the end of the frame, with its children and components.
+    // Destroyed at the end of the frame, with its children and components (called
+    // from outside any frame or callback, e.g. by a tool, at once).
     static void Destroy(GameObject& object);
     static void Destroy(Component& component);
     // The object's root survives scene loads.

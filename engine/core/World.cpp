@@ -157,12 +157,9 @@ void World::Register(Component& component) {
 
 World::CallbackScope::CallbackScope(World& world) : world_(world) { ++world_.callbackDepth_; }
 
-World::CallbackScope::~CallbackScope() {
-    // Outside a frame, what a callback destroyed goes once the outermost call returns.
-    if (--world_.callbackDepth_ == 0 && !world_.inFrame_ && world_.constructionDepth_ == 0 && !world_.flushing_) {
-        world_.FlushDestroys();
-    }
-}
+// What a callback destroys goes at the end of the frame (outside frames, at the
+// next one), so a reference the caller still holds stays valid until then.
+World::CallbackScope::~CallbackScope() { --world_.callbackDepth_; }
 
 World::ConstructionScope::ConstructionScope(World& world) : world_(world) { ++world_.constructionDepth_; }
 
@@ -230,17 +227,24 @@ void World::OnHierarchyActiveChanged(GameObject& object) {
 
 void World::QueueDestroy(GameObject& object) {
     if (object.destroyed_) return;
-    // The scope holds the flush until the whole tree is queued.
-    CallbackScope scope(*this);
+    // Called by code outside any frame or callback (tools, tests): gone at once.
+    const bool now = !inFrame_ && callbackDepth_ == 0 && constructionDepth_ == 0 && !flushing_;
+    QueueTree(object);
+    if (now) FlushDestroys();
+}
+
+void World::QueueTree(GameObject& object) {
+    if (object.destroyed_) return;
     object.destroyed_ = true;
     destroyObjects_.push_back(&object);
-    for (Transform* child : object.transform_.Children()) QueueDestroy(child->gameObject());
+    for (Transform* child : object.transform_.Children()) QueueTree(child->gameObject());
 }
 
 void World::QueueDestroy(Component& component) {
     if (component.destroyed_) return;
-    CallbackScope scope(*this);
+    const bool now = !inFrame_ && callbackDepth_ == 0 && constructionDepth_ == 0 && !flushing_;
     destroyComponents_.push_back(&component);
+    if (now) FlushDestroys();
 }
 
 void World::FinishComponent(Component& c) {
@@ -335,18 +339,7 @@ RoutineHandle World::StartRoutine(Component& owner, Routine routine) {
     rec.top.resume();
     rec.running = false;
     const RoutineHandle handle{rec.id};
-    if (rec.top.done()) {
-        if (rec.top.promise().error) {
-            try {
-                std::rethrow_exception(rec.top.promise().error);
-            } catch (const std::exception& e) {
-                Log::Error(std::string("Routine failed: ") + e.what());
-            } catch (...) {
-                Log::Error("Routine failed");
-            }
-        }
-        rec.stopped = true;
-    }
+    FinishIfDone(rec);
     if (rec.stopped) ReapRoutines();
     return handle;
 }
@@ -380,6 +373,20 @@ void World::StopRoutinesOf(const Component& owner) {
 std::size_t World::RunningRoutines() const {
     return static_cast<std::size_t>(std::count_if(routines_.begin(), routines_.end(),
                                                   [](const auto& r) { return !r->stopped && !r->top.done(); }));
+}
+
+void World::FinishIfDone(RoutineRecord& rec) {
+    if (!rec.top.done()) return;
+    if (rec.top.promise().error) {
+        try {
+            std::rethrow_exception(rec.top.promise().error);
+        } catch (const std::exception& e) {
+            Log::Error(std::string("Routine failed: ") + e.what());
+        } catch (...) {
+            Log::Error("Routine failed");
+        }
+    }
+    rec.stopped = true;
 }
 
 bool World::WaitOver(const RoutineWait& wait) const {
@@ -422,18 +429,7 @@ void World::TickRoutine(RoutineRecord& rec) {
         leaf = parent;  // a finished child resumes its parent in the same frame
     }
     rec.running = false;
-    if (rec.top.done()) {
-        if (rec.top.promise().error) {
-            try {
-                std::rethrow_exception(rec.top.promise().error);
-            } catch (const std::exception& e) {
-                Log::Error(std::string("Routine failed: ") + e.what());
-            } catch (...) {
-                Log::Error("Routine failed");
-            }
-        }
-        rec.stopped = true;
-    }
+    FinishIfDone(rec);
 }
 
 void World::TickRoutines() {

@@ -134,6 +134,7 @@ private:
     void RefreshLiveInTree(GameObject& object);
     void OnHierarchyActiveChanged(GameObject& object);
     void QueueDestroy(GameObject& object);
+    void QueueTree(GameObject& object);
     void QueueDestroy(Component& component);
     void DestroyNow(GameObject& object);
     void FinishComponent(Component& component);
@@ -141,6 +142,8 @@ private:
     void RunStarts();
     void TickRoutines();
     void TickRoutine(RoutineRecord& record);
+    // A routine that ran to its end is stopped; an exception it ended with is logged.
+    void FinishIfDone(RoutineRecord& record);
     [[nodiscard]] bool WaitOver(const RoutineWait& wait) const;
     void ReapRoutines();
     void ProcessSceneLoads();

@@ -41,11 +41,6 @@ struct View {
     [[nodiscard]] Vec2 operator()(Vec2 p) const { return {centre.x + p.x * scale, centre.y - p.y * scale}; }
 };
 
-// The software rasteriser blends pixel by pixel unless told a colour is opaque.
-void Blend(Painter& painter, Color colour) {
-    SDL_SetRenderDrawBlendMode(painter.Sdl(), colour.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-}
-
 // A thick line as one strip of triangles with a normal averaged at every
 // point: no overdraw and no seams, which matters for lanes of hundreds of points.
 void Strip(Painter& painter, const std::vector<Vec2>& points, float width, Color colour) {
@@ -68,8 +63,7 @@ void Strip(Painter& painter, const std::vector<Vec2>& points, float width, Color
             indices.insert(indices.end(), {b, b + 2, b + 1, b + 1, b + 2, b + 3});
         }
     }
-    Blend(painter, colour);
-    painter.Triangles(vertices, indices);
+    painter.Triangles(vertices, indices, colour.a == 255);
 }
 
 // Every step-th point (and the last), so that points lie a few pixels apart.
@@ -100,7 +94,6 @@ void PaintBackdrop(Painter& painter, const TrackData& track, const BackdropColou
             for (float gy = -half.y - 1.0f; gy < half.y + 1.0f; gy += 1.0f) {
                 const Vec2 a = view({gx + 0.08f, gy + 0.92f});
                 const Vec2 b = view({gx + 0.92f, gy + 0.08f});
-                Blend(painter, colours.pattern);
                 painter.FillRoundedRect({a.x, a.y, b.x - a.x, b.y - a.y}, view.scale * 0.08f, colours.pattern);
             }
         }
@@ -124,8 +117,7 @@ void PaintBackdrop(Painter& painter, const TrackData& track, const BackdropColou
                 idx.insert(idx.end(), {b, b + 2, b + 1, b + 1, b + 2, b + 3});
             }
         }
-        Blend(painter, colours.pattern);
-        painter.Triangles(sea, idx);
+        painter.Triangles(sea, idx, colours.pattern.a == 255);
         Strip(painter, shore, view.scale * 0.06f, Color::Hex(0xffffff, 200));
     }
     const int count = backdrop == "night" ? 140 : 90;
@@ -153,8 +145,7 @@ void PaintBackdrop(Painter& painter, const TrackData& track, const BackdropColou
             indices.insert(indices.end(), {base, base + 1 + k, base + 1 + (k + 1) % segments});
         }
     }
-    Blend(painter, colour);
-    painter.Triangles(vertices, indices);
+    painter.Triangles(vertices, indices, colour.a == 255);
 }
 
 void PaintTrack(Painter& painter, const TrackData& track, const TrackGeometry& geometry, float w, float h) {
@@ -176,17 +167,13 @@ void PaintTrack(Painter& painter, const TrackData& track, const TrackGeometry& g
     for (const auto& lane : lanes) Strip(painter, lane, kerb, colours.kerb);
     for (const auto& lane : lanes) {
         if (lane.empty()) continue;
-        Blend(painter, colours.kerb);
         painter.FillCircle(lane.front(), kerb * 0.5f, colours.kerb);
-        Blend(painter, colours.kerb);
         painter.FillCircle(lane.back(), kerb * 0.5f, colours.kerb);
     }
     for (const auto& lane : lanes) Strip(painter, lane, road, colours.road);
     for (const auto& lane : lanes) {
         if (lane.empty()) continue;
-        Blend(painter, colours.road);
         painter.FillCircle(lane.front(), road * 0.5f, colours.road);
-        Blend(painter, colours.road);
         painter.FillCircle(lane.back(), road * 0.5f, colours.road);
     }
     // Dashed centre line: dashes of 0.25 units, gaps of the same.
@@ -196,7 +183,6 @@ void PaintTrack(Painter& painter, const TrackData& track, const TrackGeometry& g
         for (std::size_t i = 0; i + every < lane.points.size(); i += every * 2) {
             const Vec2 a = view(lane.points[i]);
             const Vec2 b = view(lane.points[i + every]);
-            Blend(painter, dash);
             painter.DrawLine(a, b, std::max(1.0f, 0.035f * view.scale), dash);
         }
     }
@@ -213,7 +199,6 @@ void PaintTrack(Painter& painter, const TrackData& track, const TrackGeometry& g
                 Vec2 q[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
                 for (Vec2& p : q) p = view(c.position + p.Rotated(c.rotation));
                 const Color square = ((sx + sy) % 2 == 0) ? Color::Hex(0xffffff, 235) : Color::Hex(0x111111, 235);
-                Blend(painter, square);
                 painter.FillPolygon(q, square);
             }
         }
@@ -225,7 +210,6 @@ void PaintTrack(Painter& painter, const TrackData& track, const TrackGeometry& g
         const Vec2 d = (start[2] - start[0]).Normalized();
         const Vec2 n{-d.y, d.x};
         const float reach = track.look.roadWidth * 0.5f;
-        Blend(painter, Color::Hex(0xffffff));
         painter.DrawLine(view(at + n * reach), view(at - n * reach), std::max(2.0f, 0.08f * view.scale), Color::Hex(0xffffff));
     }
 }
@@ -260,7 +244,6 @@ void PaintCar(Painter& painter, const CarData& car, float w, float h) {
         if (part.layer == CarPart::Layer::Shadow) continue;
         points.clear();
         for (const Vec2& p : part.points) points.push_back({w * 0.5f + (p.x - mid.x) * scale, h * 0.5f - (p.y - mid.y) * scale});
-        Blend(painter, part.colour);
         painter.FillPolygon(points, part.colour);
     }
 }
@@ -299,9 +282,7 @@ PicturePtr MakeCarPicture(std::shared_ptr<const CarData> car) {
 const PicturePtr& FilledStarPicture() {
     static const PicturePtr picture = std::make_shared<Picture>(
         PictureSizes::StarSize, PictureSizes::StarSize, [](Painter& painter, float w, float) {
-            Blend(painter, Color::Hex(0xb7791f));
             painter.FillPolygon(StarShape(w, w * 0.03f), Color::Hex(0xb7791f));
-            Blend(painter, Color::Hex(0xffc83d));
             painter.FillPolygon(StarShape(w, w * 0.1f), Color::Hex(0xffc83d));
         });
     return picture;
@@ -310,7 +291,6 @@ const PicturePtr& FilledStarPicture() {
 const PicturePtr& EmptyStarPicture() {
     static const PicturePtr picture = std::make_shared<Picture>(
         PictureSizes::StarSize, PictureSizes::StarSize, [](Painter& painter, float w, float) {
-            Blend(painter, Color::Hex(0x000000, 90));
             painter.FillPolygon(StarShape(w, w * 0.03f), Color::Hex(0x000000, 90));
         });
     return picture;

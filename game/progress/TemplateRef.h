@@ -1,10 +1,13 @@
 #pragma once
 // Which template the race instantiates for a catalogue item: the name it is
-// registered under with engine::Templates ("Track/ribbon", "Car/pebble") and
+// registered under with engine::Templates (the race's names, "track:ribbon", "car:pebble") and
 // the content file it is built from. The catalogue only names templates; the
 // race's factories build them.
 #include <filesystem>
 #include <string>
+
+#include "game/race/CarTemplate.h"
+#include "game/race/TrackTemplate.h"
 
 namespace game {
 
@@ -12,8 +15,8 @@ struct TemplateRef {
     std::string name;
     std::filesystem::path file;
 
-    [[nodiscard]] static std::string TrackName(const std::string& trackId) { return "Track/" + trackId; }
-    [[nodiscard]] static std::string CarName(const std::string& carId) { return "Car/" + carId; }
+    [[nodiscard]] static std::string TrackName(const std::string& trackId) { return TrackTemplateName(trackId); }
+    [[nodiscard]] static std::string CarName(const std::string& carId) { return CarTemplateName(carId); }
 };
 
 }  // namespace game

@@ -107,36 +107,15 @@ std::string_view ShapeName(CarLook::Shape shape) {
 
 CarLoadResult ParseCar(std::string_view text, std::string_view sourceName) {
     CarLoadResult result;
-    const std::string source(sourceName);
-    Json root;
-    try {
-        root = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        result.error = source + ": " + LineColumn(text, e.byte > 0 ? e.byte - 1 : 0) + ": not valid JSON";
-        return result;
-    }
-    try {
-        CarData car = Read(root);
-        car.source = source;
-        result.car = std::move(car);
-    } catch (const FieldError& e) {
-        result.error = source + ": " + e.element + ": " + e.what();
-    } catch (const Json::exception& e) {
-        result.error = source + ": " + e.what();
-    }
+    result.car = ParseRecord<CarData>(text, std::string(sourceName), Read, result.error);
     return result;
 }
 
 CarLoadResult LoadCarFile(const std::filesystem::path& file) {
     CarLoadResult result;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        result.error = file.string() + ": cannot be read";
-        return result;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    result = ParseCar(text.str(), file.string());
+    std::string text;
+    if (!ReadTextFile(file, text, result.error)) return result;
+    result = ParseCar(text, file.string());
     if (result.car && result.car->id != file.stem().string()) {
         result.error = file.string() + ": id: \"" + result.car->id + "\" differs from the file name";
         result.car.reset();

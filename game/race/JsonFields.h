@@ -1,7 +1,9 @@
 #pragma once
 // Strict readers for content files: every field checked for type and range,
 // unknown fields refused, and errors that say where in the file they are.
+#include <filesystem>
 #include <initializer_list>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -43,5 +45,31 @@ const Json& RequireArray(const Json& object, std::string_view key, const std::st
 
 // Line and column of a byte offset, for parse errors.
 [[nodiscard]] std::string LineColumn(std::string_view text, std::size_t offset);
+
+// A content file's text parsed and read into a record by read (which throws
+// FieldError); on failure, none and an error naming the source and the element.
+template <typename Record, typename Reader>
+std::optional<Record> ParseRecord(std::string_view text, const std::string& source, Reader read, std::string& error) {
+    Json root;
+    try {
+        root = Json::parse(text);
+    } catch (const Json::parse_error& e) {
+        error = source + ": " + LineColumn(text, e.byte > 0 ? e.byte - 1 : 0) + ": not valid JSON";
+        return std::nullopt;
+    }
+    try {
+        Record record = read(root);
+        record.source = source;
+        return record;
+    } catch (const FieldError& e) {
+        error = source + ": " + e.element + ": " + e.what();
+    } catch (const Json::exception& e) {
+        error = source + ": " + e.what();
+    }
+    return std::nullopt;
+}
+
+// The whole file as text; false (and error) when it cannot be read.
+bool ReadTextFile(const std::filesystem::path& file, std::string& text, std::string& error);
 
 }  // namespace game::json_fields

@@ -170,36 +170,15 @@ TrackData Read(const Json& root) {
 
 TrackLoadResult ParseTrack(std::string_view text, std::string_view sourceName) {
     TrackLoadResult result;
-    const std::string source(sourceName);
-    Json root;
-    try {
-        root = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        result.error = source + ": " + LineColumn(text, e.byte > 0 ? e.byte - 1 : 0) + ": not valid JSON";
-        return result;
-    }
-    try {
-        TrackData track = Read(root);
-        track.source = source;
-        result.track = std::move(track);
-    } catch (const FieldError& e) {
-        result.error = source + ": " + e.element + ": " + e.what();
-    } catch (const Json::exception& e) {
-        result.error = source + ": " + e.what();
-    }
+    result.track = ParseRecord<TrackData>(text, std::string(sourceName), Read, result.error);
     return result;
 }
 
 TrackLoadResult LoadTrackFile(const std::filesystem::path& file) {
     TrackLoadResult result;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        result.error = file.string() + ": cannot be read";
-        return result;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    result = ParseTrack(text.str(), file.string());
+    std::string text;
+    if (!ReadTextFile(file, text, result.error)) return result;
+    result = ParseTrack(text, file.string());
     if (result.track && result.track->id != file.stem().string()) {
         result.error = file.string() + ": id: \"" + result.track->id + "\" differs from the file name";
         result.track.reset();

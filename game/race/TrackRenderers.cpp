@@ -34,7 +34,7 @@ RoadLayout RoadLayoutOf(const TrackPrefab& track, float roadWidth) {
     return layout;
 }
 
-TrackRoad::TrackRoad(TrackLook l) : look(std::move(l)) {
+TrackRoad::TrackRoad(TrackLook l) : look(std::move(l)), palette(TrackPaletteFor(look.backdrop)) {
     SetSortingLayer(engine::SortingLayers::World);
     SetStatic(true);
 }
@@ -45,11 +45,17 @@ void TrackRoad::Start() {
 
 void TrackRoad::Build() {
     const TrackPrefab* track = gameObject().GetComponentInParent<TrackPrefab>();
-    SetMesh(track != nullptr ? BuildRoadMesh(RoadLayoutOf(*track, look.roadWidth), TrackPaletteFor(look.backdrop))
-                             : engine::Mesh2D{});
+    SetMesh(track != nullptr ? BuildRoadMesh(RoadLayoutOf(*track, look.roadWidth), palette) : engine::Mesh2D{});
+    MarkChanged();  // a rebuilt mesh may count the same version as the one before
 }
 
-TrackBackdrop::TrackBackdrop(TrackLook l, std::uint32_t s) : look(std::move(l)), seed(s) {
+void TrackRoad::SetPalette(const TrackPalette& colours) {
+    palette = colours;
+    Build();
+}
+
+TrackBackdrop::TrackBackdrop(TrackLook l, std::uint32_t s)
+    : look(std::move(l)), seed(s), palette(TrackPaletteFor(look.backdrop)) {
     SetSortingLayer(engine::SortingLayers::Background);
     SetStatic(true);
 }
@@ -67,7 +73,13 @@ void TrackBackdrop::Build() {
     // Enough ground for the widest screen the camera allows.
     const engine::Vec2 half{std::max(look.view.x, look.view.y * 0.8f) * 0.5f, look.view.y * 0.6f};
     const engine::Rect area{-half.x, -half.y, half.x * 2.0f, half.y * 2.0f};
-    SetMesh(BuildBackdropMesh(RoadLayoutOf(*track, look.roadWidth), look.backdrop, area, seed, TrackPaletteFor(look.backdrop)));
+    SetMesh(BuildBackdropMesh(RoadLayoutOf(*track, look.roadWidth), look.backdrop, area, seed, palette));
+    MarkChanged();
+}
+
+void TrackBackdrop::SetPalette(const TrackPalette& colours) {
+    palette = colours;
+    Build();
 }
 
 }  // namespace game

@@ -24,9 +24,12 @@ public:
     void Start() override;
     // Builds the road now (creation does it before the first frame).
     void Build();
+    // Redraws the road in other colours (a colour theme of the race).
+    void SetPalette(const TrackPalette& colours);
 
 private:
     TrackLook look;
+    TrackPalette palette;
 };
 
 class TrackBackdrop : public engine::ShapeRenderer {
@@ -34,10 +37,12 @@ public:
     TrackBackdrop(TrackLook look, std::uint32_t seed);
     void Start() override;
     void Build();
+    void SetPalette(const TrackPalette& colours);
 
 private:
     TrackLook look;
     std::uint32_t seed;
+    TrackPalette palette;
 };
 
 }  // namespace game

@@ -36,13 +36,13 @@ TEST(ShippedCatalogue, LoadsEveryTrackAndCarWithoutWarnings) {
         for (const auto& t : *list) {
             ASSERT_TRUE(t.data) << t.id;
             EXPECT_EQ(t.lapsForMaxStars, t.data->lapsForMaxStars) << t.id;
-            EXPECT_EQ(t.prefab.name, "Track/" + t.id);
+            EXPECT_EQ(t.prefab.name, game::TrackTemplateName(t.id)) << "the name the race registers";
             EXPECT_TRUE(std::filesystem::exists(t.prefab.file)) << t.prefab.file;
             EXPECT_TRUE(t.image && t.thumbnail) << t.id;
         }
     }
     for (const auto& car : c.cars) {
-        EXPECT_EQ(car.prefab.name, "Car/" + car.id);
+        EXPECT_EQ(car.prefab.name, game::CarTemplateName(car.id));
         EXPECT_TRUE(car.image) << car.id;
     }
 }
