@@ -35,10 +35,10 @@ TEST(RaceRun, AnUnattendedScriptedRaceReachesTheCrashAndTakesItsPictures) {
 
 TEST(RaceRun, TheAutopilotDrivesThreeMinutesWithoutACrash) {
     const std::string dir = testsupport::MakeTempDir("laneloop-race");
-    const auto r = RunProgram(GamePath(), {"--headless", "--size", "180x320", "--data-dir", dir, "--track", "fork",
+    const auto r = RunProgram(GamePath(), {"--headless", "--size", "180x320", "--data-dir", dir, "--track", "pretzel",
                                            "--autoplay", "--frames", "10800"});
     ASSERT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_NE(r.output.find("race: track=fork over=no"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("race: track=pretzel over=no"), std::string::npos) << r.output;
     std::filesystem::remove_all(dir);
 }
 
