@@ -39,15 +39,6 @@ GameSceneSettings& CurrentSettings() {
     return settings;
 }
 
-// The catalogue names its templates its own way: each of its names forwards
-// to the template built from the same content file.
-void Alias(const std::string& catalogueName, const std::string& registered) {
-    if (catalogueName == registered || engine::Templates::Has(catalogueName) || !engine::Templates::Has(registered)) return;
-    engine::Templates::Register(catalogueName, [registered](engine::GameObject* parent) -> engine::GameObject& {
-        return *engine::Templates::Instantiate(registered, parent);
-    });
-}
-
 void EnsureManagers() {
     if (GameManager::Instance() == nullptr) {
         auto& managers = engine::GameObject::Create("Managers");
@@ -85,11 +76,6 @@ std::vector<std::string> GameScene::RegisterTemplates() {
     const TemplateRegistration cars = RegisterCarTemplates(content / "cars", options);
     errors = tracks.errors;
     errors.insert(errors.end(), cars.errors.begin(), cars.errors.end());
-    const Catalogue& catalogue = Catalogue::Current();
-    for (const auto* list : {&catalogue.standardTracks, &catalogue.practiceTracks}) {
-        for (const Track& t : *list) Alias(t.prefab.name, TrackTemplateName(t.id));
-    }
-    for (const Car& c : catalogue.cars) Alias(c.prefab.name, CarTemplateName(c.id));
     for (const auto& e : errors) Dev::LogError(e);
     return errors;
 }
