@@ -17,6 +17,7 @@
 #include "game/audio/SoundLibrary.h"
 #include "game/core/Deployment.h"
 #include "game/core/Dev.h"
+#include "game/core/Tools.h"
 #include "game/persistence/PreferencesManager.h"
 #include "game/progress/Catalogue.h"
 #include "game/progress/Track.h"
@@ -39,6 +40,8 @@ int RunGame(const std::vector<std::string>& args) {
     }
     if (!o.dataDir.empty()) engine::Paths::SetDataDir(o.dataDir);
     if (!o.language.empty()) engine::Localization::SetLanguage(o.language);
+    // A seed makes a run repeatable: lineups, themes and branch choices.
+    if (o.seedGiven) game::Tools::SetSeed(o.seed);
     game::Dev::InstallLogSink();
     // A bad deployment value (e.g. a malformed save key) must not touch the player's save.
     if (!game::Deployment::Errors().empty()) {

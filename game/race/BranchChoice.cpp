@@ -1,15 +1,15 @@
 #include "game/race/BranchChoice.h"
 
-#include <random>
+#include "game/core/Tools.h"
+
+#include <cstdint>
 #include <vector>
 
 namespace game {
 
+// Draws from the game's random source, so a seeded run (--seed) takes the same branches.
 RandomIndex DefaultRandomIndex() {
-    return [](int n) {
-        thread_local std::mt19937 engine{std::random_device{}()};
-        return std::uniform_int_distribution<int>(0, n - 1)(engine);
-    };
+    return [](int n) { return n <= 1 ? 0 : static_cast<int>(Tools::Random128()[0] % static_cast<std::uint64_t>(n)); };
 }
 
 int NextPathIndex(const BranchHistory& history, int n, const RandomIndex& random) {

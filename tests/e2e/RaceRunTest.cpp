@@ -36,10 +36,26 @@ TEST(RaceRun, AnUnattendedScriptedRaceReachesTheCrashAndTakesItsPictures) {
 TEST(RaceRun, TheAutopilotDrivesThreeMinutesWithoutACrash) {
     const std::string dir = testsupport::MakeTempDir("laneloop-race");
     const auto r = RunProgram(GamePath(), {"--headless", "--size", "180x320", "--data-dir", dir, "--track", "pretzel",
-                                           "--autoplay", "--frames", "10800"});
+                                           "--autoplay", "--seed", "7", "--frames", "10800"});
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("race: track=pretzel over=no"), std::string::npos) << r.output;
     std::filesystem::remove_all(dir);
+}
+
+// Lineup, themes and branch choices follow the seed, so a seeded race repeats exactly.
+TEST(RaceRun, ASeededRaceRepeats) {
+    auto race = [](const char* seed) {
+        const std::string dir = testsupport::MakeTempDir("laneloop-race");
+        const auto r = RunProgram(GamePath(), {"--headless", "--size", "180x320", "--data-dir", dir, "--track",
+                                               "cloverleaf", "--autoplay", "--seed", seed, "--frames", "2400"});
+        std::filesystem::remove_all(dir);
+        EXPECT_EQ(r.exitCode, 0) << r.output;
+        const auto at = r.output.find("race: ");
+        return at == std::string::npos ? std::string() : r.output.substr(at, r.output.find('\n', at) - at);
+    };
+    const std::string first = race("11");
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(race("11"), first);
 }
 
 TEST(RaceRun, AnUnknownTrackIsRefusedWithItsName) {
