@@ -192,11 +192,23 @@ Countdown& BuildCountdown(GameObject& canvas) {
     return countdown;
 }
 
+// "+1" on a pill like the score's: reads over any car, road or ground.
+engine::Text& PointPill(GameObject& parent, Vec2 pos) {
+    auto& shadow = Widgets::Placed("Shadow", &parent, kCentre, pos + Vec2{0.0f, -7.0f}, {180.0f, 100.0f});
+    Widgets::RoundedImage(shadow, Palette::Shadow, 50.0f).SetRaycastTarget(false);
+    auto& pill = Widgets::Placed("Pill", &parent, kCentre, pos, {180.0f, 100.0f});
+    Widgets::RoundedImage(pill, Color::Hex(0xFFFFFF, 245), 50.0f).SetRaycastTarget(false);
+    auto& text = Widgets::Label(pill, "+1", 66.0f, true, Palette::Ink);
+    text.SetRaycastTarget(false);
+    text.SetShrinkToFit(true);
+    return text;
+}
+
 GameObject& BuildScorePoint(GameObject* parent) {
     auto& marker = GameObject::Create("ScorePoint", parent);
     marker.AddComponent<engine::RectTransform>().Place(kCentre, kCentre, {0.0f, 0.0f}, {200.0f, 110.0f});
     marker.AddComponent<engine::CanvasGroup>().SetBlocksRaycasts(false);
-    auto& text = ShadowedText(marker, "Text", {0.0f, 0.0f}, {200.0f, 110.0f}, "+1", 84.0f, Palette::White);
+    engine::Text& text = PointPill(marker, {0.0f, 0.0f});
     marker.AddComponent<ScorePoint>().SetScoreText(&text);
     return marker;
 }
@@ -306,7 +318,7 @@ TutorialPopup& BuildTutorial(GameObject& canvas) {
     }
     Bar(road2, "Line", {0.0f, 0.0f}, {60.0f, 180.0f}, Color::Hex(0xFFFFFF, 60), 0.0f);
     CarPicture(road2, {150.0f, 0.0f}, Color::Hex(0x4A86E8));
-    ShadowedText(road2, "Plus", {40.0f, 150.0f}, {200.0f, 110.0f}, "+1", 84.0f, Palette::White);
+    PointPill(road2, {40.0f, 140.0f});
     auto play = Widgets::RoundButton("PlayButton", &step2, kCentre, {0.0f, -480.0f}, {560.0f, 150.0f}, T("race.play"),
                                      Palette::Primary, Palette::PrimaryDark);
     step2.SetActive(false);
