@@ -151,8 +151,13 @@ ManualReleaser& BuildReleaser(GameObject& hud) {
 
     ManualReleaser::Parts parts;
     parts.barImage = &bar;
+    // A car seen from above, like the ones on the track: wheels peeking out, windscreen and rear window.
+    for (const float wx : {-165.0f, -105.0f}) {
+        for (const float wy : {-33.0f, 33.0f}) Bar(root, "Wheel", {wx, wy}, {28.0f, 14.0f}, kShadowInk, 6.0f);
+    }
     parts.carImage = &Bar(root, "Car", {-135.0f, 0.0f}, {110.0f, 64.0f}, Palette::White, 22.0f);
-    Bar(root, "Windscreen", {-115.0f, 0.0f}, {26.0f, 46.0f}, kShadowInk, 8.0f);
+    Bar(root, "Windscreen", {-112.0f, 0.0f}, {20.0f, 46.0f}, kShadowInk, 7.0f);
+    Bar(root, "RearWindow", {-162.0f, 0.0f}, {12.0f, 40.0f}, kShadowInk, 5.0f);
     parts.counterImage = &Disc(root, "Counter", {10.0f, 0.0f}, 112.0f, Palette::Accent);
     auto& counterTextObject = Widgets::Placed("CounterText", &root, kCentre, {10.0f, 2.0f}, {112.0f, 112.0f});
     parts.counterText = &Widgets::Label(counterTextObject, "1", 60.0f, true, Palette::Ink);
