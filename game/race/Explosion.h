@@ -1,6 +1,7 @@
 #pragma once
-// The burst where two cars touched: a flash, a shock ring and sparks flying
-// out, gone after a moment.
+// The burst where two cars touched: a white-hot flash, a fireball, two shock
+// rings, sparks streaking out and smoke that lingers a little, gone after a
+// second.
 #include <array>
 
 #include "engine/core/Math.h"
@@ -14,7 +15,7 @@ namespace game {
 
 class Explosion : public engine::Renderer {
 public:
-    static constexpr float Duration = 0.7f;
+    static constexpr float Duration = 1.1f;
     // The template the race creates at each crash contact.
     static engine::GameObject& Build(engine::GameObject* parent);
 
@@ -29,7 +30,13 @@ private:
         float speed;
         float size;
     };
-    std::array<Spark, 12> sparks{};
+    struct Puff {
+        engine::Vec2 direction;
+        float distance;
+        float size;
+    };
+    std::array<Spark, 16> sparks{};
+    std::array<Puff, 7> smoke{};
     float age = 0.0f;
 };
 

@@ -21,9 +21,11 @@ void GameBackground::Apply(const ColorTheme& theme) {
         backgroundImage->SetColor(theme.background);
         backgroundImage->MarkChanged();
     }
-    // Letter-box bars of other screen shapes take the theme too.
+    // Letter-box bars: a deeper shade of the ground the track is drawn on, so
+    // a wide window reads as one scene with the track (the themed colours sit
+    // on the display's controls, which stay inside the track's viewport).
     if (engine::Camera* camera = engine::Camera::Main()) {
-        camera->SetBarColor(engine::Color::Lerp(theme.background, theme.counterCircle, 0.55f));
+        camera->SetBarColor(engine::Color::Lerp(camera->BackgroundColor(), engine::Color::Hex(0x0B1020), 0.45f));
     }
     if (counterCircle != nullptr) counterCircle->SetColor(theme.counterCircle);
     if (counterNeedle != nullptr) counterNeedle->SetColor(theme.counterNeedle);

@@ -6,6 +6,7 @@
 #include "game/race/Game.h"
 #include "game/race/GameBackground.h"
 #include "game/race/LapCounter.h"
+#include "game/race/PauseMenu.h"
 #include "game/race/ScorePoint.h"
 #include "game/race/TutorialPopup.h"
 #include "game/ui/Popup.h"
@@ -43,9 +44,9 @@ game::ScorePoint* GameUI::ScorePoint(int points, engine::Transform& checkpoint, 
 
 void GameUI::OpenSettings() {
     if (Game* game = Game::Instance()) game->Pause();
-    if (parts.resumeButton != nullptr) {
+    if (parts.pauseMenu != nullptr) {
         const Game* game = Game::Instance();
-        parts.resumeButton->SetActive(game == nullptr || !game->IsGameOver());
+        parts.pauseMenu->SetRaceOver(game != nullptr && game->IsGameOver());
     }
     if (parts.pausePopup != nullptr) parts.pausePopup->Show();
 }

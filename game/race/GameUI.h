@@ -19,6 +19,7 @@ namespace game {
 class Countdown;
 class GameBackground;
 class LapCounter;
+class PauseMenu;
 class Popup;
 class ScorePoint;
 class TutorialPopup;
@@ -33,7 +34,7 @@ public:
         Countdown* countdown = nullptr;
         LapCounter* lapCounter = nullptr;
         GameBackground* background = nullptr;
-        engine::GameObject* resumeButton = nullptr;  // hidden once the race is over
+        PauseMenu* pauseMenu = nullptr;  // told when the race is over
     };
     void SetParts(Parts p) { parts = std::move(p); }
     [[nodiscard]] const Parts& GetParts() const { return parts; }

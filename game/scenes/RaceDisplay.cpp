@@ -16,18 +16,24 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/audio/MusicSwitch.h"
 #include "game/audio/SoundLibrary.h"
+#include "game/audio/SoundsSwitch.h"
 #include "game/race/Countdown.h"
+#include "game/race/CrashFlash.h"
 #include "game/race/GameBackground.h"
 #include "game/race/GameUI.h"
 #include "game/race/LapCounter.h"
 #include "game/race/ManualReleaser.h"
+#include "game/race/PauseMenu.h"
 #include "game/race/ScorePoint.h"
+#include "game/race/TrackViewportArea.h"
 #include "game/race/TutorialPopup.h"
+#include "game/ui/ControlAnimations.h"
 #include "game/ui/Panel.h"
 #include "game/ui/Popup.h"
 #include "game/ui/PopupTemplates.h"
-#include "game/ui/ScreenSafeArea.h"
+#include "game/ui/Switch.h"
 #include "game/ui/UIButton.h"
 #include "game/ui/Widgets.h"
 
@@ -62,9 +68,11 @@ engine::Image& Bar(GameObject& parent, const char* name, Vec2 pos, Vec2 size, Co
 engine::Text& ShadowedText(GameObject& parent, const char* name, Vec2 pos, Vec2 size, const std::string& s, float fontSize,
                            Color c = game::Palette::White) {
     auto& go = Widgets::Placed(name, &parent, kCentre, pos, size);
+    // Both as children, the shadow first: an object's own graphic draws under its children.
     auto& shadow = Widgets::Placed("Shadow", &go, kCentre, {0.0f, -fontSize * 0.06f}, size);
     Widgets::Label(shadow, s, fontSize, true, kShadowInk).SetRaycastTarget(false);
-    auto& text = Widgets::Label(go, s, fontSize, true, c);
+    auto& face = Widgets::Placed("Face", &go, kCentre, {0.0f, 0.0f}, size);
+    auto& text = Widgets::Label(face, s, fontSize, true, c);
     text.SetRaycastTarget(false);
     return text;
 }
@@ -90,9 +98,7 @@ struct Hud {
     engine::Button* pauseButton;
 };
 
-Hud BuildHud(GameObject& hud) {
-    auto& safe = Widgets::Stretched("SafeArea", &hud);
-    safe.AddComponent<ScreenSafeArea>();
+Hud BuildHud(GameObject& safe) {
 
     // Pause, top left: a white disc with the themed icon.
     auto& pause = Widgets::Placed("PauseButton", &safe, {0.0f, 1.0f}, {120.0f, -120.0f}, {150.0f, 150.0f});
@@ -145,8 +151,13 @@ ManualReleaser& BuildReleaser(GameObject& hud) {
 
     ManualReleaser::Parts parts;
     parts.barImage = &bar;
+    // A car seen from above, like the ones on the track: wheels peeking out, windscreen and rear window.
+    for (const float wx : {-165.0f, -105.0f}) {
+        for (const float wy : {-33.0f, 33.0f}) Bar(root, "Wheel", {wx, wy}, {28.0f, 14.0f}, kShadowInk, 6.0f);
+    }
     parts.carImage = &Bar(root, "Car", {-135.0f, 0.0f}, {110.0f, 64.0f}, Palette::White, 22.0f);
-    Bar(root, "Windscreen", {-115.0f, 0.0f}, {26.0f, 46.0f}, kShadowInk, 8.0f);
+    Bar(root, "Windscreen", {-112.0f, 0.0f}, {20.0f, 46.0f}, kShadowInk, 7.0f);
+    Bar(root, "RearWindow", {-162.0f, 0.0f}, {12.0f, 40.0f}, kShadowInk, 5.0f);
     parts.counterImage = &Disc(root, "Counter", {10.0f, 0.0f}, 112.0f, Palette::Accent);
     auto& counterTextObject = Widgets::Placed("CounterText", &root, kCentre, {10.0f, 2.0f}, {112.0f, 112.0f});
     parts.counterText = &Widgets::Label(counterTextObject, "1", 60.0f, true, Palette::Ink);
@@ -186,11 +197,23 @@ Countdown& BuildCountdown(GameObject& canvas) {
     return countdown;
 }
 
+// "+1" on a pill like the score's: reads over any car, road or ground.
+engine::Text& PointPill(GameObject& parent, Vec2 pos) {
+    auto& shadow = Widgets::Placed("Shadow", &parent, kCentre, pos + Vec2{0.0f, -7.0f}, {180.0f, 100.0f});
+    Widgets::RoundedImage(shadow, Palette::Shadow, 50.0f).SetRaycastTarget(false);
+    auto& pill = Widgets::Placed("Pill", &parent, kCentre, pos, {180.0f, 100.0f});
+    Widgets::RoundedImage(pill, Color::Hex(0xFFFFFF, 245), 50.0f).SetRaycastTarget(false);
+    auto& text = Widgets::Label(pill, "+1", 66.0f, true, Palette::Ink);
+    text.SetRaycastTarget(false);
+    text.SetShrinkToFit(true);
+    return text;
+}
+
 GameObject& BuildScorePoint(GameObject* parent) {
     auto& marker = GameObject::Create("ScorePoint", parent);
     marker.AddComponent<engine::RectTransform>().Place(kCentre, kCentre, {0.0f, 0.0f}, {200.0f, 110.0f});
     marker.AddComponent<engine::CanvasGroup>().SetBlocksRaycasts(false);
-    auto& text = ShadowedText(marker, "Text", {0.0f, 0.0f}, {200.0f, 110.0f}, "+1", 84.0f, Palette::White);
+    engine::Text& text = PointPill(marker, {0.0f, 0.0f});
     marker.AddComponent<ScorePoint>().SetScoreText(&text);
     return marker;
 }
@@ -199,20 +222,53 @@ struct PauseParts {
     Popup* popup;
     engine::Button* resume;
     engine::Button* restart;
-    GameObject* resumeObject;
+    PauseMenu* menu;
 };
 
+// A labelled on/off switch on a soft chip: the pause popup's sound settings.
+GameObject& SwitchChip(GameObject& parent, const char* name, Vec2 pos, const std::string& label) {
+    constexpr Vec2 chipSize{390.0f, 130.0f};
+    auto& chip = Widgets::Placed(name, &parent, {0.5f, 1.0f}, pos, chipSize);
+    Widgets::RoundedImage(chip, Palette::CardShade, 65.0f).SetRaycastTarget(false);
+    auto& text = Widgets::Placed("Label", &chip, {0.0f, 0.5f}, {26.0f + 80.0f, 0.0f}, {160.0f, 80.0f});
+    auto& t = Widgets::Label(text, label, 40.0f, true, Palette::SoftInk);
+    t.SetShrinkToFit(true);
+    t.SetRaycastTarget(false);
+    auto& go = Widgets::Placed("Switch", &chip, {1.0f, 0.5f}, {-18.0f - 85.0f, 0.0f}, {170.0f, 92.0f});
+    Widgets::RoundedImage(go, Palette::QuietDark, 46.0f);  // takes the click
+    auto& knob = Widgets::Placed("Knob", &go, kCentre, {-ControlAnimations::KnobTravel, 0.0f}, {76.0f, 76.0f});
+    Widgets::RoundedImage(knob, Palette::White, 38.0f).SetRaycastTarget(false);
+    go.AddComponent<engine::Animator>().SetController(ControlAnimations::Switch());
+    go.AddComponent<Switch>();
+    return go;
+}
+
 PauseParts BuildPausePopup(GameObject& canvas) {
-    const auto shell = PopupTemplates::BuildShell("PausePopup", &canvas, {820.0f, 660.0f});
-    auto& title = Widgets::Placed("Title", shell.face, kCentre, {0.0f, 210.0f}, {720.0f, 110.0f});
-    Widgets::Label(title, T("race.paused"), 80.0f, true, Palette::Ink);
-    auto resume = Widgets::RoundButton("ResumeButton", shell.face, kCentre, {0.0f, 30.0f}, {580.0f, 150.0f},
+    // Rows hang from the window's top (see PauseMenu): title, switches, resume, restart.
+    const auto shell = PopupTemplates::BuildShell("PausePopup", &canvas, {860.0f, 820.0f});
+    constexpr Vec2 top{0.5f, 1.0f};
+    auto& title = Widgets::Placed("Title", shell.face, top, {0.0f, -130.0f}, {760.0f, 110.0f});
+    auto& titleText = Widgets::Label(title, T("race.paused"), 80.0f, true, Palette::Ink);
+    titleText.SetShrinkToFit(true);
+    SwitchChip(*shell.face, "Music", {-205.0f, -290.0f}, T("settings.music")).AddComponent<MusicSwitch>();
+    SwitchChip(*shell.face, "Sounds", {205.0f, -290.0f}, T("settings.sounds")).AddComponent<SoundsSwitch>();
+    auto resume = Widgets::RoundButton("ResumeButton", shell.face, top, {0.0f, -480.0f}, {580.0f, 150.0f},
                                        T("race.resume"), Palette::Primary, Palette::PrimaryDark);
-    auto restart = Widgets::RoundButton("RestartButton", shell.face, kCentre, {0.0f, -170.0f}, {580.0f, 150.0f},
+    auto restart = Widgets::RoundButton("RestartButton", shell.face, top, {0.0f, -670.0f}, {580.0f, 150.0f},
                                         T("race.restart"), Palette::Secondary, Palette::SecondaryDark);
     resume.uiButton->SetDisableTempOnClick(true);
     restart.uiButton->SetDisableTempOnClick(true);
-    return {shell.popup, resume.button, restart.button, resume.object};
+
+    auto& menu = shell.root->AddComponent<PauseMenu>();
+    PauseMenu::Parts parts;
+    parts.window = shell.window->GetComponent<engine::RectTransform>();
+    parts.title = &titleText;
+    parts.resume = resume.object;
+    parts.restart = restart.object->GetComponent<engine::RectTransform>();
+    parts.pausedTitle = T("race.paused");
+    parts.overTitle = T("race.raceOver");
+    menu.SetParts(std::move(parts));
+    return {shell.popup, resume.button, restart.button, &menu};
 }
 
 GameObject& TutorialPage(GameObject* face, const char* name, const std::string& title, const std::string& text) {
@@ -267,7 +323,7 @@ TutorialPopup& BuildTutorial(GameObject& canvas) {
     }
     Bar(road2, "Line", {0.0f, 0.0f}, {60.0f, 180.0f}, Color::Hex(0xFFFFFF, 60), 0.0f);
     CarPicture(road2, {150.0f, 0.0f}, Color::Hex(0x4A86E8));
-    ShadowedText(road2, "Plus", {40.0f, 150.0f}, {200.0f, 110.0f}, "+1", 84.0f, Palette::White);
+    PointPill(road2, {40.0f, 140.0f});
     auto play = Widgets::RoundButton("PlayButton", &step2, kCentre, {0.0f, -480.0f}, {560.0f, 150.0f}, T("race.play"),
                                      Palette::Primary, Palette::PrimaryDark);
     step2.SetActive(false);
@@ -292,12 +348,22 @@ TutorialPopup& BuildTutorial(GameObject& canvas) {
 RaceDisplay BuildRaceDisplay(GameObject& canvas) {
     auto& markers = Widgets::Stretched("ScorePoints", &canvas);
 
+    // Under the display, so the dial and buttons stay readable through it.
+    auto& flash = Widgets::Stretched("CrashFlash", &canvas);
+    flash.AddComponent<engine::CanvasGroup>().SetBlocksRaycasts(false);
+    flash.AddComponent<engine::Image>().SetColor(Color::Hex(0xFFF6E8));
+    flash.GetComponent<engine::Image>()->SetRaycastTarget(false);
+    flash.AddComponent<CrashFlash>();
+
     auto& hudObject = Widgets::Stretched("GameUI", &canvas);
     hudObject.AddComponent<engine::CanvasGroup>().SetAlpha(0.0f);
     auto& hudAnimator = hudObject.AddComponent<engine::Animator>();
     hudAnimator.SetController(HudController());
-    Hud hud = BuildHud(hudObject);
-    ManualReleaser& releaser = BuildReleaser(hudObject);
+    // Over the track's own viewport, not the whole (maybe letter-boxed) screen.
+    auto& trackArea = Widgets::Stretched("TrackArea", &hudObject);
+    trackArea.AddComponent<TrackViewportArea>();
+    Hud hud = BuildHud(trackArea);
+    ManualReleaser& releaser = BuildReleaser(trackArea);
 
     Countdown& countdown = BuildCountdown(canvas);
     PauseParts pause = BuildPausePopup(canvas);
@@ -324,7 +390,7 @@ RaceDisplay BuildRaceDisplay(GameObject& canvas) {
     parts.countdown = &countdown;
     parts.lapCounter = hud.lapCounter;
     parts.background = &background;
-    parts.resumeButton = pause.resumeObject;
+    parts.pauseMenu = pause.menu;
     ui.SetParts(std::move(parts));
 
     engine::Ref<GameUI> ref(&ui);
