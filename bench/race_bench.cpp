@@ -91,6 +91,6 @@ void BM_RaceFrameSixCars(benchmark::State& state) {
     state.counters["cars"] = race.game->CarsCount();
     state.counters["allocs/frame"] = frames > 0 ? static_cast<double>(allocated) / static_cast<double>(frames) : 0.0;
 }
-BENCHMARK(BM_RaceFrameSixCars)->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RaceFrameSixCars)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -62,10 +62,26 @@ public:
     template <typename T>
     [[nodiscard]] std::vector<T*> GetComponents() const {
         std::vector<T*> out;
+        GetComponents(out);
+        return out;
+    }
+
+    // Into a list the caller keeps (cleared first), so hot paths reuse its room.
+    template <typename T>
+    void GetComponents(std::vector<T*>& out) const {
+        out.clear();
         for (const auto& c : components_) {
             if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->destroyed_) out.push_back(t);
         }
-        return out;
+    }
+
+    // The first component of type T for which pred holds, or null.
+    template <typename T, typename Pred>
+    [[nodiscard]] T* FindComponent(Pred&& pred) const {
+        for (const auto& c : components_) {
+            if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->destroyed_ && pred(*t)) return t;
+        }
+        return nullptr;
     }
 
     // This object first, then its parents.
@@ -87,8 +103,7 @@ public:
 
     template <typename T>
     [[nodiscard]] T* GetComponentInChildren(bool includeInactive = false) const {
-        auto all = GetComponentsInChildren<T>(includeInactive);
-        return all.empty() ? nullptr : all.front();
+        return FindInChildren<T>(*this, includeInactive);
     }
 
     [[nodiscard]] const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
@@ -112,6 +127,16 @@ private:
             if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->destroyed_) out.push_back(t);
         }
         for (const Transform* child : go.transform_.Children()) CollectInChildren<T>(child->gameObject(), includeInactive, out);
+    }
+
+    template <typename T>
+    static T* FindInChildren(const GameObject& go, bool includeInactive) {
+        if (!includeInactive && !go.activeInHierarchy_) return nullptr;
+        if (T* t = go.FindComponent<T>([](const T&) { return true; })) return t;
+        for (const Transform* child : go.transform_.Children()) {
+            if (T* t = FindInChildren<T>(child->gameObject(), includeInactive)) return t;
+        }
+        return nullptr;
     }
 
     World& world_;

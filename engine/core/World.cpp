@@ -108,7 +108,10 @@ void World::SetApplicationPaused(bool paused) {
 }
 
 void World::RunStarts() {
-    std::vector<Component*> batch;
+    // A borrowed list keeps its room between frames (should a Start run the
+    // starts again, that run gets an empty one).
+    std::vector<Component*> batch = std::move(startBatch_);
+    batch.clear();
     batch.swap(pendingStarts_);
     for (std::size_t i = 0; i < batch.size(); ++i) {
         Component* c = batch[i];
@@ -121,6 +124,8 @@ void World::RunStarts() {
         c->startQueued_ = false;
         Guarded(*c, "Start", [&] { c->Start(); });
     }
+    batch.clear();
+    startBatch_ = std::move(batch);
 }
 
 // ---- objects -------------------------------------------------------------
@@ -448,15 +453,20 @@ void World::ReapRoutines() {
     for (auto& r : routines_) {
         if (r->running) return;
     }
-    std::vector<std::unique_ptr<RoutineRecord>> dead;
+    // Borrowed list: destroying a frame may stop routines and land here again.
+    std::vector<std::unique_ptr<RoutineRecord>> dead = std::move(deadRoutines_);
+    dead.clear();
     for (auto& r : routines_) {
         if (r->stopped) dead.push_back(std::move(r));
     }
-    if (dead.empty()) return;
-    std::erase_if(routines_, [](const auto& r) { return r == nullptr; });
-    for (auto& r : dead) {
-        if (r->top) r->top.destroy();  // destroys awaited children with it
+    if (!dead.empty()) {
+        std::erase_if(routines_, [](const auto& r) { return r == nullptr; });
+        for (auto& r : dead) {
+            if (r->top) r->top.destroy();  // destroys awaited children with it
+        }
+        dead.clear();
     }
+    deadRoutines_ = std::move(dead);
 }
 
 // ---- scenes --------------------------------------------------------------

@@ -158,6 +158,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;  // creation order; null where destroyed
     std::vector<Component*> pendingStarts_;
+    std::vector<Component*> startBatch_;  // kept for its room
     std::vector<Component*> deferredWake_;
     int constructionDepth_ = 0;
     int callbackDepth_ = 0;
@@ -167,6 +168,7 @@ private:
     bool inFrame_ = false;
 
     std::vector<std::unique_ptr<RoutineRecord>> routines_;
+    std::vector<std::unique_ptr<RoutineRecord>> deadRoutines_;  // kept for its room
     std::uint64_t nextRoutineId_ = 0;
 
     std::map<std::string, SceneBuilder> scenes_;

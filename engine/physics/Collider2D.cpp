@@ -23,9 +23,7 @@ void Collider2D::SetOffset(Vec2 offset) {
 
 Rigidbody2D* Collider2D::AttachedRigidbody() const {
     for (const Transform* t = &transform(); t != nullptr; t = t->Parent()) {
-        for (Rigidbody2D* rb : t->gameObject().GetComponents<Rigidbody2D>()) {
-            if (rb->IsLive()) return rb;
-        }
+        if (Rigidbody2D* rb = t->gameObject().FindComponent<Rigidbody2D>([](const Rigidbody2D& r) { return r.IsLive(); })) return rb;
     }
     return nullptr;
 }

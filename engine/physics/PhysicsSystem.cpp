@@ -6,7 +6,6 @@
 #include <array>
 #include <cmath>
 #include <exception>
-#include <map>
 #include <string>
 #include <typeinfo>
 #include <utility>
@@ -113,9 +112,20 @@ struct PhysicsSystem::Impl : public b2ContactListener {
     std::vector<ColliderRec> colliders;
     bool structureDirty = false;
     // Touching fixture pairs per collider pair: one enter and one exit per collider pair.
-    std::map<std::pair<std::uint64_t, std::uint64_t>, int> touching;
+    // A sorted list rather than a map: contacts come and go every frame, and a list
+    // keeps its room where a map would allocate a node per new pair.
+    using PairKey = std::pair<std::uint64_t, std::uint64_t>;
+    struct Touch {
+        PairKey key;
+        int fixturePairs = 0;
+    };
+    std::vector<Touch> touching;
     std::vector<Pending> pending;
     std::vector<Pending> delivering;
+    // Room kept between steps so that steady frames do not allocate.
+    std::vector<b2PolygonShape> shapeScratch;
+    std::vector<Component*> componentScratch;
+    std::vector<Ref<Component>> targetScratch;
 
     Impl() {
         world.SetAllowSleeping(false);
@@ -125,8 +135,10 @@ struct PhysicsSystem::Impl : public b2ContactListener {
 
     static Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
 
-    static std::pair<std::uint64_t, std::uint64_t> Key(const Collider2D& a, const Collider2D& b) {
-        return std::minmax(a.Serial(), b.Serial());
+    static PairKey Key(const Collider2D& a, const Collider2D& b) { return std::minmax(a.Serial(), b.Serial()); }
+
+    std::vector<Touch>::iterator FindTouch(const PairKey& key) {
+        return std::lower_bound(touching.begin(), touching.end(), key, [](const Touch& t, const PairKey& k) { return t.key < k; });
     }
 
     // ---- Box2D callbacks: record only ----
@@ -134,7 +146,10 @@ struct PhysicsSystem::Impl : public b2ContactListener {
         Collider2D* a = ColliderOf(contact->GetFixtureA());
         Collider2D* b = ColliderOf(contact->GetFixtureB());
         if (a == nullptr || b == nullptr || a == b) return;
-        if (++touching[Key(*a, *b)] != 1) return;
+        const PairKey key = Key(*a, *b);
+        auto at = FindTouch(key);
+        if (at == touching.end() || at->key != key) at = touching.insert(at, Touch{key, 0});
+        if (++at->fixturePairs != 1) return;
         const bool sensor = contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
         Pending p;
         p.kind = sensor ? Kind::TriggerEnter : Kind::CollisionEnter;
@@ -154,9 +169,10 @@ struct PhysicsSystem::Impl : public b2ContactListener {
         Collider2D* a = ColliderOf(contact->GetFixtureA());
         Collider2D* b = ColliderOf(contact->GetFixtureB());
         if (a == nullptr || b == nullptr || a == b) return;
-        auto it = touching.find(Key(*a, *b));
-        if (it == touching.end()) return;
-        if (--it->second > 0) return;
+        const PairKey key = Key(*a, *b);
+        auto it = FindTouch(key);
+        if (it == touching.end() || it->key != key) return;
+        if (--it->fixturePairs > 0) return;
         touching.erase(it);
         if (contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor()) {
             Pending p;
@@ -294,7 +310,8 @@ struct PhysicsSystem::Impl : public b2ContactListener {
         const std::uint32_t version = rec.collider->ShapeVersion();
         if (rec.built && trigger == rec.trigger && version == rec.shapeVersion && SameMatrix(m, rec.shapeMatrix)) return;
 
-        std::vector<b2PolygonShape> shapes;
+        std::vector<b2PolygonShape>& shapes = shapeScratch;
+        shapes.clear();
         for (const auto& part : rec.collider->ConvexParts()) {
             b2PolygonShape shape;
             if (MakePolygon(part, m, shape)) shapes.push_back(shape);
@@ -327,19 +344,26 @@ struct PhysicsSystem::Impl : public b2ContactListener {
     }
 
     template <typename F>
-    static void DeliverTo(Collider2D& self, F&& call) {
+    void DeliverTo(Collider2D& self, F&& call) {
         GameObject& go = self.gameObject();
         GameObject* bodyObject = nullptr;
         if (Rigidbody2D* rb = self.AttachedRigidbody(); rb != nullptr && &rb->gameObject() != &go) bodyObject = &rb->gameObject();
+        // The lists are borrowed, so a delivery started from a callback gets lists of its own.
+        std::vector<Component*> components = std::move(componentScratch);
+        std::vector<Ref<Component>> list = std::move(targetScratch);
         for (GameObject* target : {&go, bodyObject}) {
             if (target == nullptr || target->IsDestroyed() || !target->ActiveInHierarchy()) continue;
-            std::vector<Ref<Component>> list;
-            for (Component* c : target->GetComponents<Component>()) list.emplace_back(c);
+            target->GetComponents(components);
+            list.clear();
+            for (Component* c : components) list.emplace_back(c);
             for (auto& ref : list) {
                 Component* c = ref.Get();
                 if (c != nullptr && c->IsLive()) call(*c);
             }
         }
+        list.clear();
+        componentScratch = std::move(components);
+        targetScratch = std::move(list);
     }
 
     static Collision2D MakeCollision(Collider2D& self, Collider2D& other, const Pending& p, Vec2 normal) {

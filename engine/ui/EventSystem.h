@@ -36,7 +36,7 @@ public:
     [[nodiscard]] bool AnyPointerActive() const { return !pointers_.empty(); }
 
     // Called by the interface system each frame.
-    void SetCanvases(std::vector<Canvas*> frontToBack) { canvases_ = std::move(frontToBack); }
+    void SetCanvases(const std::vector<Canvas*>& frontToBack) { canvases_.assign(frontToBack.begin(), frontToBack.end()); }
     void Process(const InputSystem& input);
 
     // Pointer steps (also what Process calls).

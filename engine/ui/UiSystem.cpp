@@ -25,16 +25,29 @@ void UiSystem::ComponentLiveChanged(Component& component, bool live) {
 
 std::vector<Canvas*> UiSystem::CanvasesFrontToBack() const {
     std::vector<Canvas*> out;
+    FillFrontToBack(out);
+    return out;
+}
+
+void UiSystem::FillFrontToBack(std::vector<Canvas*>& out) const {
+    out.clear();
     for (Canvas* c : canvases_) {
         if (!c->Nested()) out.push_back(c);
     }
-    // Stable: among equals the later canvas draws later, so it is in front.
-    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+    // Stable: among equals the later canvas draws later, so it is in front. An
+    // insertion sort, because std::stable_sort takes a buffer every frame and
+    // there are only a few canvases.
+    const auto behind = [](const Canvas* a, const Canvas* b) {
         if (a->SortingLayer() != b->SortingLayer()) return a->SortingLayer() < b->SortingLayer();
         return a->SortingOrder() < b->SortingOrder();
-    });
+    };
+    for (std::size_t i = 1; i < out.size(); ++i) {
+        Canvas* c = out[i];
+        std::size_t j = i;
+        for (; j > 0 && behind(c, out[j - 1]); --j) out[j] = out[j - 1];
+        out[j] = c;
+    }
     std::reverse(out.begin(), out.end());
-    return out;
 }
 
 void UiSystem::LayoutAll() {
@@ -50,9 +63,9 @@ void UiSystem::BeginFrame(World& world) {
         });
         hooked_ = true;
     }
-    auto canvases = CanvasesFrontToBack();
-    for (Canvas* c : canvases) c->UpdateLayout();
-    events_.SetCanvases(std::move(canvases));
+    FillFrontToBack(frontToBack_);
+    for (Canvas* c : frontToBack_) c->UpdateLayout();
+    events_.SetCanvases(frontToBack_);
     if (input != nullptr) events_.Process(*input);
 }
 

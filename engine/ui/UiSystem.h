@@ -28,7 +28,10 @@ public:
     void ComponentLiveChanged(Component& component, bool live) override;
 
 private:
+    void FillFrontToBack(std::vector<Canvas*>& out) const;
+
     std::vector<Canvas*> canvases_;
+    std::vector<Canvas*> frontToBack_;  // the frame's order, kept for its room
     EventSystem events_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     bool hooked_ = false;

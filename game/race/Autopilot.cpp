@@ -122,7 +122,8 @@ void Autopilot::Update() {
     }
     // Follow the released cars (new ones join, destroyed ones leave).
     std::erase_if(drivers, [](const Driver& d) { return !d.car; });
-    for (CarPrefab* car : game->Cars()) {
+    game->Cars(released);
+    for (CarPrefab* car : released) {
         if (std::none_of(drivers.begin(), drivers.end(), [car](const Driver& d) { return d.car == car; })) {
             drivers.push_back({car, -1, 0, 0.0f});
         }

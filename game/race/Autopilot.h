@@ -49,6 +49,7 @@ private:
     void LiftAll();
 
     std::vector<Driver> drivers;
+    std::vector<CarPrefab*> released;  // the race's cars this frame, kept for its room
     std::vector<Plan> freePlans;
     std::vector<Plan> heldPlans;
     int nextFinger = FirstFinger;

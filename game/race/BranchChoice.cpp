@@ -33,17 +33,25 @@ int ChooseNextPath(BranchHistory& history, int n, int avoid, const RandomIndex& 
         // never end, so pick among the acceptable ones instead.
         const bool repeated = history.lastPathChoice == history.penultimatePathChoice;
         const int k = history.lastPathChoice;
-        std::vector<int> offered;
-        std::vector<int> others;
+        // Counted, not listed: this runs while cars drive.
+        int offered = 0;
+        int others = 0;
         for (int i = 0; i < n; ++i) {
             if (!acceptable(i)) continue;
             const bool canBeDrawn = !repeated || (k != 0 ? i == 0 : i != k);
-            (canBeDrawn ? offered : others).push_back(i);
+            ++(canBeDrawn ? offered : others);
         }
-        if (!offered.empty()) {
+        if (offered > 0) {
             while (!acceptable(index)) index = NextPathIndex(history, n, random);
-        } else if (!others.empty()) {
-            index = others[static_cast<std::size_t>(random(static_cast<int>(others.size())))];
+        } else if (others > 0) {
+            // With nothing offered, every acceptable index is one of the others.
+            int pick = random(others);
+            for (int i = 0; i < n; ++i) {
+                if (acceptable(i) && pick-- == 0) {
+                    index = i;
+                    break;
+                }
+            }
         }
         // Nothing acceptable at all: keep the drawn index, there is no other way on.
     }

@@ -258,10 +258,15 @@ std::int32_t Game::TotalPoints() const {
 
 std::vector<CarPrefab*> Game::Cars() const {
     std::vector<CarPrefab*> out;
+    Cars(out);
+    return out;
+}
+
+void Game::Cars(std::vector<CarPrefab*>& out) const {
+    out.clear();
     for (const auto& c : cars) {
         if (CarPrefab* car = c.Get()) out.push_back(car);
     }
-    return out;
 }
 
 }  // namespace game

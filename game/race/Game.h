@@ -78,6 +78,8 @@ public:
     [[nodiscard]] TrackPrefab* GetTrackPrefab() const { return trackPrefab.Get(); }
     // Released cars in order of release (entries of destroyed cars are gone).
     [[nodiscard]] std::vector<CarPrefab*> Cars() const;
+    // The same into a list the caller keeps (cleared first).
+    void Cars(std::vector<CarPrefab*>& out) const;
     [[nodiscard]] CarPrefab* EnteringCar() const { return enteringCar.Get(); }
     [[nodiscard]] const std::vector<std::string>& CarRange() const { return carRange; }
     [[nodiscard]] int CarIndex() const { return carIndex; }
