@@ -20,11 +20,19 @@
 #include "game/scenes/GameScene.h"
 #include "tests/support/DataDirFixture.h"
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// Sanitizers bring their own allocator: counting is for the plain build.
+#define LANELOOP_COUNT_ALLOCATIONS 0
+#else
+#define LANELOOP_COUNT_ALLOCATIONS 1
+#endif
+
 namespace {
 // Per thread: the frame runs on this one, while music is rendered on workers.
 thread_local long allocations = 0;
 }  // namespace
 
+#if LANELOOP_COUNT_ALLOCATIONS
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t n) {
@@ -35,6 +43,7 @@ void* operator new(std::size_t n) {
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 #pragma GCC diagnostic pop
+#endif
 
 namespace game::test {
 namespace {
@@ -48,6 +57,7 @@ protected:
 };
 
 TEST_F(SteadyFrameTest, ARunningRaceAllocatesNothingPerFrame) {
+    if (!LANELOOP_COUNT_ALLOCATIONS) GTEST_SKIP() << "allocations are counted in the plain build only";
     engine::Paths::SetContentDir(LANELOOP_TEST_CONTENT_DIR);
     world.AddSystem<engine::InputSystem>();
     world.AddSystem<engine::PhysicsSystem>();
