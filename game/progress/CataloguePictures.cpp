@@ -188,20 +188,10 @@ void PaintTrack(Painter& painter, const TrackData& track, const TrackGeometry& g
     }
     // Checkpoints: a chequered band across the road.
     for (const auto& c : track.checkpoints) {
-        const Vec2 half = c.size * 0.5f;
-        constexpr int squares = 8;
-        for (int sx = 0; sx < squares; ++sx) {
-            for (int sy = 0; sy < 2; ++sy) {
-                const float x0 = -half.x + c.size.x * static_cast<float>(sx) / squares;
-                const float x1 = -half.x + c.size.x * static_cast<float>(sx + 1) / squares;
-                const float y0 = -half.y + c.size.y * static_cast<float>(sy) / 2.0f;
-                const float y1 = -half.y + c.size.y * static_cast<float>(sy + 1) / 2.0f;
-                Vec2 q[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
-                for (Vec2& p : q) p = view(c.position + p.Rotated(c.rotation));
-                const Color square = ((sx + sy) % 2 == 0) ? Color::Hex(0xffffff, 235) : Color::Hex(0x111111, 235);
-                painter.FillPolygon(q, square);
-            }
-        }
+        ForEachChequerSquare(c, [&](Vec2 (&q)[4], bool light) {
+            for (Vec2& p : q) p = view(p);
+            painter.FillPolygon(q, light ? Color::Hex(0xffffff, 235) : Color::Hex(0x111111, 235));
+        });
     }
     // The start: a white bar across the start lane.
     const auto& start = geometry.lanes[static_cast<std::size_t>(track.startPath)].points;

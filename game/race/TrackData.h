@@ -66,4 +66,23 @@ struct TrackData {
 // Backdrops the game can draw.
 [[nodiscard]] const std::vector<std::string>& KnownBackdrops();
 
+// The chequered band a checkpoint is drawn as: squares across its width, two
+// rows deep, alternating light and dark. Calls draw(corners in world units, light).
+inline constexpr int ChequerSquares = 8;
+template <typename Draw>
+void ForEachChequerSquare(const CheckpointData& c, Draw&& draw) {
+    const engine::Vec2 half = c.size * 0.5f;
+    for (int sx = 0; sx < ChequerSquares; ++sx) {
+        for (int sy = 0; sy < 2; ++sy) {
+            const float x0 = -half.x + c.size.x * static_cast<float>(sx) / ChequerSquares;
+            const float x1 = -half.x + c.size.x * static_cast<float>(sx + 1) / ChequerSquares;
+            const float y0 = -half.y + c.size.y * static_cast<float>(sy) / 2.0f;
+            const float y1 = -half.y + c.size.y * static_cast<float>(sy + 1) / 2.0f;
+            engine::Vec2 q[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+            for (engine::Vec2& p : q) p = c.position + p.Rotated(c.rotation);
+            draw(q, (sx + sy) % 2 == 0);
+        }
+    }
+}
+
 }  // namespace game

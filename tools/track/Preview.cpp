@@ -115,19 +115,10 @@ void DrawTrack(Canvas& canvas, const game::TrackData& track, const game::CarData
     }
     // Checkpoints: a chequered band across the road.
     for (const auto& c : track.checkpoints) {
-        const Vec2 half = c.size * 0.5f;
-        const int squares = 8;
-        for (int sx = 0; sx < squares; ++sx) {
-            for (int sy = 0; sy < 2; ++sy) {
-                const float x0 = -half.x + c.size.x * static_cast<float>(sx) / squares;
-                const float x1 = -half.x + c.size.x * static_cast<float>(sx + 1) / squares;
-                const float y0 = -half.y + c.size.y * static_cast<float>(sy) / 2.0f;
-                const float y1 = -half.y + c.size.y * static_cast<float>(sy + 1) / 2.0f;
-                std::vector<Vec2> q{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
-                for (Vec2& p : q) p = c.position + p.Rotated(c.rotation);
-                canvas.Polygon(q, ((sx + sy) % 2 == 0) ? Color::Hex(0xffffff, 235) : Color::Hex(0x111111, 235));
-            }
-        }
+        ForEachChequerSquare(c, [&](Vec2 (&q)[4], bool light) {
+            canvas.Polygon(std::vector<Vec2>(std::begin(q), std::end(q)),
+                           light ? Color::Hex(0xffffff, 235) : Color::Hex(0x111111, 235));
+        });
         if (annotate && c.pointOnOtherSide) {
             canvas.Disc(c.position + Vec2{0.0f, -c.size.y}.Rotated(c.rotation), 0.06f, Color::Hex(0xff006e));
         }
