@@ -14,22 +14,12 @@
 
 namespace {
 
-class CatalogueDrawing : public uitest::UiTest {
+class CatalogueDrawing : public uitest::UiDrawingTest {
 protected:
     void SetUp() override {
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        engine::DisplaySettings s;
-        s.headless = true;
-        display = engine::Display::Create(s);
-        ASSERT_NE(display, nullptr);
-        world.AddSystem<engine::RenderSystem>(*display).Add(*canvas);
+        UiDrawingTest::SetUp();
         loaded = game::Catalogue::Load(LANELOOP_TEST_CONTENT_DIR);
         ASSERT_TRUE(loaded) << loaded.error;
-    }
-    void TearDown() override {
-        world.DestroyAll();  // textures go before their renderer
-        display.reset();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
     void Frame() {
         Step();
@@ -42,7 +32,6 @@ protected:
         return p & 0xffffffu;
     }
 
-    std::unique_ptr<engine::Display> display;
     game::Catalogue::LoadResult loaded;
 };
 

@@ -14,22 +14,8 @@
 
 namespace {
 
-class TextDrawing : public uitest::UiTest {
+class TextDrawing : public uitest::UiDrawingTest {
 protected:
-    void SetUp() override {
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        engine::DisplaySettings s;
-        s.headless = true;
-        display = engine::Display::Create(s);
-        ASSERT_NE(display, nullptr);
-        // The canvas went live before this system existed.
-        world.AddSystem<engine::RenderSystem>(*display).Add(*canvas);
-    }
-    void TearDown() override {
-        world.DestroyAll();  // textures go before their renderer
-        display.reset();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
     std::uint64_t RendersDuring(int frames) {
         const auto before = engine::Text::RenderCount();
         for (int i = 0; i < frames; ++i) {
@@ -39,7 +25,6 @@ protected:
         return engine::Text::RenderCount() - before;
     }
 
-    std::unique_ptr<engine::Display> display;
 };
 
 TEST_F(TextDrawing, RendersOnlyWhenWhatItShowsChanges) {

@@ -1,11 +1,16 @@
 #pragma once
 // A world with input and a 1080 x 1920 screen-space canvas (one pixel per
 // reference unit), and helpers to build elements and press the mouse.
+#include <SDL.h>
+
+#include <memory>
 #include <string>
 
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/render/Display.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/UiSystem.h"
 #include "tests/support/WorldFixture.h"
@@ -44,6 +49,27 @@ protected:
     engine::InputSystem* input = nullptr;
     engine::GameObject* canvasObject = nullptr;
     engine::Canvas* canvas = nullptr;
+};
+
+// An interface test that draws: a headless display with its render system.
+class UiDrawingTest : public UiTest {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        engine::DisplaySettings s;
+        s.headless = true;
+        display = engine::Display::Create(s);
+        ASSERT_NE(display, nullptr);
+        // The canvas went live before this system existed.
+        world.AddSystem<engine::RenderSystem>(*display).Add(*canvas);
+    }
+    void TearDown() override {
+        world.DestroyAll();  // textures go before their renderer
+        display.reset();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    std::unique_ptr<engine::Display> display;
 };
 
 }  // namespace uitest
