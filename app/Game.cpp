@@ -39,6 +39,11 @@ int RunGame(const std::vector<std::string>& args) {
         return 0;
     }
     if (!o.dataDir.empty()) engine::Paths::SetDataDir(o.dataDir);
+    // Saves, preferences and the log live there: without it nothing could be kept.
+    if (std::string error; !engine::Paths::EnsureDataDir(error)) {
+        std::cerr << "laneloop: " << error << "\n";
+        return 1;
+    }
     if (!o.language.empty()) engine::Localization::SetLanguage(o.language);
     // A seed makes a run repeatable: lineups, themes and branch choices.
     if (o.seedGiven) game::Tools::SetSeed(o.seed);

@@ -38,7 +38,9 @@ public:
         std::fwrite(line.data(), 1, line.size(), stderr);
         if (!opened_) {
             opened_ = true;
-            if (engine::Paths::EnsureDataDir()) {
+            // The quiet form: the logging one would come back here and wait for this lock.
+            std::string error;
+            if (engine::Paths::EnsureDataDir(error)) {
                 file_ = std::fopen((engine::Paths::DataDir() / "laneloop.log").string().c_str(), "a");
             }
         }
