@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "game/core/Dev.h"
+#include "game/core/Saturate.h"
 #include "game/persistence/DataManager.h"
 #include "game/ui/MessagesManager.h"
 
@@ -29,20 +30,25 @@ void GameManager::AddCoins(std::int32_t coins) {
 }
 
 void GameManager::RemoveCoins(std::int32_t coins) {
+    // 64 bits: the whole of a negative balance may not fit an int32 once negated.
+    std::int64_t removed = coins;
     if (coins <= 0) {
         Dev::LogError("Invalid amount of coins");
-        coins = 0;
+        removed = 0;
     } else if (DataManager::Coins() < coins) {
         Dev::LogError("Invalid amount of coins: not enough");
-        coins = DataManager::Coins();
+        removed = DataManager::Coins();
     }
-    ModifyCoins(-coins);
+    ModifyCoins(-removed);
 }
 
-void GameManager::ModifyCoins(std::int32_t change) {
-    DataManager::SetCoins(DataManager::Coins() + change);
+void GameManager::ModifyCoins(std::int64_t change) {
+    const std::int32_t before = DataManager::Coins();
+    const std::int32_t after = SaturatingAdd(before, change);
+    DataManager::SetCoins(after);
     DataManager::SaveDataAsync();
-    if (onCoinsUpdated.HasListeners()) onCoinsUpdated.Raise(change);
+    // The change the balance really made (held at the limits).
+    if (onCoinsUpdated.HasListeners()) onCoinsUpdated.Raise(SaturatingAdd(after, -static_cast<std::int64_t>(before)));
     // Analytics.UserCoins joins here when analytics lands.
 }
 

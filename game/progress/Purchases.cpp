@@ -5,6 +5,7 @@
 
 #include "game/core/Dev.h"
 #include "game/core/GameManager.h"
+#include "game/core/Saturate.h"
 #include "game/persistence/DataManager.h"
 #include "game/progress/Catalogue.h"
 
@@ -28,14 +29,15 @@ void Purchases::RemoveCoins(std::int32_t coins) {
         manager->RemoveCoins(coins);
         return;
     }
+    std::int64_t removed = coins;
     if (coins <= 0) {
         Dev::LogError("Invalid amount of coins");
-        coins = 0;
+        removed = 0;
     } else if (DataManager::Coins() < coins) {
         Dev::LogError("Invalid amount of coins: not enough");
-        coins = DataManager::Coins();
+        removed = DataManager::Coins();
     }
-    DataManager::SetCoins(DataManager::Coins() - coins);
+    DataManager::SetCoins(SaturatingAdd(DataManager::Coins(), -removed));
     DataManager::SaveDataAsync();
 }
 
