@@ -8,6 +8,9 @@
 //         plus a partial .tmp, or .bkp and .tmp without a main file, or the
 //         new main file.
 //   Load: reads <name> or <name>.bkp, never the .tmp.
+// The .tmp is created anew each time (a stale file or link there is removed
+// first, never written through); a main or backup file that is a link is
+// refused like any other non-regular file.
 //
 // Every failure is thrown (FileNotFoundError when the file is missing,
 // other PersistenceError kinds otherwise); nothing is logged here.
