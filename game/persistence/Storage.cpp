@@ -151,7 +151,7 @@ Bytes Storage::ReadFile(const std::filesystem::path& path) {
     struct stat st {};
     if (::fstat(fd.Get(), &st) != 0) throw PersistenceError("Could not read " + path.string() + ": " + ErrnoText(errno));
     if (!S_ISREG(st.st_mode)) throw PersistenceError(path.string() + " is not a regular file");
-    constexpr off_t Limit = 64 << 20;  // far beyond any save; refuses to swallow a wrong file
+    constexpr auto Limit = static_cast<off_t>(MaxFileSize);
     if (st.st_size > Limit) throw PersistenceError(path.string() + " is too large to be a save file");
 
     Bytes bytes;

@@ -29,6 +29,10 @@ class Storage {
 public:
     static constexpr std::string_view BackupSuffix = ".bkp";
     static constexpr std::string_view TempSuffix = ".tmp";
+    // The largest file Load reads. An honest save of a big catalogue is a few
+    // tens of KB; anything near this is not a save, and loading it must stay
+    // cheap (well under 100 MB of memory at the bound).
+    static constexpr std::size_t MaxFileSize = std::size_t{4} << 20;
 
     // The data directory, fixed on first use (engine::Paths::DataDir()).
     static std::filesystem::path DataPath();
