@@ -1,6 +1,9 @@
 #include "app/Game.h"
 
+#include <SDL.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 
@@ -9,6 +12,7 @@
 #include "app/PopupShowcase.h"
 #include "app/TestScene.h"
 #include "engine/app/Application.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
@@ -48,6 +52,12 @@ int RunGame(const std::vector<std::string>& args) {
     // A seed makes a run repeatable: lineups, themes and branch choices.
     if (o.seedGiven) game::Tools::SetSeed(o.seed);
     game::Dev::InstallLogSink();
+    // Release builds log nothing: what a player must know is said here, once.
+    if (std::error_code ec; !std::filesystem::is_directory(engine::Paths::ContentDir(), ec)) {
+        std::cerr << "laneloop: content folder not found: " << engine::Paths::ContentDir().string()
+                  << " (set LANELOOP_CONTENT_DIR)\n";
+        return 1;
+    }
     // A bad deployment value (e.g. a malformed save key) must not touch the player's save.
     if (!game::Deployment::Errors().empty()) {
         for (const auto& e : game::Deployment::Errors()) std::cerr << "laneloop: " << e << "\n";
@@ -93,7 +103,13 @@ int RunGame(const std::vector<std::string>& args) {
     }
 
     engine::Application application(settings);
-    if (!application.Init()) return 1;
+    if (!application.Init()) {
+        std::cerr << "laneloop: could not start the display: " << SDL_GetError() << "\n";
+        return 1;
+    }
+    if (!settings.display.headless && !settings.mute && !engine::AudioDevice::IsOpen()) {
+        std::cerr << "laneloop: no audio device, playing without sound\n";
+    }
     // The tunes take a while: start them now unless nothing will be heard.
     if (!o.headless) game::SoundLibrary::Preload();
     engine::World& world = application.world();

@@ -72,7 +72,11 @@ void Dev::Write(engine::LogLevel level, std::string_view message) {
 }
 
 void Dev::InstallLogSink() {
-    if constexpr (Production) return;
+    if constexpr (Production) {
+        // The engine's own lines too: left alone its default sink would print them.
+        engine::Log::SetSink([](engine::LogLevel, std::string_view) {});
+        return;
+    }
     static LogFileSink* sink = new LogFileSink();  // outlives every logging thread
     engine::Log::SetSink([](engine::LogLevel level, std::string_view text) { (*sink)(level, text); });
 }
