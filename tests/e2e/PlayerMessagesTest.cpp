@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "game/core/Dev.h"
@@ -48,6 +49,20 @@ TEST_F(PlayerMessages, AMissingContentFolderIsSaidInAnyBuild) {
                               {"LANELOOP_CONTENT_DIR=" + dir_ + "/no-content"}, Timeout);
     EXPECT_NE(r.exitCode, 0) << r.output;
     EXPECT_EQ(Count(r.output, "laneloop: content folder not found: " + dir_ + "/no-content"), 1u) << r.output;
+}
+
+// A machine without a sound card: ALSA's own complaints are kept quiet; our one line remains.
+TEST_F(PlayerMessages, NoAudioDeviceIsOneLineWithoutAlsaNoise) {
+    std::ifstream cards("/proc/asound/cards");
+    std::string first;
+    if (cards && std::getline(cards, first) && first.find("no soundcards") == std::string::npos) {
+        GTEST_SKIP() << "this machine has a sound card";
+    }
+    const auto r = RunProgram(GamePath(), {"--frames", "2", "--data-dir", dir_},
+                              {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=alsa"}, Timeout);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.output.find("ALSA lib"), std::string::npos) << r.output;
+    EXPECT_EQ(Count(r.output, "laneloop: no audio device"), 1u) << r.output;
 }
 
 }  // namespace
