@@ -7,6 +7,7 @@
 #include <iostream>
 #include <optional>
 
+#include "app/DataFolderLock.h"
 #include "app/GalleryScene.h"
 #include "app/Options.h"
 #include "app/PopupShowcase.h"
@@ -46,6 +47,17 @@ int RunGame(const std::vector<std::string>& args) {
     // Saves, preferences and the log live there: without it nothing could be kept.
     if (std::string error; !engine::Paths::EnsureDataDir(error)) {
         std::cerr << "laneloop: " << error << "\n";
+        return 1;
+    }
+    // A second game on the same folder would be a second writer of the same save.
+    DataFolderLock folderLock;
+    if (std::string error; folderLock.Acquire(engine::Paths::DataDir(), error) != DataFolderLock::Result::Locked) {
+        if (error.empty()) {
+            std::cerr << "laneloop: the data folder " << engine::Paths::DataDir().string()
+                      << " is in use by another Laneloop; close that one first\n";
+        } else {
+            std::cerr << "laneloop: " << error << "\n";
+        }
         return 1;
     }
     if (!o.language.empty()) engine::Localization::SetLanguage(o.language);

@@ -63,6 +63,29 @@ ProcessResult RunProgram(const std::string& program, const std::vector<std::stri
     return result;
 }
 
+int StartProgram(const std::string& program, const std::vector<std::string>& args) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        dup2(null, 2);
+        std::vector<char*> argv;
+        argv.push_back(const_cast<char*>(program.c_str()));
+        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+void StopProgram(int pid) {
+    if (pid <= 0) return;
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+}
+
 std::string GamePath() { return std::string(LANELOOP_BINARY_DIR) + "/app/laneloop"; }
 std::string ToolPath(const std::string& tool) { return std::string(LANELOOP_BINARY_DIR) + "/tools/laneloop-" + tool; }
 
