@@ -48,7 +48,7 @@ void GameManager::ModifyCoins(std::int64_t change) {
     DataManager::SetCoins(after);
     DataManager::SaveDataAsync();
     // The change the balance really made (held at the limits).
-    if (onCoinsUpdated.HasListeners()) onCoinsUpdated.Raise(SaturatingAdd(after, -static_cast<std::int64_t>(before)));
+    if (onCoinsUpdated.HasListeners()) onCoinsUpdated.Raise(SaturateToInt32(std::int64_t{after} - before));
     // Analytics.UserCoins joins here when analytics lands.
 }
 
