@@ -7,7 +7,7 @@
 
 #include "game/progress/Catalogue.h"
 #include "game/progress/CataloguePictures.h"
-#include "game/race/TrackGeometry.h"
+#include "game/data/TrackGeometry.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "game/progress/Picture.h"
 #include "game/progress/TemplateRef.h"
-#include "game/race/CarData.h"
+#include "game/data/CarData.h"
 
 namespace game {
 

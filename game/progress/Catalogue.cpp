@@ -8,8 +8,8 @@
 #include "engine/core/Paths.h"
 #include "game/core/Dev.h"
 #include "game/progress/CataloguePictures.h"
-#include "game/race/JsonFields.h"
-#include "game/race/TrackLoader.h"
+#include "game/data/JsonFields.h"
+#include "game/data/TrackLoader.h"
 
 namespace game {
 

@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "game/progress/Picture.h"
-#include "game/race/CarData.h"
-#include "game/race/TrackData.h"
+#include "game/data/CarData.h"
+#include "game/data/TrackData.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "game/core/Dev.h"
-#include "game/core/GameManager.h"
+#include "game/manager/GameManager.h"
 #include "game/persistence/DataManager.h"
 #include "game/progress/Catalogue.h"
 

@@ -8,7 +8,7 @@
 
 #include "game/progress/Picture.h"
 #include "game/progress/TemplateRef.h"
-#include "game/race/TrackData.h"
+#include "game/data/TrackData.h"
 
 namespace game {
 
