@@ -8,16 +8,12 @@
 namespace game {
 
 void GameManager::Awake() {
-    if (instance != nullptr && instance != this) {
-        engine::GameObject::Destroy(gameObject());
-        return;
-    }
-    instance = this;
+    if (!ClaimOrDestroy(*this)) return;
     engine::GameObject::DontDestroyOnLoad(gameObject());
 }
 
 void GameManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    Release(*this);
 }
 
 void GameManager::AddCoins(std::int32_t coins) {
@@ -28,16 +24,19 @@ void GameManager::AddCoins(std::int32_t coins) {
     ModifyCoins(coins);
 }
 
-void GameManager::RemoveCoins(std::int32_t coins) {
+std::int32_t GameManager::CoinsToRemove(std::int32_t coins) {
     if (coins <= 0) {
         Dev::LogError("Invalid amount of coins");
-        coins = 0;
-    } else if (DataManager::Coins() < coins) {
-        Dev::LogError("Invalid amount of coins: not enough");
-        coins = DataManager::Coins();
+        return 0;
     }
-    ModifyCoins(-coins);
+    if (DataManager::Coins() < coins) {
+        Dev::LogError("Invalid amount of coins: not enough");
+        return DataManager::Coins();
+    }
+    return coins;
 }
+
+void GameManager::RemoveCoins(std::int32_t coins) { ModifyCoins(-CoinsToRemove(coins)); }
 
 void GameManager::ModifyCoins(std::int32_t change) {
     DataManager::SetCoins(DataManager::Coins() + change);

@@ -15,16 +15,16 @@
 #include "engine/core/Event.h"
 #include "engine/core/Threads.h"
 #include "engine/locale/Message.h"
+#include "game/core/SingleInstance.h"
 
 namespace game {
 
-class GameManager : public engine::Component {
+class GameManager : public engine::Component, public SingleInstance<GameManager> {
 public:
     using Action = std::function<void()>;
     // Shows one message and calls onClose when the player closed it.
     using MessageShower = std::function<void(const engine::Message&, Action onClose)>;
 
-    [[nodiscard]] static GameManager* Instance() { return instance; }
 
     static engine::Event<std::optional<std::int32_t>>& OnCoinsUpdated() { return onCoinsUpdated; }
     static engine::Event<>& OnTracksUpdated() { return onTracksUpdated; }
@@ -37,6 +37,9 @@ public:
 
     void AddCoins(std::int32_t coins);
     void RemoveCoins(std::int32_t coins);
+    // The amount a removal really takes: a non-positive amount is logged and
+    // becomes 0, more than the balance is logged and becomes the balance.
+    [[nodiscard]] static std::int32_t CoinsToRemove(std::int32_t coins);
     // Any thread: runs on the main thread in the next frame update.
     void AddAction(Action action);
     // Queued while messages may be shown, or when relevant; dropped otherwise.
@@ -80,7 +83,6 @@ private:
     void ShowNextMessage();
     engine::Routine NextFrameRoutine(Action action);
 
-    static inline GameManager* instance = nullptr;
     static inline engine::Event<std::optional<std::int32_t>> onCoinsUpdated;
     static inline engine::Event<> onTracksUpdated;
     static inline engine::Event<> onCarsUpdated;

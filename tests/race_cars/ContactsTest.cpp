@@ -128,7 +128,7 @@ TEST_F(RaceContacts, ALaneLayoutThroughOneCheckpointTwiceScoresTwiceALap) {
 }
 
 TEST_F(RaceContacts, CarsWithoutARaceControllerStillStopEachOther) {
-    RaceController::ClearInstance(&fake);  // tools and previews run cars without one
+    RaceController::Release(fake);  // tools and previews run cars without one
     TrackPrefab& track = BuildTrack(HeadOn());
     CarPrefab& a = BuildCar();
     CarPrefab& b = BuildCar();
@@ -139,7 +139,7 @@ TEST_F(RaceContacts, CarsWithoutARaceControllerStillStopEachOther) {
     for (int frame = 0; frame < 300 && (a.Released() || b.Released()); ++frame) Step();
     EXPECT_FALSE(a.Released());
     EXPECT_FALSE(b.Released());
-    RaceController::SetInstance(&fake);
+    RaceController::Claim(fake);
 }
 
 }  // namespace

@@ -33,8 +33,8 @@ namespace game::test {
 
 class FakeRace : public IRaceController {
 public:
-    FakeRace() { RaceController::SetInstance(this); }
-    ~FakeRace() override { RaceController::ClearInstance(this); }
+    FakeRace() { RaceController::Claim(*this); }
+    ~FakeRace() override { RaceController::Release(*this); }
     FakeRace(const FakeRace&) = delete;
     FakeRace& operator=(const FakeRace&) = delete;
 

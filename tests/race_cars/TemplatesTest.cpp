@@ -72,6 +72,9 @@ TEST_F(TrackTemplates, LanesSampleForTheLetterBoxedScreen) {
         {1080, 2400, 0.5f, {0, 0.05f, 1, 0.9f}, 56},            // narrower than allowed: bars above and below
         {1920, 1080, 0.75f, {0.2890625f, 0, 0.421875f, 1}, 50},  // wide: bars left and right
     };
+    // Each case brings its own camera: the one instance is the first live one.
+    engine::GameObject::Destroy(cameraManager->gameObject());
+    cameraManager = nullptr;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
         engine::Screen::SetSize(c.w, c.h);
@@ -88,7 +91,7 @@ TEST_F(TrackTemplates, LanesSampleForTheLetterBoxedScreen) {
         TrackPrefab& track = BuildTrack(*loaded.track);
         EXPECT_EQ(track.StartPath()->PathAccuracy(), c.accuracy);
         track.gameObject().SetActive(false);
-        camera.SetActive(false);
+        engine::GameObject::Destroy(camera);
     }
 }
 

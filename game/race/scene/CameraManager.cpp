@@ -14,12 +14,12 @@ void CameraManager::Fit(int screenWidth, int screenHeight) {
 }
 
 void CameraManager::Awake() {
-    instance = this;
+    if (!ClaimOrDestroy(*this)) return;
     Fit(engine::Screen::Width(), engine::Screen::Height());
 }
 
 void CameraManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    Release(*this);
 }
 
 }  // namespace game

@@ -6,15 +6,15 @@
 // any lane; the camera keeps its viewport letter-boxed at every screen size.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "game/core/SingleInstance.h"
 #include "game/race/scene/Letterbox.h"
 
 namespace game {
 
-class CameraManager : public engine::Component {
+class CameraManager : public engine::Component, public SingleInstance<CameraManager> {
 public:
     explicit CameraManager(float narrowest = 0.45f, float widest = 0.75f) : minRatio(narrowest), maxRatio(widest) {}
 
-    [[nodiscard]] static CameraManager* Instance() { return instance; }
     [[nodiscard]] float ScreenRatio() const { return screenRatio; }
     [[nodiscard]] float MinRatio() const { return minRatio; }
     [[nodiscard]] float MaxRatio() const { return maxRatio; }
@@ -28,7 +28,6 @@ public:
     void OnDestroy() override;
 
 private:
-    static inline CameraManager* instance = nullptr;
     float minRatio;
     float maxRatio;
     float screenRatio = 0.5625f;

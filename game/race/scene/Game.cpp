@@ -24,14 +24,15 @@
 
 namespace game {
 
+// The race controller slot holds the one race; a published test fake is no Game.
+Game* Game::Instance() { return dynamic_cast<Game*>(RaceController::Instance()); }
+
 void Game::Awake() {
-    if (instance != nullptr && instance != this) {
+    if (!RaceController::Claim(*this)) {
         duplicate = true;
         engine::GameObject::Destroy(gameObject());
         return;
     }
-    instance = this;
-    RaceController::SetInstance(this);
     FitScreen();
     cars.clear();
     pointsPerCar.clear();
@@ -53,8 +54,7 @@ void Game::Start() {
 void Game::OnDestroy() {
     if (duplicate) return;
     ResumeTime();
-    RaceController::ClearInstance(this);
-    if (instance == this) instance = nullptr;
+    RaceController::Release(*this);
 }
 
 void Game::FitScreen() {

@@ -37,7 +37,7 @@ public:
     // World units every released car must keep from the start for the next car to leave.
     static constexpr float ReleaseClearance = 2.5f;
 
-    [[nodiscard]] static Game* Instance() { return instance; }
+    [[nodiscard]] static Game* Instance();
     static engine::Event<>& OnCrash() { return RaceController::OnCrash(); }
     static engine::Event<>& OnGameFinished() { return onGameFinished; }
     static engine::Event<>& OnGameRestart() { return onGameRestart; }
@@ -96,7 +96,6 @@ private:
     [[nodiscard]] bool EnteringCarClear() const;
     [[nodiscard]] bool AnyCarReleased() const;
 
-    static inline Game* instance = nullptr;
     static inline engine::Event<> onGameFinished;
     static inline engine::Event<> onGameRestart;
 

@@ -1,10 +1,11 @@
 #pragma once
 // What the track and the cars need from the race controller: where crashes
 // and points go, whether the race is over, and the static crash event every
-// car brakes on. The race controller implements the interface and publishes
-// itself at creation; tests publish a fake.
+// car brakes on. The race controller implements the interface and claims
+// the single instance at creation; tests claim it for a fake.
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
+#include "game/core/SingleInstance.h"
 
 namespace engine {
 class Transform;
@@ -23,13 +24,10 @@ public:
     [[nodiscard]] virtual bool IsGameOver() const = 0;
 };
 
-class RaceController {
+// The live race controller (null between races and in tools) is its single
+// instance: the race claims it in Awake; tests claim it for a fake.
+class RaceController : public SingleInstance<IRaceController> {
 public:
-    // The live race controller, or null between races and in tools.
-    [[nodiscard]] static IRaceController* Instance();
-    static void SetInstance(IRaceController* controller);
-    // Clears the instance only if it is still this controller.
-    static void ClearInstance(const IRaceController* controller);
     // The first crash of a race happened: every car brakes.
     [[nodiscard]] static engine::Event<>& OnCrash();
 };

@@ -8,11 +8,7 @@
 namespace game {
 
 void ThemeManager::Awake() {
-    if (instance != nullptr && instance != this) {
-        engine::GameObject::Destroy(gameObject());
-        return;
-    }
-    instance = this;
+    if (!ClaimOrDestroy(*this)) return;
     engine::GameObject::DontDestroyOnLoad(gameObject());
     if (themes_.gameThemes.empty() && themes_.mainTheme.titlename.empty()) {
         try {
@@ -28,7 +24,7 @@ void ThemeManager::Awake() {
 }
 
 void ThemeManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    Release(*this);
 }
 
 const ColorTheme& ThemeManager::GetNextTheme() {

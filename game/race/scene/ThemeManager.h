@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "game/core/SingleInstance.h"
 #include "game/race/scene/ColorTheme.h"
 
 namespace game {
 
-class ThemeManager : public engine::Component {
+class ThemeManager : public engine::Component, public SingleInstance<ThemeManager> {
 public:
-    [[nodiscard]] static ThemeManager* Instance() { return instance; }
 
     // Themes to deal; by default the shipped content/themes/themes.json.
     void SetThemes(ThemeSet themes) { themes_ = std::move(themes); }
@@ -23,7 +23,6 @@ public:
     [[nodiscard]] const std::vector<ColorTheme>& ThemeList() const { return gameThemeList; }
 
 private:
-    static inline ThemeManager* instance = nullptr;
     ThemeSet themes_;
     std::vector<ColorTheme> gameThemeList;
     int gameThemeIndex = -1;
