@@ -20,10 +20,10 @@
 #include "game/core/Tools.h"
 #include "game/persistence/PreferencesManager.h"
 #include "game/progress/Catalogue.h"
+#include "game/progress/Purchases.h"
 #include "game/progress/Track.h"
 #include "game/race/scene/Game.h"
 #include "game/scenes/GameScene.h"
-#include "game/progress/Purchases.h"
 
 namespace app {
 

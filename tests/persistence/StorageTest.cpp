@@ -6,9 +6,9 @@
 
 #include <csignal>
 
+#include "PersistenceFixture.h"
 #include "game/persistence/PersistenceError.h"
 #include "game/persistence/Storage.h"
-#include "PersistenceFixture.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include "CatalogFixture.h"
 #include "engine/core/GameObject.h"
-#include "game/manager/GameManager.h"
 #include "game/core/Tools.h"
+#include "game/manager/GameManager.h"
 #include "game/progress/Cars.h"
 #include "game/progress/Tracks.h"
 

@@ -4,8 +4,8 @@
 
 #include "game/race/cars/CarBody.h"
 #include "game/race/track/Checkpoint.h"
-#include "tests/race_cars/RaceFixture.h"
 #include "tests/data/TrackFixture.h"
+#include "tests/race_cars/RaceFixture.h"
 
 namespace game::test {
 namespace {

@@ -10,8 +10,8 @@
 #include "engine/render/Display.h"
 #include "engine/render/RenderSystem.h"
 #include "game/race/track/TrackPalette.h"
-#include "tests/race_cars/RaceFixture.h"
 #include "tests/data/TrackFixture.h"
+#include "tests/race_cars/RaceFixture.h"
 
 namespace game::test {
 namespace {

@@ -6,10 +6,10 @@
 #include <random>
 
 #include "game/data/CarData.h"
-#include "game/race/cars/CarMotion.h"
-#include "game/race/cars/LaneNetwork.h"
 #include "game/data/TrackLoader.h"
 #include "game/data/TrackSchedule.h"
+#include "game/race/cars/CarMotion.h"
+#include "game/race/cars/LaneNetwork.h"
 
 namespace game {
 namespace {

@@ -8,11 +8,11 @@
 #include <set>
 
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/render/Screen.h"
+#include "game/data/TrackGeometry.h"
 #include "game/race/track/BezierSpline.h"
 #include "game/race/track/Checkpoint.h"
-#include "game/data/TrackGeometry.h"
 #include "game/race/track/TrackRenderers.h"
-#include "engine/render/Screen.h"
 #include "tests/race_cars/RaceFixture.h"
 
 namespace game::test {

@@ -6,8 +6,8 @@
 #include <fstream>
 
 #include "engine/render/Screen.h"
-#include "tests/race_cars/RaceFixture.h"
 #include "tests/data/TrackFixture.h"
+#include "tests/race_cars/RaceFixture.h"
 
 namespace game::test {
 namespace {

@@ -10,15 +10,15 @@
 #include "engine/render/Display.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
-#include "game/race/scene/CameraManager.h"
 #include "game/data/CarData.h"
+#include "game/data/TrackLoader.h"
+#include "game/data/TrackValidator.h"
 #include "game/race/cars/CarPrefab.h"
 #include "game/race/cars/CarTemplate.h"
-#include "game/data/TrackLoader.h"
+#include "game/race/scene/CameraManager.h"
 #include "game/race/track/TrackPalette.h"
 #include "game/race/track/TrackPrefab.h"
 #include "game/race/track/TrackTemplate.h"
-#include "game/data/TrackValidator.h"
 
 namespace tools {
 

@@ -8,8 +8,8 @@
 #include "engine/render/Camera.h"
 #include "game/race/cars/CarButton.h"
 #include "game/race/cars/CarPrefab.h"
-#include "game/race/scene/Game.h"
 #include "game/race/cars/LaneState.h"
+#include "game/race/scene/Game.h"
 
 namespace game {
 

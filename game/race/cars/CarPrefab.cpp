@@ -7,8 +7,8 @@
 #include "game/race/cars/CarAnimator.h"
 #include "game/race/cars/CarBody.h"
 #include "game/race/scene/EffectPlayer.h"
-#include "game/race/track/Path.h"
 #include "game/race/scene/RaceController.h"
+#include "game/race/track/Path.h"
 
 namespace game {
 namespace {

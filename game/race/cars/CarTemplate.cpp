@@ -5,11 +5,11 @@
 #include "engine/physics/PolygonCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/TrailRenderer.h"
+#include "game/data/CarShape.h"
 #include "game/race/cars/CarAnimator.h"
 #include "game/race/cars/CarBody.h"
 #include "game/race/cars/CarPrefab.h"
 #include "game/race/cars/CarRenderer.h"
-#include "game/data/CarShape.h"
 
 namespace game {
 

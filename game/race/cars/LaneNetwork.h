@@ -3,9 +3,9 @@
 #include <memory>
 #include <vector>
 
-#include "game/race/cars/LaneState.h"
 #include "game/data/TrackData.h"
 #include "game/data/TrackGeometry.h"
+#include "game/race/cars/LaneState.h"
 
 namespace game {
 

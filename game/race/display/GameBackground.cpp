@@ -4,8 +4,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
-#include "game/race/scene/ColorTheme.h"
 #include "game/race/display/ManualReleaser.h"
+#include "game/race/scene/ColorTheme.h"
 #include "game/race/scene/ThemeManager.h"
 
 namespace game {

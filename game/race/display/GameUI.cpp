@@ -3,12 +3,12 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "game/race/display/Countdown.h"
-#include "game/race/scene/Game.h"
 #include "game/race/display/GameBackground.h"
 #include "game/race/display/LapCounter.h"
 #include "game/race/display/PauseMenu.h"
 #include "game/race/display/ScorePoint.h"
 #include "game/race/display/TutorialPopup.h"
+#include "game/race/scene/Game.h"
 #include "game/ui/Popup.h"
 
 namespace game {

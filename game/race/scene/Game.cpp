@@ -14,11 +14,11 @@
 #include "game/persistence/PreferencesManager.h"
 #include "game/progress/Cars.h"
 #include "game/progress/Tracks.h"
-#include "game/race/scene/CameraManager.h"
 #include "game/race/cars/CarPrefab.h"
-#include "game/race/scene/EffectPlayer.h"
 #include "game/race/display/GameUI.h"
 #include "game/race/display/ManualReleaser.h"
+#include "game/race/scene/CameraManager.h"
+#include "game/race/scene/EffectPlayer.h"
 #include "game/race/track/Path.h"
 #include "game/race/track/TrackPrefab.h"
 

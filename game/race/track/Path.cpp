@@ -1,9 +1,9 @@
 #include "game/race/track/Path.h"
 
 #include "engine/core/GameObject.h"
-#include "game/race/track/BezierSpline.h"
-#include "game/race/scene/CameraManager.h"
 #include "game/data/LaneSampling.h"
+#include "game/race/scene/CameraManager.h"
+#include "game/race/track/BezierSpline.h"
 
 namespace game {
 

@@ -7,9 +7,9 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "game/data/PathCurve.h"
 #include "game/race/cars/BranchChoice.h"
 #include "game/race/cars/LaneState.h"
-#include "game/data/PathCurve.h"
 
 namespace game {
 

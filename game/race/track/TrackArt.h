@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "game/race/track/TrackPalette.h"
 #include "engine/render/Mesh2D.h"
+#include "game/race/track/TrackPalette.h"
 
 namespace game {
 

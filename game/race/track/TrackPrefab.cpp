@@ -1,8 +1,8 @@
 #include "game/race/track/TrackPrefab.h"
 
 #include "engine/core/GameObject.h"
-#include "game/race/track/Path.h"
 #include "game/data/TrackSchedule.h"
+#include "game/race/track/Path.h"
 
 namespace game {
 

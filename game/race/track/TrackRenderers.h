@@ -8,8 +8,8 @@
 #include <string>
 
 #include "engine/render/ShapeRenderer.h"
-#include "game/race/track/TrackArt.h"
 #include "game/data/TrackData.h"
+#include "game/race/track/TrackArt.h"
 
 namespace game {
 

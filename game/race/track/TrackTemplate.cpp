@@ -6,13 +6,13 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "game/data/TrackLoader.h"
+#include "game/data/TrackValidator.h"
 #include "game/race/track/BezierSpline.h"
 #include "game/race/track/Checkpoint.h"
 #include "game/race/track/Path.h"
-#include "game/data/TrackLoader.h"
 #include "game/race/track/TrackPrefab.h"
 #include "game/race/track/TrackRenderers.h"
-#include "game/data/TrackValidator.h"
 
 namespace game {
 
