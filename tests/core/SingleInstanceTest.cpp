@@ -11,21 +11,21 @@ class Solo : public engine::Component, public game::SingleInstance<Solo> {
 public:
     void Awake() override {
         if (!ClaimOrDestroy(*this)) return;
-        setUp = true;
+        ++setUps;
     }
     void OnDestroy() override { Release(*this); }
-    bool setUp = false;
+    static inline int setUps = 0;
 };
 
 class SingleInstanceTest : public testsupport::WorldTest {};
 
 TEST_F(SingleInstanceTest, TheFirstLiveOneStaysAndASecondRemovesItsOwnObject) {
+    Solo::setUps = 0;
     Solo& first = engine::GameObject::Create("First").AddComponent<Solo>();
-    Solo& second = engine::GameObject::Create("Second").AddComponent<Solo>();
+    engine::GameObject::Create("Second").AddComponent<Solo>();  // may be gone at once: no reference kept
     Step();
     EXPECT_EQ(Solo::Instance(), &first);
-    EXPECT_TRUE(first.setUp);
-    EXPECT_FALSE(second.setUp) << "the duplicate stops before setting up";
+    EXPECT_EQ(Solo::setUps, 1) << "the duplicate stops before setting up";
     EXPECT_EQ(world.Find("Second"), nullptr);
     EXPECT_NE(world.Find("First"), nullptr);
 }
