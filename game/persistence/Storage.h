@@ -34,9 +34,9 @@ public:
     // cheap (well under 100 MB of memory at the bound).
     static constexpr std::size_t MaxFileSize = std::size_t{4} << 20;
 
-    // The data directory, fixed on first use (engine::Paths::DataDir()).
+    // The data directory: the one set here, else the current engine::Paths::DataDir().
     static std::filesystem::path DataPath();
-    // Tools and tests point it elsewhere; an empty path returns to the default at next use.
+    // Tools and tests point it elsewhere; an empty path follows engine::Paths::DataDir() again.
     static void SetDataPath(std::filesystem::path path);
 
     template <Record T>
