@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Paths.h"
+#include "engine/net/Http.h"
 
 namespace game {
 namespace {
@@ -24,6 +25,14 @@ struct Entry {
 const Entry Entries[] = {
     {"AesSecretKey", "LANELOOP_AES_SECRET_KEY", &DeploymentSettings::AesSecretKey, &Deployment::IsValidAesSecretKey,
      "must be 16 ASCII characters"},
+    {"RemoteConfigUrl", "LANELOOP_REMOTE_CONFIG_URL", &DeploymentSettings::RemoteConfigUrl,
+     &Deployment::IsValidConfigSource, "must be an https:// address, http:// to this machine, or a file"},
+    {"AnalyticsUrl", "LANELOOP_ANALYTICS_URL", &DeploymentSettings::AnalyticsUrl, &Deployment::IsValidServiceUrl,
+     "must be an https:// address or http:// to this machine"},
+    {"CrashReportUrl", "LANELOOP_CRASH_REPORT_URL", &DeploymentSettings::CrashReportUrl,
+     &Deployment::IsValidServiceUrl, "must be an https:// address or http:// to this machine"},
+    {"ReviewUrl", "LANELOOP_REVIEW_URL", &DeploymentSettings::ReviewUrl, &Deployment::IsValidServiceUrl,
+     "must be an https:// address or http:// to this machine"},
 };
 
 void ApplyFile(const std::filesystem::path& path, bool required, DeploymentSettings& settings,
@@ -83,6 +92,15 @@ bool Deployment::IsValidAesSecretKey(const std::string& key) {
         if (c < 0x20 || c > 0x7e) return false;
     }
     return true;
+}
+
+bool Deployment::IsValidServiceUrl(const std::string& url) { return url.empty() || engine::net::IsAllowedUrl(url); }
+
+bool Deployment::IsValidConfigSource(const std::string& source) {
+    if (IsValidServiceUrl(source)) return true;
+    // A file: "file:…" or a path without a scheme.
+    if (source.starts_with("file:")) return source.size() > 5;
+    return source.find("://") == std::string::npos;
 }
 
 Deployment::Loaded Deployment::Load(const std::filesystem::path& contentDir, const EnvLookup& getenv) {

@@ -1,6 +1,6 @@
 #pragma once
 // Deployment configuration: values that differ between deployments and must
-// not live in code (the save-file key today; service addresses later).
+// not live in code (the save-file key, the hosted services' addresses).
 //
 // Sources, later ones overriding earlier ones, key by key:
 //   1. <content dir>/config/deployment.json (shipped defaults)
@@ -18,6 +18,11 @@ namespace game {
 struct DeploymentSettings {
     // 16 ASCII characters; empty when no valid value was configured.
     std::string AesSecretKey;
+    // Hosted services; empty: not configured. https://, or http:// to this machine.
+    std::string RemoteConfigUrl;  // also a "file:" address or a plain path to a JSON file
+    std::string AnalyticsUrl;
+    std::string CrashReportUrl;
+    std::string ReviewUrl;  // the page a good rating opens
 };
 
 class Deployment {
@@ -37,6 +42,10 @@ public:
     static Loaded Load(const std::filesystem::path& contentDir, const EnvLookup& getenv);
 
     static bool IsValidAesSecretKey(const std::string& key);
+    // Empty, or an address the HTTP client accepts.
+    static bool IsValidServiceUrl(const std::string& url);
+    // As IsValidServiceUrl, or a "file:" address or plain path.
+    static bool IsValidConfigSource(const std::string& source);
 
     // Tests: replace the shared settings, or drop them so the next use reloads.
     static void SetForTests(DeploymentSettings settings);
