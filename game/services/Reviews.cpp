@@ -1,6 +1,6 @@
 #include "game/services/Reviews.h"
 
-#include "game/services/DummyReviewsClient.h"
+#include "game/services/DesktopReviewsClient.h"
 
 namespace game {
 
@@ -12,7 +12,7 @@ Reviews& Reviews::Instance() {
 
 engine::Routine Reviews::Launch() { return client->Launch(); }
 
-std::unique_ptr<IReviewsClient> Reviews::BuildClient() { return std::make_unique<DummyReviewsClient>(); }
+std::unique_ptr<IReviewsClient> Reviews::BuildClient() { return std::make_unique<DesktopReviewsClient>(); }
 
 void Reviews::SetClientForTests(std::unique_ptr<IReviewsClient> c) {
     static_cast<void>(Instance());
