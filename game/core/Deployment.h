@@ -6,7 +6,9 @@
 //   1. <content dir>/config/deployment.json (shipped defaults)
 //   2. the JSON file named by LANELOOP_CONFIG, when set
 //   3. environment variables, e.g. LANELOOP_AES_SECRET_KEY
-// Problems are collected in Errors(); their texts never contain a value.
+// Problems are collected in Errors() (the game must not run with them) and
+// Warnings() (a service address refused: that service stays unconfigured);
+// their texts never contain a value.
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -31,6 +33,7 @@ public:
     static const DeploymentSettings& Settings();
     // What went wrong while loading (empty when all is well).
     static const std::vector<std::string>& Errors();
+    static const std::vector<std::string>& Warnings();
 
     // Loads from the given sources without touching the shared settings.
     // `getenv` answers environment lookups (nullopt: not set).
@@ -38,6 +41,7 @@ public:
     struct Loaded {
         DeploymentSettings settings;
         std::vector<std::string> errors;
+        std::vector<std::string> warnings;
     };
     static Loaded Load(const std::filesystem::path& contentDir, const EnvLookup& getenv);
 

@@ -1,6 +1,6 @@
 #include "game/services/Reviews.h"
 
-#include "game/services/DesktopReviewsClient.h"
+#include "game/services/DummyReviewsClient.h"
 
 namespace game {
 
@@ -12,7 +12,23 @@ Reviews& Reviews::Instance() {
 
 engine::Routine Reviews::Launch() { return client->Launch(); }
 
-std::unique_ptr<IReviewsClient> Reviews::BuildClient() { return std::make_unique<DesktopReviewsClient>(); }
+namespace {
+
+Reviews::ClientFactory& Factory() {
+    static Reviews::ClientFactory factory;
+    return factory;
+}
+
+}  // namespace
+
+void Reviews::SetClientFactory(ClientFactory factory) { Factory() = std::move(factory); }
+
+std::unique_ptr<IReviewsClient> Reviews::BuildClient() {
+    if (Factory()) {
+        if (auto client = Factory()()) return client;
+    }
+    return std::make_unique<DummyReviewsClient>();
+}
 
 void Reviews::SetClientForTests(std::unique_ptr<IReviewsClient> c) {
     static_cast<void>(Instance());

@@ -1,5 +1,6 @@
 #pragma once
 // The process's review client, chosen once on first use.
+#include <functional>
 #include <memory>
 
 #include "engine/core/Routine.h"
@@ -13,6 +14,9 @@ public:
     engine::Routine Launch();
     [[nodiscard]] IReviewsClient& Client() { return *client; }
 
+    // How the client is made on first use (the executable sets the desktop one); none: DummyReviewsClient.
+    using ClientFactory = std::function<std::unique_ptr<IReviewsClient>()>;
+    static void SetClientFactory(ClientFactory factory);
     // Tests: the client the next Launch uses (null: built again on next use).
     static void SetClientForTests(std::unique_ptr<IReviewsClient> client);
 

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "game/audio/MusicSwitch.h"
-#include "game/audio/SoundsSwitch.h"
-#include "game/core/GameManager.h"
+#include "game/ui/MusicSwitch.h"
+#include "game/ui/SoundsSwitch.h"
+#include "game/manager/GameManager.h"
 #include "game/persistence/PreferencesManager.h"
 #include "game/progress/Car.h"
 #include "game/progress/Track.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <thread>
 
-#include "game/core/GameManager.h"
+#include "game/manager/GameManager.h"
 #include "game/services/Config.h"
 #include "tests/services/ServicesFixture.h"
 #include "tests/support/LocalHttpServer.h"
