@@ -40,12 +40,13 @@ engine::Routine DesktopReviewsClient::Launch() {
     engine::GameObject* root = engine::Templates::Instantiate(ReviewPopup::TemplateName, canvas);
     auto* popup = root != nullptr ? root->GetComponent<ReviewPopup>() : nullptr;
     if (popup == nullptr) co_return;
-    auto outcome = std::make_shared<int>(-1);  // -1 open, 0 not now, 1 rated
-    popup->Show([outcome](bool rated) { *outcome = rated ? 1 : 0; });
-    co_await engine::WaitUntil([outcome] { return *outcome >= 0; });
+    outcome = Outcome::Open;
+    // Plain captures only: the client outlives its dialog, and nothing owned rides in the wait.
+    popup->Show([this](bool rated) { outcome = rated ? Outcome::Rated : Outcome::NotNow; });
+    co_await engine::WaitUntil([this] { return outcome != Outcome::Open; });
     const std::string& url = Deployment::Settings().ReviewUrl;
     // Only an address the deployment chose, and only one the HTTP rules allow.
-    if (*outcome == 1 && !url.empty() && engine::net::IsAllowedUrl(url)) opener(url);
+    if (outcome == Outcome::Rated && !url.empty() && engine::net::IsAllowedUrl(url)) opener(url);
 }
 
 }  // namespace game

@@ -18,7 +18,9 @@ public:
     engine::Routine Launch() override;
 
 private:
+    enum class Outcome { Open, NotNow, Rated };
     PageOpener opener;
+    Outcome outcome = Outcome::Open;
 };
 
 }  // namespace game
