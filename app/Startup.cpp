@@ -14,6 +14,7 @@
 #include "engine/core/World.h"
 #include "engine/input/InputScript.h"
 #include "engine/locale/Localization.h"
+#include "engine/net/Http.h"
 #include "game/audio/SoundLibrary.h"
 #include "game/core/Deployment.h"
 #include "game/core/Dev.h"
@@ -130,6 +131,8 @@ int RunLaneloop(const std::vector<std::string>& args) {
                       << " time=" << race->GameTime() << " cars=" << race->CarsCount() << "\n";
         }
     }
+    // Requests in flight (an analytics post, a configuration fetch) end now instead of holding up the exit.
+    engine::net::CancelAll();
     game::SoundLibrary::WaitForTunes();
     return code;
 }

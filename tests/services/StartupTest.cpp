@@ -207,3 +207,30 @@ TEST_F(CompletionThreads, ACompletionReachesTheMainThreadExactlyOnceOnEveryOutco
 }
 
 }  // namespace
+
+namespace {
+
+class ResumeTest : public testservices::ServicesTest {};
+
+TEST_F(ResumeTest, ReturningFromTheBackgroundRefreshesOldValues) {
+    auto now = std::chrono::system_clock::time_point(std::chrono::seconds(1'800'000'000));
+    RemoteConfig::SetClockForTests([&now] { return now; });
+    auto& gm = engine::GameObject::Create("GameManager").AddComponent<GameManager>();
+    gm.SetServiceSteps({});
+    WriteTuning({{"COINS_MULTIPLIER", 7}});
+    StartServices();
+    struct Case {
+        std::chrono::minutes away;
+        bool refreshed;
+    };
+    for (const Case c : {Case{std::chrono::minutes(10), false}, Case{std::chrono::minutes(25), true}}) {
+        ClearLines();
+        world.SetApplicationPaused(true);
+        now += c.away;
+        world.SetApplicationPaused(false);
+        Settle();
+        EXPECT_EQ(HasLine("RemoteConfig refresh completed"), c.refreshed) << c.away.count() << " more minutes";
+    }
+}
+
+}  // namespace
