@@ -3,16 +3,20 @@
 // Page addresses and ad identifiers are deployment settings, not constants.
 #include <cstdint>
 
+#include "game/core/App.h"
+#include "game/persistence/DataManager.h"
+
 namespace game {
 
 struct Constants {
-    static constexpr std::int32_t InitialCoins = 100;
+    // Defined where they are used first, named here with the others.
+    static constexpr std::int32_t InitialCoins = DataManager::InitialCoins;
     static constexpr std::int32_t WatchVideoCoins = 75;
     static constexpr std::int32_t GamesBeforeAd = 5;
     static constexpr std::int32_t GamesBeforeStartingAds = 8;
     static constexpr std::int32_t CoinsMultiplier = 5;
-    static constexpr int FpsNormal = 60;
-    static constexpr int FpsIncreased = 120;
+    static constexpr int FpsNormal = App::FpsNormal;
+    static constexpr int FpsIncreased = App::FpsIncreased;
     static constexpr std::int32_t GamesBeforeReview = 20;
     static constexpr std::int32_t WatchVideoMaxPerDay = 5;
 };
