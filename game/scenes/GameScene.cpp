@@ -7,6 +7,7 @@
 #include "engine/core/Templates.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "game/ads/AdsManager.h"
 #include "game/audio/AudioManager.h"
 #include "game/audio/SoundLibrary.h"
 #include "game/core/Dev.h"
@@ -42,10 +43,17 @@ GameSceneSettings& CurrentSettings() {
 void EnsureManagers() {
     if (GameManager::Instance() == nullptr) {
         auto& managers = engine::GameObject::Create("Managers");
-        managers.AddComponent<GameManager>();
+        auto& manager = managers.AddComponent<GameManager>();
         managers.AddComponent<AudioManager>();
         managers.AddComponent<ThemeManager>();
         managers.AddComponent<MessagesManager>();
+        managers.AddComponent<AdsManager>();
+        // The ads start once the remote configuration has.
+        GameManager::ServiceSteps steps;
+        steps.ads = [] {
+            if (AdsManager* ads = AdsManager::Instance()) ads->Initialize();
+        };
+        manager.SetServiceSteps(std::move(steps));
         engine::GameObject::DontDestroyOnLoad(managers);
     }
     if (ThemeManager::Instance() == nullptr) {

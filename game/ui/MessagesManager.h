@@ -48,8 +48,10 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
-private:
+    // The object of the scene's first canvas, or null.
     [[nodiscard]] static engine::GameObject* FirstCanvas();
+
+private:
     engine::GameObject* Instantiate(const std::string& prefab);
 
 
