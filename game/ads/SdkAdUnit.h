@@ -37,6 +37,8 @@ public:
     [[nodiscard]] bool Npa() const { return npa_; }
     // How many SDK objects the unit has made (tests).
     [[nodiscard]] std::uint32_t Objects() const;
+    // The current SDK object, or null before the first request (tests).
+    [[nodiscard]] const platform::ads::FullScreenAd* SdkObject() const { return ad_.get(); }
 
     struct Shared;
 

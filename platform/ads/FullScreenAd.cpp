@@ -125,6 +125,11 @@ void FullScreenAd::Destroy() {
     state_->loaded = false;
 }
 
+FullScreenAd::Handlers FullScreenAd::HandlersForTests() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->handlers;
+}
+
 AdFormat FullScreenAd::Format() const { return state_->format; }
 
 const std::string& FullScreenAd::AdUnitId() const { return state_->adUnitId; }

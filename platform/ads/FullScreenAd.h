@@ -39,6 +39,9 @@ public:
     // No event follows once destroyed.
     void Destroy();
 
+    // Tests: the handlers as set, to play a late callback of a real SDK.
+    [[nodiscard]] Handlers HandlersForTests() const;
+
     [[nodiscard]] AdFormat Format() const;
     [[nodiscard]] const std::string& AdUnitId() const;
 

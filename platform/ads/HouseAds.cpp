@@ -80,10 +80,13 @@ Network& Net() {
 }  // namespace
 
 void HouseAds::Initialize(Job onComplete) {
-    Post([onComplete = std::move(onComplete)] {
-        Net().initialized = true;
-        if (onComplete) onComplete();
-    });
+    // Starting takes a moment, as a real SDK's does; requests made meanwhile go ahead.
+    Post(
+        [onComplete = std::move(onComplete)] {
+            Net().initialized = true;
+            if (onComplete) onComplete();
+        },
+        StartDelay);
 }
 
 bool HouseAds::IsInitialized() { return Net().initialized; }

@@ -19,7 +19,8 @@ class HouseAds {
 public:
     using Job = std::function<void()>;
 
-    // Starts the network; onComplete runs on the network's thread once it is up.
+    static constexpr std::chrono::milliseconds StartDelay{50};
+    // Starts the network; onComplete runs on the network's thread once it is up, after StartDelay.
     static void Initialize(Job onComplete);
     [[nodiscard]] static bool IsInitialized();
 
