@@ -115,6 +115,7 @@ TEST_F(AdUnitsThreads, ARequestWhileLoadingOrReadyMakesNoNewObjectAndAfterAFailu
     ASSERT_EQ(level.Unit().GetStatus(), Status::Failed);
     level.Request();
     EXPECT_EQ(level.Unit().Objects(), 2u) << "failed: a new object";
+    HouseAds::WaitIdle();
     EXPECT_EQ(HouseAds::SeenRequests().size(), 3u);
 }
 
