@@ -184,20 +184,22 @@ engine::GameObject& HouseAdPresenter::BuildSpot(const HouseAdItem& track,
     auto skip = Widgets::RoundButton("skipButton", &root, {0.0f, 0.0f}, {200.0f, 150.0f}, {300.0f, 96.0f},
                                      T("ads.house.skip"), Palette::Quiet, Palette::QuietDark, Palette::Ink);
     skip.uiButton->SetDisableOnClick(true);
-    auto close = Widgets::RoundButton("closeButton", &root, {1.0f, 1.0f}, {-110.0f, -100.0f}, {132.0f, 132.0f},
-                                      "\u00d7", Palette::White, Palette::QuietDark, Palette::Ink);
-    close.uiButton->SetDisableOnClick(true);
-    close.object->SetActive(false);
-
     auto& view = root.AddComponent<HouseAdSpot>();
     view.SetSession(std::move(session));
-    view.SetParts({&countdown, &seconds, close.object, skip.object, fillRect, &caption, &picture});
     engine::Ref<HouseAdSpot> ref(&view);
     auto closeIt = [ref] {
         if (HouseAdSpot* v = ref.Get()) v->Close();
     };
-    close.button->OnClick().Add(closeIt);
     skip.button->OnClick().Add(closeIt);
+    engine::GameObject* rootObject = &root;
+    // Made when the countdown has run out: there is no close before.
+    auto makeClose = [rootObject, closeIt] {
+        auto close = Widgets::RoundButton("closeButton", rootObject, {1.0f, 1.0f}, {-110.0f, -100.0f},
+                                          {132.0f, 132.0f}, "\u00d7", Palette::White, Palette::QuietDark, Palette::Ink);
+        close.uiButton->SetDisableOnClick(true);
+        close.button->OnClick().Add(closeIt);
+    };
+    view.SetParts({&countdown, &seconds, makeClose, skip.object, fillRect, &caption, &picture});
     return root;
 }
 
