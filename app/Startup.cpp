@@ -7,6 +7,7 @@
 #include <iostream>
 #include <optional>
 
+#include "app/AdsScenes.h"
 #include "app/DataFolderLock.h"
 #include "app/GalleryScene.h"
 #include "app/Options.h"
@@ -147,6 +148,10 @@ int RunLaneloop(const std::vector<std::string>& args) {
     world.RegisterScene("gallery", BuildGalleryScene);
     world.RegisterScene("gallery-popup", BuildGalleryPopupScene);
     world.RegisterScene("showcase", BuildPopupShowcaseScene);
+    world.RegisterScene("ads-run", BuildAdsRunScene);
+    world.RegisterScene("ads-card", BuildAdsCardScene);
+    world.RegisterScene("ads-spot", BuildAdsSpotScene);
+    world.RegisterScene("ads-placeholder", BuildAdsPlaceholderScene);
     const std::string start = o.scene.empty() ? std::string(game::GameScene::Name) : o.scene;
     if (!o.track.empty()) game::PreferencesManager::SetActiveTrack(o.track);
     game::GameScene::SetSettings({o.autoplay});

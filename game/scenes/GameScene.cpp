@@ -40,7 +40,9 @@ GameSceneSettings& CurrentSettings() {
     return settings;
 }
 
-void EnsureManagers() {
+}  // namespace
+
+void GameScene::EnsureManagers() {
     if (GameManager::Instance() == nullptr) {
         auto& managers = engine::GameObject::Create("Managers");
         auto& manager = managers.AddComponent<GameManager>();
@@ -64,8 +66,6 @@ void EnsureManagers() {
         if (AudioManager* audio = AudioManager::Instance()) audio->PlayEffect(clip, volume);
     });
 }
-
-}  // namespace
 
 void GameScene::SetSettings(const GameSceneSettings& settings) { CurrentSettings() = settings; }
 
