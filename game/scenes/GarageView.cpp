@@ -9,7 +9,7 @@
 #include "game/progress/PictureImage.h"
 #include "game/scenes/MenuScreens.h"
 #include "game/scenes/MenuWidgets.h"
-#include "game/shell/BackAction.h"
+#include "game/ui/BackAction.h"
 #include "game/shell/MainMenu.h"
 #include "game/ui/Panel.h"
 #include "game/ui/Popup.h"

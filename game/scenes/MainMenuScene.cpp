@@ -16,7 +16,7 @@
 #include "game/scenes/MenuWidgets.h"
 #include "game/scenes/ShellScenes.h"
 #include "game/shell/MainMenu.h"
-#include "game/shell/MenuUI.h"
+#include "game/ui/menus/MenuUI.h"
 #include "game/ui/Panel.h"
 #include "game/ui/Popup.h"
 #include "game/ui/PopupTemplates.h"

@@ -2,9 +2,9 @@
 
 #include "engine/core/GameObject.h"
 #include "game/audio/AudioManager.h"
-#include "game/core/GameManager.h"
-#include "game/race/EffectPlayer.h"
-#include "game/race/ThemeManager.h"
+#include "game/manager/GameManager.h"
+#include "game/race/scene/EffectPlayer.h"
+#include "game/race/scene/ThemeManager.h"
 #include "game/shell/DesktopKeys.h"
 #include "game/ui/MessagesManager.h"
 

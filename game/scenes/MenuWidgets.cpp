@@ -12,7 +12,7 @@
 #include "engine/ui/Text.h"
 #include "game/progress/Picture.h"
 #include "game/progress/PictureImage.h"
-#include "game/shell/BackAction.h"
+#include "game/ui/BackAction.h"
 #include "game/ui/GameMark.h"
 #include "game/ui/Popup.h"
 #include "game/ui/PopupTemplates.h"

@@ -13,7 +13,7 @@
 #include "game/progress/ResultsPopup.h"
 #include "game/scenes/MenuScreens.h"
 #include "game/scenes/MenuWidgets.h"
-#include "game/shell/BackAction.h"
+#include "game/ui/BackAction.h"
 #include "game/ui/Popup.h"
 #include "game/ui/PopupTemplates.h"
 #include "game/ui/Widgets.h"

@@ -6,7 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "game/core/Dev.h"
-#include "game/shell/BackAction.h"
+#include "game/ui/BackAction.h"
 
 namespace game {
 

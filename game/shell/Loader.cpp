@@ -2,11 +2,11 @@
 
 #include "engine/core/GameObject.h"
 #include "game/core/Dev.h"
-#include "game/core/GameManager.h"
+#include "game/manager/GameManager.h"
 #include "game/core/Tools.h"
 #include "game/persistence/DataManager.h"
-#include "game/shell/Pages.h"
-#include "game/shell/Scene.h"
+#include "game/core/Pages.h"
+#include "game/core/Scene.h"
 #include "game/ui/Popup.h"
 
 namespace game {
@@ -46,7 +46,7 @@ engine::Routine Loader::Run() {
         (void)DataManager::SaveDataAsync();
     }
     // 5.-8. Country rules, age gate and consent.
-    if (const auto& flow = FirstRun()) co_await flow(*this);
+    if (const auto& flow = FirstRun()) co_await flow();
     // 9. The menu loads while the services start.
     engine::Ref<Loader> self(this);
     Scene::PreloadScene(NextScene, [self] {

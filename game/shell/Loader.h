@@ -19,8 +19,9 @@ public:
     static constexpr int InstallationIdLength = 10;
 
     // The first-run questions between the installation id and the main menu:
-    // country rules, age gate, consent. The routine ends when they are answered.
-    using FirstRunFlow = std::function<engine::Routine(Loader& loader)>;
+    // country rules, age gate, consent. The routine ends when they are answered;
+    // the loader scene's builder sets it (the privacy floor cannot see the loader).
+    using FirstRunFlow = std::function<engine::Routine()>;
     static void SetFirstRunFlow(FirstRunFlow flow);
 
     void SetDataErrorPopup(Popup* popup);

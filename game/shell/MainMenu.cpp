@@ -6,10 +6,10 @@
 
 #include "game/audio/AudioManager.h"
 #include "game/core/Dev.h"
-#include "game/core/GameManager.h"
+#include "game/manager/GameManager.h"
 #include "game/persistence/DataManager.h"
 #include "game/progress/Cars.h"
-#include "game/shell/Pages.h"
+#include "game/core/Pages.h"
 #include "game/ui/menus/Garage.h"
 #include "game/ui/menus/TracksCarousel.h"
 
@@ -29,12 +29,12 @@ void MainMenu::SetTracksCarousel(TracksCarousel* c) { tracksCarousel = c; }
 void MainMenu::SetServices(Services services) { CurrentServices() = std::move(services); }
 
 void MainMenu::Awake() {
-    instance = this;
+    if (!ClaimOrDestroy(*this)) return;
     Dev::Log("Scene: MainMenu");
 }
 
 void MainMenu::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    Release(*this);
 }
 
 bool MainMenu::ShouldAttemptReview(bool reviewAttempted, std::int32_t totalGames, std::int32_t gamesInSession) {

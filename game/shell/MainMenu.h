@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "game/core/SingleInstance.h"
 #include "engine/core/Object.h"
 
 namespace game {
@@ -14,11 +15,10 @@ namespace game {
 class Garage;
 class TracksCarousel;
 
-class MainMenu : public engine::Component {
+class MainMenu : public engine::Component, public SingleInstance<MainMenu> {
 public:
     using Action = std::function<void()>;
 
-    [[nodiscard]] static MainMenu* Instance() { return instance; }
 
     void SetGarage(Garage* g);
     void SetTracksCarousel(TracksCarousel* c);
@@ -56,7 +56,6 @@ public:
     static void SetServices(Services services);
 
 private:
-    static inline MainMenu* instance = nullptr;
     engine::Ref<Garage> garage;
     engine::Ref<TracksCarousel> tracksCarousel;
     std::string garageCarsHash;

@@ -3,19 +3,19 @@
 #include "engine/core/Object.h"
 #include "game/core/App.h"
 #include "game/core/Dev.h"
-#include "game/shell/Scene.h"
+#include "game/core/Scene.h"
 
 namespace game {
 
 void Splash::Awake() {
-    instance = this;
+    if (!ClaimOrDestroy(*this)) return;
     App::Initialize();
 }
 
 void Splash::Start() { StartRoutine(StartUp()); }
 
 void Splash::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    Release(*this);
 }
 
 engine::Routine Splash::StartUp() {

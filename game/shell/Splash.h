@@ -3,15 +3,15 @@
 // and activates it once the logo's fade-in has ended and the preload is
 // ready, whichever comes last.
 #include "engine/core/Component.h"
+#include "game/core/SingleInstance.h"
 #include "engine/core/Routine.h"
 
 namespace game {
 
-class Splash : public engine::Component {
+class Splash : public engine::Component, public SingleInstance<Splash> {
 public:
     static constexpr const char* NextScene = "Loader";
 
-    [[nodiscard]] static Splash* Instance() { return instance; }
     [[nodiscard]] bool SceneReady() const { return sceneReady; }
 
     void Awake() override;
@@ -23,7 +23,6 @@ public:
 private:
     engine::Routine StartUp();
 
-    static inline Splash* instance = nullptr;
     bool sceneReady = false;
 };
 

@@ -9,7 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/persistence/PreferencesManager.h"
 #include "game/scenes/MenuScreens.h"
-#include "game/shell/Scene.h"
+#include "game/core/Scene.h"
 #include "game/ui/Panel.h"
 #include "game/ui/Widgets.h"
 #include "game/ui/menus/ITrackSlide.h"

@@ -12,11 +12,11 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiQuery.h"
 #include "engine/ui/UiSystem.h"
-#include "game/core/GameManager.h"
+#include "game/manager/GameManager.h"
 #include "game/progress/Cars.h"
 #include "game/progress/Tracks.h"
 #include "game/ui/PopupTemplates.h"
-#include "tests/catalog/CatalogFixture.h"
+#include "tests/progress/CatalogFixture.h"
 
 namespace menutest {
 

@@ -8,7 +8,7 @@
 #include "game/core/App.h"
 #include "game/persistence/DataManager.h"
 #include "game/scenes/MenuScreens.h"
-#include "game/shell/MenuUI.h"
+#include "game/ui/menus/MenuUI.h"
 #include "game/ui/Popup.h"
 #include "game/ui/menus/Garage.h"
 #include "game/ui/menus/GarageCar.h"

@@ -9,12 +9,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
-#include "game/core/GameManager.h"
+#include "game/manager/GameManager.h"
 #include "game/persistence/DataManager.h"
 #include "game/persistence/Storage.h"
 #include "game/shell/CompanyLogo.h"
 #include "game/shell/Loader.h"
-#include "game/shell/Scene.h"
+#include "game/core/Scene.h"
 #include "game/shell/Splash.h"
 #include "tests/support/DataDirFixture.h"
 
@@ -152,7 +152,7 @@ TEST_F(LoaderTest, ANewInstallationGetsItsIdAndTheServicesStartWhileTheMenuLoads
 
 TEST_F(LoaderTest, TheFirstRunQuestionsHoldTheMenuBackUntilAnswered) {
     bool answered = false;
-    game::Loader::SetFirstRunFlow([&answered](game::Loader&) { return WaitFor(&answered); });
+    game::Loader::SetFirstRunFlow([&answered] { return WaitFor(&answered); });
     Start();
     Step(20);
     EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "Loader");

@@ -3,7 +3,7 @@
 #include "engine/core/Object.h"
 #include "engine/locale/Localization.h"
 #include "engine/ui/Text.h"
-#include "game/core/GameManager.h"
+#include "game/manager/GameManager.h"
 #include "game/persistence/DataManager.h"
 
 namespace game {

@@ -16,16 +16,12 @@ void Garage::SetUnlockCarPopup(UnlockCarPopup* popup) { unlockCarPopup = popup; 
 void Garage::SetTutorialPopup(Popup* popup) { tutorialPopup = popup; }
 
 void Garage::Awake() {
-    if (instance != nullptr && instance != this) {
-        engine::GameObject::Destroy(gameObject());
-        return;
-    }
-    instance = this;
+    if (!ClaimOrDestroy(*this)) return;
     panel = gameObject().GetComponent<Panel>();
 }
 
 void Garage::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    Release(*this);
 }
 
 void Garage::Start() {

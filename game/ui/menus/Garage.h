@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "engine/core/Component.h"
+#include "game/core/SingleInstance.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -17,11 +18,10 @@ class Panel;
 class Popup;
 class UnlockCarPopup;
 
-class Garage : public engine::Component {
+class Garage : public engine::Component, public SingleInstance<Garage> {
 public:
     using CarPrefab = std::function<GarageCar&(engine::GameObject& grid)>;
 
-    [[nodiscard]] static Garage* Instance() { return instance; }
     void SetCarGrid(engine::GameObject* grid);
     void SetCarThumbnailPrefab(CarPrefab prefab) { carThumbnailPrefab = std::move(prefab); }
     void SetUnlockCarPopup(UnlockCarPopup* popup);
@@ -38,7 +38,6 @@ public:
     void ShowUnlockCarPopup(GarageCar& car);
 
 private:
-    static inline Garage* instance = nullptr;
     engine::Ref<engine::GameObject> carGrid;
     CarPrefab carThumbnailPrefab;
     engine::Ref<UnlockCarPopup> unlockCarPopup;

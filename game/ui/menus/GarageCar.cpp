@@ -5,7 +5,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/audio/AudioManager.h"
-#include "game/core/GameManager.h"
+#include "game/manager/GameManager.h"
 #include "game/progress/PictureImage.h"
 #include "game/ui/Widgets.h"
 #include "game/ui/menus/Garage.h"

@@ -4,7 +4,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/Dev.h"
 #include "game/progress/PictureImage.h"
-#include "game/shell/Scene.h"
+#include "game/core/Scene.h"
 #include "game/ui/menus/SlideFocus.h"
 #include "game/ui/menus/TracksCarousel.h"
 

@@ -4,7 +4,7 @@
 #include "game/audio/AudioManager.h"
 #include "game/core/App.h"
 #include "game/core/Dev.h"
-#include "game/core/GameManager.h"
+#include "game/manager/GameManager.h"
 #include "game/persistence/DataManager.h"
 #include "game/progress/PictureImage.h"
 #include "game/ui/Popup.h"

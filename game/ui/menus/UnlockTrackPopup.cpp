@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/Dev.h"
-#include "game/core/GameManager.h"
+#include "game/manager/GameManager.h"
 #include "game/persistence/DataManager.h"
 #include "game/progress/PictureImage.h"
 #include "game/ui/Popup.h"
