@@ -241,6 +241,7 @@ void InputScriptPlayer::NextStep() {
     ++step_;
     stepStarted_ = false;
     tapDown_ = false;
+    tapUp_ = false;
 }
 
 void InputScriptPlayer::Fail(World& world, const std::string& why) {
@@ -267,10 +268,14 @@ void InputScriptPlayer::RunStep(World& world) {
     const double waited = now - stepStart_;
     switch (a.kind) {
         case Kind::Tap: {
-            // The press went in last frame: the release follows, and the step is done.
+            // The press went in last frame: the release follows; the step is done once the game saw it.
+            if (tapUp_) {
+                NextStep();
+                return;
+            }
             if (tapDown_) {
                 input_.InjectFingerUp(ScriptFinger, tapPoint_);
-                NextStep();
+                tapUp_ = true;
                 return;
             }
             const auto elements = UiQuery::Visible(world);

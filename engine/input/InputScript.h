@@ -126,6 +126,7 @@ private:
     bool stepStarted_ = false;
     double stepStart_ = 0.0;
     bool tapDown_ = false;
+    bool tapUp_ = false;
     Vec2 tapPoint_{};
     bool afterDraw_ = false;  // the current step (screenshot, quit) finishes once the frame is drawn
     std::string failure_;
