@@ -79,10 +79,10 @@ TracksCarousel& Carousel(GameObject& safe, Panel& notice) {
     // Full width, so a wide window shows more of the neighbouring slides.
     auto& viewport = Widgets::Stretched("TracksCarouselArea", &safe);
     viewport.GetComponent<engine::RectTransform>()->SetAnchors({0.0f, 0.5f}, {1.0f, 0.5f});
-    viewport.GetComponent<engine::RectTransform>()->SetOffsets({0.0f, -50.0f - 600.0f}, {0.0f, -50.0f + 600.0f});
+    viewport.GetComponent<engine::RectTransform>()->SetOffsets({0.0f, -600.0f}, {0.0f, 600.0f});
     viewport.AddComponent<engine::Image>().SetColor(Color::Hex(0xFFFFFF, 0));  // swipes beside the slides
     auto& area = viewport.AddComponent<CarouselDragArea>();
-    auto& strip = Widgets::Placed("TracksCarousel", &viewport, kCentre, {0.0f, 0.0f}, {0.0f, 1180.0f});
+    auto& strip = Widgets::Placed("TracksCarousel", &viewport, kCentre, {0.0f, 0.0f}, {0.0f, 1160.0f});
     strip.GetComponent<engine::RectTransform>()->SetPivot({0.0f, 0.5f});
     auto& carousel = strip.AddComponent<TracksCarousel>();
     carousel.SetSlidePrefabs(MenuScreens::StandardSlide, MenuScreens::PracticeSlide);

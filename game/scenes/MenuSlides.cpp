@@ -24,8 +24,8 @@ using engine::Vec2;
 
 const Vec2 kCentre{0.5f, 0.5f};
 const Vec2 kTop{0.5f, 1.0f};
-constexpr Vec2 kSlide{640.0f, 1180.0f};
-constexpr Vec2 kPicture{540.0f, 800.0f};
+constexpr Vec2 kSlide{640.0f, 1160.0f};
+constexpr Vec2 kPicture{540.0f, 780.0f};
 
 std::string T(const char* key) { return engine::Localization::Text(key); }
 

@@ -23,8 +23,21 @@ engine::Vec2 GameMark::LanePoint(float phase) {
 void GameMark::Draw(engine::Painter& painter, engine::Vec2 centre, float size, float carPhase) {
     const float half = size * 0.5f;
     const engine::Rect badge{centre.x - half, centre.y - half, size, size};
-    painter.FillRoundedRect({badge.x, badge.y + size * 0.035f, size, size}, size * 0.24f, Palette::PrimaryDark);
-    painter.FillRoundedRect(badge, size * 0.24f, Palette::Primary);
+    // One convex outline filled at once: a rounded rectangle made of pieces shows its seams.
+    constexpr int arc = 10;
+    const float r = size * 0.24f;
+    std::array<engine::Vec2, 4 * (arc + 1)> outline{};
+    const engine::Vec2 corners[4] = {{badge.x + size - r, badge.y + r},
+                                     {badge.x + size - r, badge.y + size - r},
+                                     {badge.x + r, badge.y + size - r},
+                                     {badge.x + r, badge.y + r}};
+    for (int c = 0; c < 4; ++c) {
+        for (int i = 0; i <= arc; ++i) {
+            const float a = (static_cast<float>(c) - 1.0f + static_cast<float>(i) / arc) * kTau * 0.25f;
+            outline[static_cast<std::size_t>(c * (arc + 1) + i)] = {corners[c].x + r * std::cos(a), corners[c].y + r * std::sin(a)};
+        }
+    }
+    painter.FillPolygon(outline, Palette::Primary);
 
     std::array<engine::Vec2, kLanePoints> lane{};
     for (int i = 0; i < kLanePoints; ++i) {
