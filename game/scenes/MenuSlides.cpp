@@ -25,7 +25,7 @@ using engine::Vec2;
 const Vec2 kCentre{0.5f, 0.5f};
 const Vec2 kTop{0.5f, 1.0f};
 constexpr Vec2 kSlide{640.0f, 1160.0f};
-constexpr Vec2 kPicture{540.0f, 780.0f};
+constexpr Vec2 kPicture{456.0f, 792.0f};  // the picture shows at its own size inside
 
 std::string T(const char* key) { return engine::Localization::Text(key); }
 
@@ -41,7 +41,13 @@ struct SlideShell {
 // The card every slide is: a name over the track's picture, and a row of controls below.
 SlideShell Shell(GameObject& strip, const char* name) {
     auto& root = Widgets::Placed(name, &strip, {0.0f, 0.5f}, {0.0f, 0.0f}, kSlide);
-    auto& card = Widgets::Card(root, 60.0f);  // the face takes the taps that centre the slide
+    // No soft shadow under the card: a big translucent shape costs the menu a millisecond a slide.
+    auto& lip = Widgets::Stretched("Lip", &root);
+    lip.GetComponent<engine::RectTransform>()->SetAnchors({0.0f, 0.0f}, {1.0f, 0.0f});
+    lip.GetComponent<engine::RectTransform>()->SetOffsets({0.0f, -12.0f}, {0.0f, 120.0f});
+    Widgets::RoundedImage(lip, Color::Hex(0x0E1530), 60.0f).SetRaycastTarget(false);
+    auto& card = Widgets::Stretched("Face", &root);
+    Widgets::RoundedImage(card, Palette::Card, 60.0f);  // takes the taps that centre the slide
     auto& nameObject = Widgets::Placed("Name", &card, kTop, {0.0f, -80.0f}, {560.0f, 90.0f});
     auto& nameText = Widgets::Label(nameObject, "", 64.0f, true, Palette::Ink);
     nameText.SetShrinkToFit(true);
@@ -49,7 +55,6 @@ SlideShell Shell(GameObject& strip, const char* name) {
     Widgets::RoundedImage(frame, Palette::CardShade, 36.0f).SetRaycastTarget(false);
     auto& pictureObject = Widgets::Placed("Image", &frame, kCentre, {0.0f, 0.0f}, {kPicture.x - 24.0f, kPicture.y - 24.0f});
     auto& picture = pictureObject.AddComponent<PictureImage>();
-    picture.SetCornerRadius(28.0f);
     picture.SetRaycastTarget(false);
     auto& controls = Widgets::Stretched("Controls", &card);
     auto& group = controls.AddComponent<engine::CanvasGroup>();

@@ -14,7 +14,7 @@ namespace game {
 class SlideFocus : public engine::Component {
 public:
     static constexpr float InactiveScale = 0.86f;
-    static constexpr float InactiveAlpha = 0.7f;
+    static constexpr float InactiveAlpha = 1.0f;
     static constexpr float Speed = 8.0f;  // of the easing, per second
 
     // The group of the controls that work only on the centred slide.

@@ -75,6 +75,7 @@ float TracksCarousel::StripX() const { return rectTransform != nullptr ? rectTra
 
 void TracksCarousel::SetCenter(int pos, bool animated) {
     if (pos < 0 || pos >= totalTracks) return;
+    viewChecked = false;
     ITrackSlide* slide = slides[static_cast<std::size_t>(pos)];
     const std::string id = slide->GetTrack().id;
     // 2. Every centring is remembered.
@@ -98,11 +99,31 @@ void TracksCarousel::SetCenter(int pos, bool animated) {
     animationTime = 0.0f;
 }
 
+void TracksCarousel::ShowSlidesInView() {
+    // Slides far outside the view are switched off: drawing them costs a frame its budget.
+    const auto* parent = transform().Parent() != nullptr ? transform().Parent()->gameObject().GetComponent<engine::RectTransform>() : nullptr;
+    const float halfView = parent != nullptr ? parent->Size().x * 0.5f : 0.0f;
+    const float stride = slideWidth + slidesSpacing;
+    for (std::size_t i = 0; i < slides.size(); ++i) {
+        const float x = StripX() + stride * static_cast<float>(i);
+        const bool near = halfView <= 0.0f || std::fabs(x) <= halfView + stride;
+        engine::GameObject& slide = slides[i]->GetGameObject();
+        if (slide.ActiveSelf() != near) slide.SetActive(near);
+    }
+}
+
+void TracksCarousel::LateUpdate() {
+    if (viewChecked) return;
+    viewChecked = true;
+    ShowSlidesInView();
+}
+
 void TracksCarousel::Update() {
     if (animationTime >= 1.0f || rectTransform == nullptr) return;
     animationTime += engine::Time::DeltaTime() * animationSpeed;
     const float factor = engine::Clamp01(animationCurve.Evaluate(animationTime));
     rectTransform->SetAnchoredPosition({engine::Lerp(originX, targetX, factor), rectTransform->AnchoredPosition().y});
+    viewChecked = false;
 }
 
 void TracksCarousel::SlideClicked(const std::string& trackId) {

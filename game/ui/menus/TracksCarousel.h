@@ -50,6 +50,7 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    void LateUpdate() override;
 
     void SlideClicked(const std::string& trackId);
     void SetCenter(int pos, bool animated);
@@ -70,6 +71,8 @@ public:
     [[nodiscard]] float StripX() const;
 
 private:
+    void ShowSlidesInView();
+
     SlidePrefab standardTrackSlidePrefab;
     SlidePrefab practiceTrackSlidePrefab;
     engine::Curve animationCurve = engine::Curve::EaseOut();
@@ -88,6 +91,7 @@ private:
     float slideWidth = 640.0f;
     float slidesSpacing = 60.0f;
     std::optional<std::string> initialTrack;
+    bool viewChecked = false;
 };
 
 // Catches swipes that start beside the slides and hands them to the carousel.
