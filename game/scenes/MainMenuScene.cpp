@@ -52,7 +52,8 @@ GameObject& TopBar(GameObject& column) {
     auto& coins = bar.AddComponent<Coins>();
     coins.SetCoinsText(&MenuWidgets::PricePill(&bar, "Coins", {1.0f, 0.5f}, {-150.0f, 0.0f}, {280.0f, 100.0f},
                                                Color::Hex(0x0B1020, 150), Palette::White));
-    // Round buttons right to left, left of the coins: adding one is one call of MenuWidgets-style code here.
+    // Round buttons left of the coins, laid out in a row: each is one line,
+    // MenuWidgets::IconButton(&buttons, "settingsButton", glyph), wired where its screen is built.
     auto& buttons = Widgets::Placed("Buttons", &bar, {1.0f, 0.5f}, {-330.0f - 150.0f, 0.0f}, {300.0f, 110.0f});
     auto& row = buttons.AddComponent<engine::HorizontalLayoutGroup>();
     row.SetSpacing(20.0f);

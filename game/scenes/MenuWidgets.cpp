@@ -100,6 +100,12 @@ engine::Text& MenuWidgets::PricePill(GameObject* parent, const char* name, Vec2 
     return text;
 }
 
+engine::Button& MenuWidgets::IconButton(GameObject* row, const char* name, const std::string& glyph) {
+    auto parts = Widgets::RoundButton(name, row, kCentre, {0.0f, 0.0f}, {110.0f, 110.0f}, glyph, Color::Hex(0xFFFFFF, 235),
+                                      Color::Hex(0xB5BFD1), Palette::Ink);
+    return *parts.button;
+}
+
 engine::Button& MenuWidgets::Link(GameObject* parent, const char* name, Vec2 anchor, Vec2 position, Vec2 size,
                                   const std::string& text, Color color) {
     auto& go = Widgets::Placed(name, parent, anchor, position, size);

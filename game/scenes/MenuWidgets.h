@@ -29,6 +29,8 @@ public:
     // A rounded pill with a coin and an amount.
     static engine::Text& PricePill(engine::GameObject* parent, const char* name, engine::Vec2 anchor, engine::Vec2 position,
                                    engine::Vec2 size, engine::Color background, engine::Color ink);
+    // A round button with a glyph, for the main menu's top row: settingsButton, cloudButton, getCoinsButton.
+    static engine::Button& IconButton(engine::GameObject* row, const char* name, const std::string& glyph);
     // An underlined-looking text button, for page links.
     static engine::Button& Link(engine::GameObject* parent, const char* name, engine::Vec2 anchor, engine::Vec2 position,
                                 engine::Vec2 size, const std::string& text, engine::Color color);
