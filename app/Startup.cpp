@@ -15,6 +15,7 @@
 #include "engine/input/InputScript.h"
 #include "engine/locale/Localization.h"
 #include "game/audio/SoundLibrary.h"
+#include "game/core/App.h"
 #include "game/core/Deployment.h"
 #include "game/core/Dev.h"
 #include "game/core/Tools.h"
@@ -90,6 +91,7 @@ int RunLaneloop(const std::vector<std::string>& args) {
 
     engine::Application application(settings);
     if (!application.Init()) return 1;
+    if (o.fpsGiven) game::App::SetFixedFrameRate(o.fps);
     // The tunes take a while: start them now unless nothing will be heard.
     if (!o.headless) game::SoundLibrary::Preload();
     engine::World& world = application.world();
