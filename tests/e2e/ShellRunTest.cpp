@@ -6,6 +6,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "game/persistence/DataManager.h"
+#include "game/persistence/GameState.h"
+#include "game/persistence/Serializer.h"
+#include "game/persistence/Storage.h"
 #include "tests/support/Process.h"
 
 namespace {
@@ -33,25 +37,34 @@ protected:
         std::filesystem::create_directories(data);
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
-    // A save file with this many coins, written by the save tool.
+    // A save file with this many coins, written by the save tool (sanitizer
+    // builds have no tools: there the same encoding runs in this process).
     void SeedCoins(int coins) {
         std::string state = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<GameState><Coins>";
         state += std::to_string(coins);
         state += "</Coins></GameState>\n";
         const std::string xml = Write(dir + "/state.xml", state);
         // The tool writes the container to its output; the shell puts it where the game looks.
+        const std::string save = data + "/" + game::DataManager::FileName;
+        if (!std::filesystem::exists(testsupport::ToolPath("save"))) {
+            const auto parsed = game::Serializer::FromXml<game::GameState>(game::Storage::ReadFile(xml));
+            ASSERT_TRUE(parsed);
+            const game::Bytes bytes = game::Serializer::Serialize(*parsed, true);
+            std::ofstream(save, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+            return;
+        }
         std::string command = "exec \"$0\" encode \"$1\" > \"$2\"";
-        const auto r = RunProgram("/bin/sh", {"-c", command, testsupport::ToolPath("save"), xml, data + "/sysmem64.bll"});
+        const auto r = RunProgram("/bin/sh", {"-c", command, testsupport::ToolPath("save"), xml, save});
         ASSERT_EQ(r.exitCode, 0) << r.output;
     }
     testsupport::ProcessResult Play(const std::string& steps) {
         return RunProgram(GamePath(), {"--headless", "--size", "540x960", "--data-dir", data, "--script",
                                        Write(dir + "/steps.txt", steps)});
     }
-    std::string Decoded() {
-        const auto r = RunProgram(testsupport::ToolPath("save"), {"decode", data + "/sysmem64.bll"});
-        EXPECT_EQ(r.exitCode, 0) << r.output;
-        return r.output;
+    game::GameState Saved() {
+        const auto read = game::DataManager::ReadFile(data + "/" + game::DataManager::FileName);
+        EXPECT_EQ(read.Status, game::DataManager::DataFileStatus::Valid) << read.Message;
+        return read.State.value_or(game::GameState{});
     }
     std::string dir;
     std::string data;
@@ -79,9 +92,10 @@ TEST_F(ShellRun, FromSplashToAPurchasedTrackRaceAndHomeAgain) {
         "wait garageButton\n");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("scene: MainMenu"), std::string::npos) << r.output;
-    const std::string save = Decoded();
-    EXPECT_NE(save.find("<Id>pretzel</Id>"), std::string::npos) << save;
-    EXPECT_NE(save.find("<Coins>600</Coins>"), std::string::npos) << save;
+    const game::GameState save = Saved();
+    EXPECT_EQ(save.Coins, 600);
+    ASSERT_EQ(save.Tracks.size(), 1u);
+    EXPECT_EQ(save.Tracks[0].Id, "pretzel");
 }
 
 TEST_F(ShellRun, AStepThatCannotBeDoneEndsWithThreeAndSaysWhatWasThere) {
