@@ -129,6 +129,21 @@ TEST_F(BackActionTest, TheTopmostShownPopupDecides) {
     EXPECT_EQ(top, 1);
 }
 
+TEST_F(BackActionTest, EscapeReadsAsTheMessagesOk) {
+    engine::Ref<game::Popup> popup;
+    {
+        engine::World::ConstructionScope scope(world);
+        popup = game::PopupTemplates::BuildMessagePopup(canvas).GetComponent<game::Popup>();
+    }
+    Step();
+    popup->Show();
+    Step(30);
+    ASSERT_TRUE(popup->IsShown());
+    EXPECT_TRUE(game::BackAction::PressTopmost(world));
+    Step(30);
+    EXPECT_TRUE(!popup || !popup->IsShown());  // a closed message goes
+}
+
 TEST_F(BackActionTest, APanelsWayOutCountsWhileItIsVisibleAndTheFirstLiveButtonIsTaken) {
     int back = 0, spare = 0;
     engine::Button* first = nullptr;
