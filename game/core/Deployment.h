@@ -1,6 +1,6 @@
 #pragma once
 // Deployment configuration: values that differ between deployments and must
-// not live in code (the save-file key, the hosted services' addresses).
+// not live in code (the save-file key, page addresses, the hosted services' addresses).
 //
 // Sources, later ones overriding earlier ones, key by key:
 //   1. <content dir>/config/deployment.json (shipped defaults)
@@ -20,6 +20,11 @@ namespace game {
 struct DeploymentSettings {
     // 16 ASCII characters; empty when no valid value was configured.
     std::string AesSecretKey;
+    // Pages opened in the system browser (only https:// addresses are opened).
+    std::string TermsUrl;
+    std::string PrivacyPolicyUrl;
+    std::string CloudHelpUrl;
+    std::string GameDataHelpUrl;
     // Hosted services; empty: not configured. https://, or http:// to this machine.
     std::string RemoteConfigUrl;  // also a "file:" address or a plain path to a JSON file
     std::string AnalyticsUrl;
