@@ -4,10 +4,12 @@
 #include <iostream>
 #include <optional>
 
+#include "app/ContentCheck.h"
 #include "app/GalleryScene.h"
 #include "app/Options.h"
 #include "app/PopupShowcase.h"
 #include "app/TestScene.h"
+#include "app/Version.h"
 #include "engine/app/Application.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Scene.h"
@@ -38,11 +40,23 @@ int RunGame(const std::vector<std::string>& args) {
         std::cout << UsageText();
         return 0;
     }
+    if (o.version) {
+        std::cout << VersionText();
+        return 0;
+    }
     if (!o.dataDir.empty()) engine::Paths::SetDataDir(o.dataDir);
     if (!o.language.empty()) engine::Localization::SetLanguage(o.language);
     // A seed makes a run repeatable: lineups, themes and branch choices.
     if (o.seedGiven) game::Tools::SetSeed(o.seed);
     game::Dev::InstallLogSink();
+    // No race without its fonts, tracks and catalogue: say so instead of drawing nothing.
+    if (const ContentCheck content = CheckContent(engine::Paths::ContentDir()); !content) {
+        std::cerr << ContentProblemText(engine::Paths::ContentDir(), content.problems);
+        return 1;
+    } else {
+        for (const std::string& warning : content.warnings) game::Dev::LogWarning("Catalogue: " + warning);
+        game::Catalogue::SetCurrent(content.catalogue);
+    }
     // A bad deployment value (e.g. a malformed save key) must not touch the player's save.
     if (!game::Deployment::Errors().empty()) {
         for (const auto& e : game::Deployment::Errors()) std::cerr << "laneloop: " << e << "\n";

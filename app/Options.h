@@ -25,6 +25,7 @@ struct Options {
     bool autoplay = false;
     int fps = 60;
     bool help = false;
+    bool version = false;
 };
 
 struct ParseResult {

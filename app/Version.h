@@ -1,0 +1,9 @@
+#pragma once
+// `laneloop --version`: name, version, build type and commit.
+#include <string>
+
+namespace app {
+
+[[nodiscard]] std::string VersionText();
+
+}  // namespace app
