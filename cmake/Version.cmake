@@ -16,3 +16,7 @@ if(NOT LANELOOP_BUILD_TYPE)
   set(LANELOOP_BUILD_TYPE "unspecified")
 endif()
 configure_file("${CMAKE_SOURCE_DIR}/cmake/BuildInfo.h.in" "${CMAKE_BINARY_DIR}/generated/app/BuildInfo.h" @ONLY)
+
+# The release this version is: stated once, so every build of it says the same.
+set(LANELOOP_RELEASE_DATE "2026-12-23")
+set(LANELOOP_RELEASE_DATE_RFC2822 "Wed, 23 Dec 2026 12:00:00 +0000")
