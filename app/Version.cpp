@@ -3,10 +3,20 @@
 #include "app/BuildInfo.h"
 
 namespace app {
+namespace {
+
+std::string& Commit() {
+    static std::string commit;
+    return commit;
+}
+
+}  // namespace
+
+void SetBuildCommit(std::string commit) { Commit() = std::move(commit); }
 
 std::string VersionText() {
     std::string text = std::string(build::Name) + " " + build::Version + " (" + build::Type;
-    if (*build::Commit != '\0') text += ", commit " + std::string(build::Commit);
+    if (!Commit().empty()) text += ", commit " + Commit();
     return text + ")\n";
 }
 

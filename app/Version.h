@@ -4,6 +4,8 @@
 
 namespace app {
 
+// The executable stamps its commit (empty: unknown) before the game starts.
+void SetBuildCommit(std::string commit);
 [[nodiscard]] std::string VersionText();
 
 }  // namespace app

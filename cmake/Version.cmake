@@ -16,6 +16,7 @@ if(NOT LANELOOP_BUILD_TYPE)
   set(LANELOOP_BUILD_TYPE "unspecified")
 endif()
 configure_file("${CMAKE_SOURCE_DIR}/cmake/BuildInfo.h.in" "${CMAKE_BINARY_DIR}/generated/app/BuildInfo.h" @ONLY)
+configure_file("${CMAKE_SOURCE_DIR}/cmake/BuildCommit.h.in" "${CMAKE_BINARY_DIR}/generated/app/BuildCommit.h" @ONLY)
 
 # The release this version is: stated once, so every build of it says the same.
 set(LANELOOP_RELEASE_DATE "2026-12-23")
