@@ -64,7 +64,13 @@ for size in (48, 64, 128, 256, 512):
     assert rows[size // 2][4 * (size // 2) + 3] == 255, f"{path}: centre not opaque"
 PY
 
-desktop-file-validate "$usr/share/applications/$app_id.desktop"
+desktop="$usr/share/applications/$app_id.desktop"
+desktop-file-validate "$desktop"
+# The menu entry starts an installed program and shows an installed icon.
+exec_name=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
+[[ -x "$usr/bin/$exec_name" ]] || fail "the desktop entry starts '$exec_name', which is not installed"
+icon_name=$(sed -n 's/^Icon=//p' "$desktop")
+[[ -e "$usr/share/icons/hicolor/48x48/apps/$icon_name.png" ]] || fail "the desktop entry's icon '$icon_name' is not installed"
 appstreamcli validate --no-net --no-color "$usr/share/metainfo/$app_id.metainfo.xml" >/dev/null \
   || appstreamcli validate --no-net --no-color "$usr/share/metainfo/$app_id.metainfo.xml"
 for page in "$usr"/share/man/man*/*.gz; do
