@@ -62,6 +62,11 @@ for size in (48, 64, 128, 256, 512):
     rows = [row(y) for y in range(size)]
     assert rows[0][3] == 0, f"{path}: corner not transparent"
     assert rows[size // 2][4 * (size // 2) + 3] == 255, f"{path}: centre not opaque"
+import xml.etree.ElementTree as ET
+svg = ET.parse(f"{root}/scalable/apps/{app_id}.svg").getroot()
+assert svg.tag == "{http://www.w3.org/2000/svg}svg", svg.tag
+assert svg.get("viewBox") == "0 0 512 512", svg.get("viewBox")
+assert len(list(svg)) > 3, "the scalable icon is empty"
 PY
 
 desktop="$usr/share/applications/$app_id.desktop"
