@@ -54,10 +54,16 @@ ContentCheck CheckContent(const std::filesystem::path& contentDir) {
 }
 
 std::string ContentProblemText(const std::filesystem::path& contentDir, const std::vector<std::string>& problems) {
+    constexpr const char* kWhatToDo = "Reinstall the game, or set LANELOOP_CONTENT_DIR to a complete content folder.";
     std::ostringstream out;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(contentDir, ec)) {
+        out << "laneloop: content folder not found: " << contentDir.string() << "\n" << kWhatToDo << "\n";
+        return out.str();
+    }
     out << "laneloop: the game's content in " << contentDir.string() << " is missing or damaged:\n";
     for (const auto& p : problems) out << "  " << p << "\n";
-    out << "Reinstall the game, or set LANELOOP_CONTENT_DIR to a complete content folder.\n";
+    out << kWhatToDo << "\n";
     return out.str();
 }
 

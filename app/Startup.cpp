@@ -1,16 +1,21 @@
 #include "app/Startup.h"
 
+#include <SDL.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 
 #include "app/ContentCheck.h"
+#include "app/DataFolderLock.h"
 #include "app/GalleryScene.h"
 #include "app/Options.h"
 #include "app/PopupShowcase.h"
 #include "app/TestScene.h"
 #include "app/Version.h"
 #include "engine/app/Application.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
@@ -45,11 +50,28 @@ int RunLaneloop(const std::vector<std::string>& args) {
         return 0;
     }
     if (!o.dataDir.empty()) engine::Paths::SetDataDir(o.dataDir);
+    // Saves, preferences and the log live there: without it nothing could be kept.
+    if (std::string error; !engine::Paths::EnsureDataDir(error)) {
+        std::cerr << "laneloop: " << error << "\n";
+        return 1;
+    }
+    // A second game on the same folder would be a second writer of the same save.
+    DataFolderLock folderLock;
+    if (std::string error; folderLock.Acquire(engine::Paths::DataDir(), error) != DataFolderLock::Result::Locked) {
+        if (error.empty()) {
+            std::cerr << "laneloop: the data folder " << engine::Paths::DataDir().string()
+                      << " is in use by another Laneloop; close that one first\n";
+        } else {
+            std::cerr << "laneloop: " << error << "\n";
+        }
+        return 1;
+    }
     if (!o.language.empty()) engine::Localization::SetLanguage(o.language);
     // A seed makes a run repeatable: lineups, themes and branch choices.
     if (o.seedGiven) game::Tools::SetSeed(o.seed);
     game::Dev::InstallLogSink();
-    // No race without its fonts, tracks and catalogue: say so instead of drawing nothing.
+    // No race without its fonts, tracks and catalogue: say so instead of drawing
+    // nothing (release builds log nothing, so this goes to the player directly).
     if (const ContentCheck content = CheckContent(engine::Paths::ContentDir()); !content) {
         std::cerr << ContentProblemText(engine::Paths::ContentDir(), content.problems);
         return 1;
@@ -102,7 +124,13 @@ int RunLaneloop(const std::vector<std::string>& args) {
     }
 
     engine::Application application(settings);
-    if (!application.Init()) return 1;
+    if (!application.Init()) {
+        std::cerr << "laneloop: could not start the display: " << SDL_GetError() << "\n";
+        return 1;
+    }
+    if (!settings.display.headless && !settings.mute && !engine::AudioDevice::IsOpen()) {
+        std::cerr << "laneloop: no audio device, playing without sound\n";
+    }
     // The tunes take a while: start them now unless nothing will be heard.
     if (!o.headless) game::SoundLibrary::Preload();
     engine::World& world = application.world();
