@@ -18,7 +18,6 @@ usr="$stage/dest/usr"
 for f in bin/laneloop bin/laneloop-save bin/laneloop-track bin/laneloop-catalog bin/laneloop-sounds \
          share/laneloop/catalogue.json share/laneloop/fonts/DejaVuSans.ttf \
          "share/applications/$app_id.desktop" "share/metainfo/$app_id.metainfo.xml" \
-         "share/icons/hicolor/scalable/apps/$app_id.svg" \
          share/man/man6/laneloop.6.gz share/man/man1/laneloop-save.1.gz share/man/man1/laneloop-track.1.gz \
          share/man/man1/laneloop-catalog.1.gz share/man/man1/laneloop-sounds.1.gz \
          share/doc/laneloop/copyright share/doc/laneloop/changelog.gz; do
@@ -62,11 +61,6 @@ for size in (48, 64, 128, 256, 512):
     rows = [row(y) for y in range(size)]
     assert rows[0][3] == 0, f"{path}: corner not transparent"
     assert rows[size // 2][4 * (size // 2) + 3] == 255, f"{path}: centre not opaque"
-import xml.etree.ElementTree as ET
-svg = ET.parse(f"{root}/scalable/apps/{app_id}.svg").getroot()
-assert svg.tag == "{http://www.w3.org/2000/svg}svg", svg.tag
-assert svg.get("viewBox") == "0 0 512 512", svg.get("viewBox")
-assert len(list(svg)) > 3, "the scalable icon is empty"
 PY
 
 desktop="$usr/share/applications/$app_id.desktop"

@@ -1,19 +1,22 @@
-// laneloop-icons: draws the game's icons from its mark (build step, not installed).
+// laneloop-icons: draws the desktop icons from the game's mark, the splash's
+// own drawing (build step, not installed).
 //   laneloop-icons -o DIR [--name NAME] [--sizes 48,64,...]
-// Writes DIR/<size>x<size>/apps/NAME.png for each size and DIR/scalable/apps/NAME.svg,
-// the hicolor theme's layout.
+// Writes DIR/<size>x<size>/apps/NAME.png for each size, the hicolor theme's layout.
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
 
-#include "tools/icons/Mark.h"
-#include "tools/icons/Raster.h"
-#include "tools/icons/Svg.h"
+#include "game/ui/GameMark.h"
+#include "tools/icons/Image.h"
+#include "tools/icons/Painted.h"
 
 namespace {
+
+// The badge leaves a thin margin, as desktop icons do, so it does not touch its neighbours.
+constexpr float kBadgeShare = 0.92f;
 
 int Usage() {
     std::cerr << "usage: laneloop-icons -o DIR [--name NAME] [--sizes 48,64,128,256,512]\n";
@@ -55,26 +58,23 @@ int main(int argc, char** argv) {
     }
     if (out.empty()) return Usage();
 
-    const tools::icons::Picture mark = tools::icons::GameMark();
-    std::error_code ec;
+    const tools::icons::PaintMark mark = [](engine::Painter& painter, engine::Vec2 centre, float size) {
+        game::GameMark::Draw(painter, centre, size * kBadgeShare);
+    };
     for (const int size : sizes) {
         const auto dir = out / (std::to_string(size) + "x" + std::to_string(size)) / "apps";
+        std::error_code ec;
         std::filesystem::create_directories(dir, ec);
-        std::string error;
         const auto file = dir / (name + ".png");
-        if (!tools::icons::WritePng(tools::icons::Rasterise(mark, size), file.string(), error)) {
+        tools::icons::Image image;
+        std::string error;
+        // Small icons get more samples per pixel, so every size is drawn from about a thousand pixels.
+        const int supersample = std::max(4, (1024 + size - 1) / size);
+        if (!tools::icons::RenderPainted(mark, size, image, error, supersample) ||
+            !tools::icons::WritePng(image, file.string(), error)) {
             std::cerr << "laneloop-icons: cannot write " << file.string() << ": " << error << "\n";
             return 1;
         }
-    }
-    const auto svgDir = out / "scalable" / "apps";
-    std::filesystem::create_directories(svgDir, ec);
-    const auto svgFile = svgDir / (name + ".svg");
-    std::ofstream svg(svgFile, std::ios::binary);
-    svg << tools::icons::ToSvg(mark);
-    if (!svg.flush()) {
-        std::cerr << "laneloop-icons: cannot write " << svgFile.string() << "\n";
-        return 1;
     }
     return 0;
 }

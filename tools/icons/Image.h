@@ -1,11 +1,8 @@
 #pragma once
-// Draws a Picture into RGBA pixels, smoothing edges by sampling each pixel
-// on a grid, and writes PNG.
+// A square RGBA picture and its PNG file.
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "tools/icons/Shapes.h"
 
 namespace tools::icons {
 
@@ -14,7 +11,6 @@ struct Image {
     std::vector<std::uint8_t> rgba;   // straight (not premultiplied) alpha, row by row
 };
 
-[[nodiscard]] Image Rasterise(const Picture& picture, int size, int samplesPerSide = 4);
 // False with error filled when the file cannot be written.
 [[nodiscard]] bool WritePng(const Image& image, const std::string& file, std::string& error);
 
