@@ -21,9 +21,18 @@ struct Entry {
     const char* requirement;
 };
 
+bool AnyText(const std::string&) { return true; }
+
 const Entry Entries[] = {
     {"AesSecretKey", "LANELOOP_AES_SECRET_KEY", &DeploymentSettings::AesSecretKey, &Deployment::IsValidAesSecretKey,
      "must be 16 ASCII characters"},
+    {"CloudService", "LANELOOP_CLOUD_SERVICE", &DeploymentSettings::CloudService, &Deployment::IsValidCloudService,
+     "must be empty, dummy, folder:PATH or webdav:URL"},
+    {"CloudPlayerName", "LANELOOP_CLOUD_PLAYER_NAME", &DeploymentSettings::CloudPlayerName, &AnyText, ""},
+    {"CloudUser", "LANELOOP_CLOUD_USER", &DeploymentSettings::CloudUser, &AnyText, ""},
+    {"CloudPassword", "LANELOOP_CLOUD_PASSWORD", &DeploymentSettings::CloudPassword, &AnyText, ""},
+    {"CloudCredentialsFile", "LANELOOP_CLOUD_CREDENTIALS_FILE", &DeploymentSettings::CloudCredentialsFile, &AnyText,
+     ""},
 };
 
 void ApplyFile(const std::filesystem::path& path, bool required, DeploymentSettings& settings,
@@ -83,6 +92,10 @@ bool Deployment::IsValidAesSecretKey(const std::string& key) {
         if (c < 0x20 || c > 0x7e) return false;
     }
     return true;
+}
+
+bool Deployment::IsValidCloudService(const std::string& service) {
+    return service.empty() || service == "dummy" || service.starts_with("folder:") || service.starts_with("webdav:");
 }
 
 Deployment::Loaded Deployment::Load(const std::filesystem::path& contentDir, const EnvLookup& getenv) {

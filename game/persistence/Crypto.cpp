@@ -155,6 +155,30 @@ std::string Crypto::ToBase64(std::span<const std::uint8_t> bytes) {
     return out;
 }
 
+Bytes Crypto::FromBase64(std::string_view text) {
+    std::string clean;
+    clean.reserve(text.size());
+    for (const char c : text) {
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') continue;
+        const bool alphabet = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                              c == '+' || c == '/';
+        if (!alphabet && c != '=') throw CryptoError("Invalid Base64 text");
+        clean.push_back(c);
+    }
+    if (clean.size() % 4 != 0) throw CryptoError("Invalid Base64 length");
+    std::size_t padding = 0;
+    while (padding < clean.size() && clean[clean.size() - 1 - padding] == '=') ++padding;
+    if (padding > 2 || clean.find('=') < clean.size() - padding) throw CryptoError("Invalid Base64 padding");
+    if (clean.size() > (1u << 30)) throw CryptoError("Data too large for Base64");
+    Bytes out(clean.size() / 4 * 3);
+    if (clean.empty()) return out;
+    const int n = EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(clean.data()),
+                                  static_cast<int>(clean.size()));
+    if (n < 0) throw CryptoError("Invalid Base64 text");
+    out.resize(static_cast<std::size_t>(n) - padding);
+    return out;
+}
+
 std::string Crypto::HashData(std::span<const std::uint8_t> bytes) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
