@@ -111,13 +111,14 @@ protected:
     }
 
     // A signed-in installation over `store` (default: the shared folder).
-    Installation& Install(const std::string& id, std::unique_ptr<platform::SavedGameStore> store = nullptr) {
+    Installation& Install(const std::string& id, std::unique_ptr<platform::SavedGameStore> store = nullptr,
+                          const std::string& fileName = SlotName) {
         if (!store) store = std::make_unique<platform::FolderSavedGameStore>(folder, false, "Ann");
         auto inst = std::make_unique<Installation>();
         inst->Id = id;
         inst->Service = std::make_shared<platform::GamesService>(std::move(store));
         inst->Services = std::make_unique<game::GameServices>(inst->Service);
-        inst->Services->SavedGames().Init(id, SlotName);
+        inst->Services->SavedGames().Init(id, fileName);
         installations.push_back(std::move(inst));
         return *installations.back();
     }
