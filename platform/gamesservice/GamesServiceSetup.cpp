@@ -7,6 +7,8 @@
 
 #include "platform/gamesservice/CredentialsFile.h"
 #include "platform/gamesservice/FolderSavedGameStore.h"
+#include "platform/gamesservice/WebDavSavedGameStore.h"
+#include "engine/net/Http.h"
 
 namespace platform {
 namespace {
@@ -53,6 +55,22 @@ std::unique_ptr<SavedGameStore> MakeSavedGameStore(const GamesServiceSettings& s
         const std::filesystem::path folder = service.substr(7);
         if (folder.empty()) return std::make_unique<FolderSavedGameStore>(DefaultCloudFolder(), true, player);
         return std::make_unique<FolderSavedGameStore>(folder, folder == DefaultCloudFolder(), player);
+    }
+    if (service.starts_with("webdav:")) {
+        const std::string url = service.substr(7);
+        if (!engine::net::IsAllowedUrl(url)) {
+            return std::make_unique<UnavailableSavedGameStore>(
+                "The cloud address must start with https:// (http:// only to this computer)");
+        }
+        Credentials credentials{settings.User, settings.Password};
+        if (credentials.User.empty() && !settings.CredentialsFile.empty()) {
+            std::string error;
+            if (!ReadCredentialsFile(settings.CredentialsFile, credentials, error)) {
+                return std::make_unique<UnavailableSavedGameStore>(error);
+            }
+        }
+        return std::make_unique<WebDavSavedGameStore>(url, credentials.User, credentials.Password,
+                                                      settings.PlayerName);
     }
     return std::make_unique<UnavailableSavedGameStore>("Unknown cloud service (use folder:PATH or webdav:URL)");
 }
