@@ -22,20 +22,37 @@ std::string Fingerprint::Create(const SavedState& state) {
     return f.Serialize();
 }
 
-std::optional<Fingerprint> Fingerprint::Deserialize(const std::optional<std::string>& fingerprint) {
+namespace {
+
+template <typename Document>
+std::optional<Document> Read(const std::optional<std::string>& fingerprint) {
     if (!fingerprint || fingerprint->empty()) return std::nullopt;
     try {
-        const Bytes cipher = Crypto::FromBase64(*fingerprint);
-        auto doc = Serializer::Deserialize<lineage::FingerprintDocument>(cipher, true);
-        if (!doc) return std::nullopt;
-        Fingerprint f;
-        f.InstallationId = std::move(doc->InstallationId);
-        f.GameDataHash = std::move(doc->GameDataHash);
-        if (doc->Parents) f.Parents = ParentCollection(std::move(*doc->Parents));
-        return f;
+        return Serializer::Deserialize<Document>(Crypto::FromBase64(*fingerprint), true);
     } catch (const std::exception&) {
         return std::nullopt;
     }
+}
+
+}  // namespace
+
+std::optional<Fingerprint> Fingerprint::Deserialize(const std::optional<std::string>& fingerprint) {
+    auto doc = Read<lineage::FingerprintDocument>(fingerprint);
+    if (!doc) return std::nullopt;
+    Fingerprint f;
+    f.InstallationId = std::move(doc->InstallationId);
+    f.GameDataHash = std::move(doc->GameDataHash);
+    if (doc->Parents) f.Parents = ParentCollection(std::move(*doc->Parents));
+    return f;
+}
+
+std::optional<Fingerprint> Fingerprint::DeserializeWithoutParents(const std::optional<std::string>& fingerprint) {
+    auto doc = Read<lineage::FingerprintHeadDocument>(fingerprint);
+    if (!doc) return std::nullopt;
+    Fingerprint f;
+    f.InstallationId = std::move(doc->InstallationId);
+    f.GameDataHash = std::move(doc->GameDataHash);
+    return f;
 }
 
 }  // namespace game

@@ -20,6 +20,8 @@ public:
     static std::string Create(const SavedState& state);
     // Null for null or empty text and for anything that does not decode.
     static std::optional<Fingerprint> Deserialize(const std::optional<std::string>& fingerprint);
+    // The same, leaving Parents null: for callers that read only the writer and hash.
+    static std::optional<Fingerprint> DeserializeWithoutParents(const std::optional<std::string>& fingerprint);
 
     // The text form of this fingerprint.
     [[nodiscard]] std::string Serialize() const;

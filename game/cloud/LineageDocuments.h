@@ -39,4 +39,16 @@ struct FingerprintDocument {
     }
 };
 
+// The fingerprint's writer and hash alone: what the checks read, without
+// building a long lineage they never look at.
+struct FingerprintHeadDocument {
+    static constexpr std::string_view RecordName = "Fingerprint";
+    std::optional<std::string> InstallationId;
+    std::optional<std::string> GameDataHash;
+    static constexpr auto Fields() {
+        return std::make_tuple(Field("InstallationId", &FingerprintHeadDocument::InstallationId),
+                               Field("GameDataHash", &FingerprintHeadDocument::GameDataHash));
+    }
+};
+
 }  // namespace game::lineage

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 #include "game/cloud/Parent.h"
@@ -42,10 +42,13 @@ public:
 
 private:
     static ParentCollection Generate(const std::vector<const Snapshot*>& snapshots);
-    static std::string Key(const std::optional<std::string>& id, const std::optional<std::string>& hash);
+    static std::size_t HashOf(const std::optional<std::string>& id, const std::optional<std::string>& hash);
+    [[nodiscard]] bool Find(std::size_t h, const std::optional<std::string>& id,
+                            const std::optional<std::string>& hash) const;
+    void Reindex();
 
     std::vector<Parent> entries_;
-    std::unordered_set<std::string> keys_;  // keeps Contains cheap for long lineages
+    std::unordered_multimap<std::size_t, std::size_t> index_;  // pair hash -> entry: Contains stays cheap
 };
 
 }  // namespace game

@@ -55,7 +55,7 @@ OperationResult SavedState::CheckForSync(const SavedState* fetchedState,
     const std::optional<std::string> h = HashOf(current.Data);
     // The effective id: the cloud writer whose state the local data still is, else ourselves.
     std::optional<std::string> effective = localInstallationId;
-    if (auto fingerprint = Fingerprint::Deserialize(current.Fingerprint); fingerprint && fingerprint->GameDataHash == h) {
+    if (auto fingerprint = Fingerprint::DeserializeWithoutParents(current.Fingerprint); fingerprint && fingerprint->GameDataHash == h) {
         effective = fingerprint->InstallationId;
     }
     if (fetchedState->InstallationId == effective) {
@@ -69,7 +69,7 @@ OperationResult SavedState::CheckForSave(const SavedState* fetchedState,
                                          const std::optional<std::string>& localInstallationId,
                                          const Snapshot& current) {
     if (fetchedState == nullptr || fetchedState->InstallationId == localInstallationId) return OperationResult::Success();
-    if (auto fingerprint = Fingerprint::Deserialize(current.Fingerprint);
+    if (auto fingerprint = Fingerprint::DeserializeWithoutParents(current.Fingerprint);
         fingerprint && fingerprint->InstallationId == fetchedState->InstallationId &&
         fingerprint->GameDataHash == HashOf(fetchedState->GameData)) {
         return OperationResult::Success();

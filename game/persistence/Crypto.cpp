@@ -155,25 +155,46 @@ std::string Crypto::ToBase64(std::span<const std::uint8_t> bytes) {
     return out;
 }
 
+namespace {
+
+// 0: a Base64 character or '=', 1: whitespace (skipped), 2: anything else.
+constexpr std::array<std::uint8_t, 256> Base64Classes = [] {
+    std::array<std::uint8_t, 256> table{};
+    table.fill(2);
+    for (int c = 'A'; c <= 'Z'; ++c) table[static_cast<std::size_t>(c)] = 0;
+    for (int c = 'a'; c <= 'z'; ++c) table[static_cast<std::size_t>(c)] = 0;
+    for (int c = '0'; c <= '9'; ++c) table[static_cast<std::size_t>(c)] = 0;
+    for (const char c : {'+', '/', '='}) table[static_cast<unsigned char>(c)] = 0;
+    for (const char c : {' ', '\t', '\r', '\n'}) table[static_cast<unsigned char>(c)] = 1;
+    return table;
+}();
+
+}  // namespace
+
 Bytes Crypto::FromBase64(std::string_view text) {
-    std::string clean;
-    clean.reserve(text.size());
+    bool whitespace = false;
     for (const char c : text) {
-        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') continue;
-        const bool alphabet = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                              c == '+' || c == '/';
-        if (!alphabet && c != '=') throw CryptoError("Invalid Base64 text");
-        clean.push_back(c);
+        const std::uint8_t kind = Base64Classes[static_cast<unsigned char>(c)];
+        if (kind == 2) throw CryptoError("Invalid Base64 text");
+        whitespace = whitespace || kind == 1;
     }
-    if (clean.size() % 4 != 0) throw CryptoError("Invalid Base64 length");
+    std::string clean;
+    if (whitespace) {
+        clean.reserve(text.size());
+        for (const char c : text) {
+            if (Base64Classes[static_cast<unsigned char>(c)] == 0) clean.push_back(c);
+        }
+        text = clean;
+    }
+    if (text.size() % 4 != 0) throw CryptoError("Invalid Base64 length");
     std::size_t padding = 0;
-    while (padding < clean.size() && clean[clean.size() - 1 - padding] == '=') ++padding;
-    if (padding > 2 || clean.find('=') < clean.size() - padding) throw CryptoError("Invalid Base64 padding");
-    if (clean.size() > (1u << 30)) throw CryptoError("Data too large for Base64");
-    Bytes out(clean.size() / 4 * 3);
-    if (clean.empty()) return out;
-    const int n = EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(clean.data()),
-                                  static_cast<int>(clean.size()));
+    while (padding < text.size() && text[text.size() - 1 - padding] == '=') ++padding;
+    if (padding > 2 || text.find('=') < text.size() - padding) throw CryptoError("Invalid Base64 padding");
+    if (text.size() > (1u << 30)) throw CryptoError("Data too large for Base64");
+    Bytes out(text.size() / 4 * 3);
+    if (text.empty()) return out;
+    const int n = EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(text.data()),
+                                  static_cast<int>(text.size()));
     if (n < 0) throw CryptoError("Invalid Base64 text");
     out.resize(static_cast<std::size_t>(n) - padding);
     return out;
