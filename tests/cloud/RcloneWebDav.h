@@ -26,12 +26,12 @@ public:
     static bool Available() { return ::access("/usr/bin/rclone", X_OK) == 0 || !Which().empty(); }
 
     // Serves `root`; false when the server did not come up.
-    bool Start(const std::filesystem::path& root) {
-        port_ = FreePort();
+    bool Start(const std::filesystem::path& root, const std::string& password = Password) {
+        if (port_ == 0) port_ = FreePort();  // a restart keeps the address
         const std::string rclone = Which().empty() ? "/usr/bin/rclone" : Which();
         std::vector<std::string> args = {rclone,   "serve",     "webdav",       root.string(), "--addr",
                                          "127.0.0.1:" + std::to_string(port_), "--user", User,
-                                         "--pass", Password,    "--config",     "/dev/null"};
+                                         "--pass", password,    "--config",     "/dev/null"};
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);

@@ -144,6 +144,17 @@ TEST_F(WebDav, ServerGoneMidOperationIsAnErrorWithTheReason) {
     EXPECT_EQ(late.SignIn(), Auth::ResultCode::NetworkError);
 }
 
+TEST_F(WebDav, RefusedAfterSignInIsNotSignedInWithTheServerText) {
+    Installation& a = Install("A", Store());
+    ASSERT_EQ(a.SignIn(), Auth::ResultCode::Success);
+    server.Stop();
+    ASSERT_TRUE(server.Start(folder, "the-password-was-changed"));
+    const SyncOutcome refused = a.Sync(Snapshot(B("a1"), std::nullopt));
+    EXPECT_EQ(refused.Result.Code, Code::NotSignedIn);
+    EXPECT_NE(refused.Result.Message.find("401"), std::string::npos) << refused.Result.Message;
+    EXPECT_EQ(a.Save(Snapshot(B("a1"), std::nullopt)).Code, Code::NotSignedIn);
+}
+
 TEST_F(WebDav, SlotsLargerThanSixteenMebibytesAreRefused) {
     Installation& a = Install("A", Store());
     ASSERT_EQ(a.SignIn(), Auth::ResultCode::Success);
