@@ -21,11 +21,16 @@ struct Entry {
     const char* requirement;
 };
 
-bool AnyText(const std::string&) { return true; }
+// Page addresses are checked when opened (only https:// is opened), so a bad one never stops the game.
+bool AnyText(const std::string& /*value*/) { return true; }
 
 const Entry Entries[] = {
     {"AesSecretKey", "LANELOOP_AES_SECRET_KEY", &DeploymentSettings::AesSecretKey, &Deployment::IsValidAesSecretKey,
      "must be 16 ASCII characters"},
+    {"TermsUrl", "LANELOOP_TERMS_URL", &DeploymentSettings::TermsUrl, &AnyText, "must be a text"},
+    {"PrivacyPolicyUrl", "LANELOOP_PRIVACY_POLICY_URL", &DeploymentSettings::PrivacyPolicyUrl, &AnyText, "must be a text"},
+    {"CloudHelpUrl", "LANELOOP_CLOUD_HELP_URL", &DeploymentSettings::CloudHelpUrl, &AnyText, "must be a text"},
+    {"GameDataHelpUrl", "LANELOOP_GAME_DATA_HELP_URL", &DeploymentSettings::GameDataHelpUrl, &AnyText, "must be a text"},
     {"CloudService", "LANELOOP_CLOUD_SERVICE", &DeploymentSettings::CloudService, &Deployment::IsValidCloudService,
      "must be empty, dummy, folder:PATH or webdav:URL"},
     {"CloudPlayerName", "LANELOOP_CLOUD_PLAYER_NAME", &DeploymentSettings::CloudPlayerName, &AnyText, ""},
