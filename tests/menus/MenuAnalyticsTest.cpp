@@ -13,7 +13,6 @@
 #include "game/services/HostedServices.h"
 #include "game/services/MainThread.h"
 #include "game/services/PrivacyAnswers.h"
-#include "game/services/RemoteConfig.h"
 #include "game/shell/MainMenu.h"
 #include "game/ui/Panel.h"
 #include "game/ui/menus/Garage.h"
@@ -39,10 +38,6 @@ protected:
     }
     void TearDown() override {
         game::HostedServices::ResetForTests();
-        game::FirebaseHelper::ResetForTests();
-        game::RemoteConfig::ResetForTests();
-        game::MainThread::ClearForTests();
-        game::PrivacyAnswers::SetForTests(std::nullopt);
         game::Deployment::ResetForTests();
         MenuTest::TearDown();
     }
