@@ -20,7 +20,7 @@
 #include "game/ads/HouseAdView.h"
 #include "game/persistence/DataManager.h"
 #include "game/progress/Catalogue.h"
-#include "game/scenes/GameScene.h"
+#include "game/scenes/Managers.h"
 #include "game/ui/PopupTemplates.h"
 #include "game/ui/Widgets.h"
 
@@ -109,14 +109,14 @@ private:
 }  // namespace
 
 void BuildAdsRunScene() {
-    game::GameScene::EnsureManagers();
+    game::Managers::Ensure();
     game::PopupTemplates::Register();
     Backdrop();
     engine::GameObject::Create("AdsRun").AddComponent<AdsRun>();
 }
 
 void BuildAdsCardScene() {
-    game::GameScene::EnsureManagers();
+    game::Managers::Ensure();
     Backdrop();
     if (const auto item = game::HouseAdInventory::Pick(game::Catalogue::Current())) {
         game::HouseAdPresenter::BuildCard(*item, nullptr);
@@ -124,7 +124,7 @@ void BuildAdsCardScene() {
 }
 
 void BuildAdsSpotScene() {
-    game::GameScene::EnsureManagers();
+    game::Managers::Ensure();
     Backdrop();
     if (const auto item = game::HouseAdInventory::PickTrack(game::Catalogue::Current())) {
         game::HouseAdPresenter::BuildSpot(*item, nullptr);
@@ -132,7 +132,7 @@ void BuildAdsSpotScene() {
 }
 
 void BuildAdsPlaceholderScene() {
-    game::GameScene::EnsureManagers();
+    game::Managers::Ensure();
     Backdrop();
     game::AdPlaceholder::Build({{"Reward", {0.0f, 70.0f}, nullptr}, {"Close", {0.0f, -70.0f}, nullptr}});
 }

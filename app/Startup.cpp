@@ -8,11 +8,13 @@
 #include <optional>
 
 #include "app/AdsScenes.h"
+#include "app/ContentCheck.h"
 #include "app/DataFolderLock.h"
 #include "app/GalleryScene.h"
 #include "app/Options.h"
 #include "app/PopupShowcase.h"
 #include "app/TestScene.h"
+#include "app/Version.h"
 #include "engine/app/Application.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Paths.h"
@@ -21,7 +23,9 @@
 #include "engine/input/InputScript.h"
 #include "engine/locale/Localization.h"
 #include "engine/net/Http.h"
+#include "game/ads/AdsManager.h"
 #include "game/audio/SoundLibrary.h"
+#include "game/core/App.h"
 #include "game/core/Deployment.h"
 #include "game/core/Dev.h"
 #include "game/core/Tools.h"
@@ -31,7 +35,9 @@
 #include "game/progress/Track.h"
 #include "game/race/scene/Game.h"
 #include "game/scenes/GameScene.h"
+#include "game/scenes/ShellScenes.h"
 #include "game/services/Reviews.h"
+#include "game/shell/MainMenu.h"
 #include "game/ui/DesktopReviewsClient.h"
 
 namespace app {
@@ -45,6 +51,10 @@ int RunLaneloop(const std::vector<std::string>& args) {
     const Options& o = parsed.options;
     if (o.help) {
         std::cout << UsageText();
+        return 0;
+    }
+    if (o.version) {
+        std::cout << VersionText();
         return 0;
     }
     if (!o.dataDir.empty()) engine::Paths::SetDataDir(o.dataDir);
@@ -68,11 +78,14 @@ int RunLaneloop(const std::vector<std::string>& args) {
     // A seed makes a run repeatable: lineups, themes and branch choices.
     if (o.seedGiven) game::Tools::SetSeed(o.seed);
     game::Dev::InstallLogSink();
-    // Release builds log nothing: what a player must know is said here, once.
-    if (std::error_code ec; !std::filesystem::is_directory(engine::Paths::ContentDir(), ec)) {
-        std::cerr << "laneloop: content folder not found: " << engine::Paths::ContentDir().string()
-                  << " (set LANELOOP_CONTENT_DIR)\n";
+    // No race without its fonts, tracks and catalogue: say so instead of drawing
+    // nothing (release builds log nothing, so this goes to the player directly).
+    if (const ContentCheck content = CheckContent(engine::Paths::ContentDir()); !content) {
+        std::cerr << ContentProblemText(engine::Paths::ContentDir(), content.problems);
         return 1;
+    } else {
+        for (const std::string& warning : content.warnings) game::Dev::LogWarning("Catalogue: " + warning);
+        game::Catalogue::SetCurrent(content.catalogue);
     }
     // A bad deployment value (e.g. a malformed save key) must not touch the player's save.
     if (!game::Deployment::Errors().empty()) {
@@ -80,6 +93,14 @@ int RunLaneloop(const std::vector<std::string>& args) {
         return 1;
     }
     for (const auto& w : game::Deployment::Warnings()) std::cerr << "laneloop: " << w << " (left unconfigured)\n";
+    // The main menu preloads a rewarded video at its start (once the ads have started).
+    {
+        game::MainMenu::Services menu;
+        menu.loadRewardedVideo = [] {
+            if (game::AdsManager* ads = game::AdsManager::Instance()) ads->LoadRewardedVideo();
+        };
+        game::MainMenu::SetServices(std::move(menu));
+    }
     game::Reviews::SetClientFactory([] { return std::make_unique<game::DesktopReviewsClient>(); });
     game::Purchases::ServePaidItems();
 
@@ -128,21 +149,30 @@ int RunLaneloop(const std::vector<std::string>& args) {
     if (!settings.display.headless && !settings.mute && !engine::AudioDevice::IsOpen()) {
         std::cerr << "laneloop: no audio device, playing without sound\n";
     }
+    if (o.fpsGiven) game::App::SetFixedFrameRate(o.fps);
     // The tunes take a while: start them now unless nothing will be heard.
     if (!o.headless) game::SoundLibrary::Preload();
     engine::World& world = application.world();
     engine::Subscription scriptFrames;
+    std::string scriptFailure;
     if (script) {
         // Headless, a script without quit and without --frames ends after its last action.
         const bool endWithScript = o.headless && !o.frames && !script->HasQuit();
         auto& player = world.AddSystem<engine::InputScriptPlayer>(std::move(*script), application.input());
         player.Prime(world);
-        scriptFrames = application.FrameDrawn().Subscribe([&application, &world, &player, endWithScript] {
+        scriptFrames = application.FrameDrawn().Subscribe([&application, &world, &player, endWithScript, &scriptFailure] {
             const auto after = player.FrameDrawn(static_cast<long>(world.Clock().frameCount), world.Clock().unscaledTime);
             for (const auto& path : after.screenshots) application.display().SavePng(path);
+            if (!after.failure.empty() && scriptFailure.empty()) {
+                scriptFailure = after.failure;
+                application.RequestQuit();
+            }
             if (after.quit || (endWithScript && player.Finished())) application.RequestQuit();
         });
     }
+    world.RegisterScene(game::SplashScene::Name, game::SplashScene::Build);
+    world.RegisterScene(game::LoaderScene::Name, game::LoaderScene::Build);
+    world.RegisterScene(game::MainMenuScene::Name, game::MainMenuScene::Build);
     world.RegisterScene(game::GameScene::Name, game::GameScene::Build);
     world.RegisterScene("Test", BuildTestScene);
     world.RegisterScene("gallery", BuildGalleryScene);
@@ -152,7 +182,9 @@ int RunLaneloop(const std::vector<std::string>& args) {
     world.RegisterScene("ads-card", BuildAdsCardScene);
     world.RegisterScene("ads-spot", BuildAdsSpotScene);
     world.RegisterScene("ads-placeholder", BuildAdsPlaceholderScene);
-    const std::string start = o.scene.empty() ? std::string(game::GameScene::Name) : o.scene;
+    // The splash is the first scene; a track alone asks for a race at once (demos, tests).
+    std::string start = o.scene;
+    if (start.empty()) start = o.track.empty() ? game::SplashScene::Name : game::GameScene::Name;
     if (!o.track.empty()) game::PreferencesManager::SetActiveTrack(o.track);
     game::GameScene::SetSettings({o.autoplay});
     if (!world.HasScene(start)) {
@@ -160,7 +192,11 @@ int RunLaneloop(const std::vector<std::string>& args) {
         return 2;
     }
     world.LoadSceneNow(start);
-    const int code = application.Run();
+    int code = application.Run();
+    if (!scriptFailure.empty()) {
+        std::cerr << "laneloop: " << scriptFailure << "\n";
+        code = 3;
+    }
     // Headless runs report how the race went (tests and benchmarks read it).
     if (o.headless) {
         if (const game::Game* race = game::Game::Instance()) {
@@ -168,6 +204,7 @@ int RunLaneloop(const std::vector<std::string>& args) {
                       << " over=" << (race->IsGameOver() ? "yes" : "no") << " points=" << race->TotalPoints()
                       << " time=" << race->GameTime() << " cars=" << race->CarsCount() << "\n";
         }
+        std::cout << "scene: " << world.ActiveSceneName() << "\n";
     }
     // Requests in flight (an analytics post, a configuration fetch) end now instead of holding up the exit.
     engine::net::CancelAll();

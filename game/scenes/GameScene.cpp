@@ -7,7 +7,6 @@
 #include "engine/core/Templates.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
-#include "game/ads/AdsManager.h"
 #include "game/audio/AudioManager.h"
 #include "game/audio/SoundLibrary.h"
 #include "game/core/Dev.h"
@@ -27,6 +26,7 @@
 #include "game/race/scene/TouchManager.h"
 #include "game/race/track/TrackPalette.h"
 #include "game/race/track/TrackTemplate.h"
+#include "game/scenes/Managers.h"
 #include "game/scenes/RaceDisplay.h"
 #include "game/ui/MessagesManager.h"
 #include "game/ui/PopupTemplates.h"
@@ -41,31 +41,6 @@ GameSceneSettings& CurrentSettings() {
 }
 
 }  // namespace
-
-void GameScene::EnsureManagers() {
-    if (GameManager::Instance() == nullptr) {
-        auto& managers = engine::GameObject::Create("Managers");
-        auto& manager = managers.AddComponent<GameManager>();
-        managers.AddComponent<AudioManager>();
-        managers.AddComponent<ThemeManager>();
-        managers.AddComponent<MessagesManager>();
-        managers.AddComponent<AdsManager>();
-        // The ads start once the remote configuration has.
-        GameManager::ServiceSteps steps;
-        steps.ads = [] {
-            if (AdsManager* ads = AdsManager::Instance()) ads->Initialize();
-        };
-        manager.SetServiceSteps(std::move(steps));
-        engine::GameObject::DontDestroyOnLoad(managers);
-    }
-    if (ThemeManager::Instance() == nullptr) {
-        auto& themes = engine::GameObject::Create("ThemeManager");
-        themes.AddComponent<ThemeManager>();
-    }
-    EffectPlayer::SetSink([](const Clip& clip, float volume) {
-        if (AudioManager* audio = AudioManager::Instance()) audio->PlayEffect(clip, volume);
-    });
-}
 
 void GameScene::SetSettings(const GameSceneSettings& settings) { CurrentSettings() = settings; }
 
@@ -89,7 +64,7 @@ std::vector<std::string> GameScene::RegisterTemplates() {
 }
 
 void GameScene::Build() {
-    EnsureManagers();
+    Managers::Ensure();
     RegisterTemplates();
     // The driver needs no lesson.
     if (CurrentSettings().autoplay) PreferencesManager::SetGameTutorialSeen(true);

@@ -20,8 +20,6 @@ public:
     // returns one message per refused file.
     static std::vector<std::string> RegisterTemplates();
     static void Build();
-    // The managers that live across scenes (game, audio, themes, messages, ads), made once.
-    static void EnsureManagers();
 };
 
 }  // namespace game

@@ -48,12 +48,11 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
-    // The object of the scene's first canvas, or null.
+    // The scene's first canvas, where overlay popups go; null when there is none.
     [[nodiscard]] static engine::GameObject* FirstCanvas();
 
 private:
     engine::GameObject* Instantiate(const std::string& prefab);
-
 
     std::string messagePrefab;
     std::string waitingPrefab;

@@ -130,8 +130,8 @@ TEST_F(AdUnitsThreads, EveryRequestCarriesTheChildDirectedTagAndNpa) {
                          Case{false, false, ChildDirected::False, "1"}}) {
         HouseAds::ResetForTests();
         Network(0, 1.0, 0.0);
-        game::PrivacyAnswers::SetForTests(game::PrivacyAnswers::Answers{false, std::nullopt, c.child, c.personalised});
         Tune(nlohmann::json::object());
+        game::PrivacyAnswers::SetForTests(game::PrivacyAnswers::Answers{false, std::nullopt, c.child, c.personalised});
         game::AdsManager& ads = MakeManager();
         ads.GameStarting();  // starts the ads and requests the video at once, without waiting for the start
         SetTotalGames(20);

@@ -1,0 +1,40 @@
+#include "game/scenes/Managers.h"
+
+#include "engine/core/GameObject.h"
+#include "game/ads/AdsManager.h"
+#include "game/audio/AudioManager.h"
+#include "game/manager/GameManager.h"
+#include "game/race/scene/EffectPlayer.h"
+#include "game/race/scene/ThemeManager.h"
+#include "game/shell/DesktopKeys.h"
+#include "game/ui/MessagesManager.h"
+
+namespace game {
+
+void Managers::Ensure() {
+    if (GameManager::Instance() == nullptr) {
+        auto& managers = engine::GameObject::Create("Managers");
+        auto& manager = managers.AddComponent<GameManager>();
+        managers.AddComponent<AudioManager>();
+        managers.AddComponent<ThemeManager>();
+        managers.AddComponent<MessagesManager>();
+        managers.AddComponent<AdsManager>();
+        managers.AddComponent<DesktopKeys>();
+        // The ads start once the remote configuration has.
+        GameManager::ServiceSteps steps;
+        steps.ads = [] {
+            if (AdsManager* ads = AdsManager::Instance()) ads->Initialize();
+        };
+        manager.SetServiceSteps(std::move(steps));
+        engine::GameObject::DontDestroyOnLoad(managers);
+    }
+    if (ThemeManager::Instance() == nullptr) {
+        auto& themes = engine::GameObject::Create("ThemeManager");
+        themes.AddComponent<ThemeManager>();
+    }
+    EffectPlayer::SetSink([](const Clip& clip, float volume) {
+        if (AudioManager* audio = AudioManager::Instance()) audio->PlayEffect(clip, volume);
+    });
+}
+
+}  // namespace game
