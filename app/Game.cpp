@@ -48,6 +48,8 @@ int RunGame(const std::vector<std::string>& args) {
         for (const auto& e : game::Deployment::Errors()) std::cerr << "laneloop: " << e << "\n";
         return 1;
     }
+    // A refused service address or token: the game runs without that service.
+    for (const auto& w : game::Deployment::Warnings()) std::cerr << "laneloop: " << w << "\n";
     game::Purchases::ServePaidItems();
 
     // A race on a named track: the track must be in the catalogue.
