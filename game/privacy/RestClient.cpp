@@ -64,7 +64,10 @@ engine::Routine RestClient::Exchange(engine::net::HttpRequest request, BodyHandl
         pending->response = std::move(response);
         pending->done.store(true, std::memory_order_release);
     });
-    co_await engine::WaitUntil([pending] { return pending->done.load(std::memory_order_acquire); });
+    // Only trivially destructible captures in a co_await's temporaries: GCC 12
+    // destroys them twice (a shared_ptr captured there frees `pending` early).
+    const Pending* waiting = pending.get();
+    co_await engine::WaitUntil([waiting] { return waiting->done.load(std::memory_order_acquire); });
 
     const engine::net::HttpResponse& response = pending->response;
     if (response.error != engine::net::HttpError::None) {
