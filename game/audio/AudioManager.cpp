@@ -9,11 +9,7 @@
 namespace game {
 
 void AudioManager::Awake() {
-    if (instance != nullptr && instance != this) {
-        engine::GameObject::Destroy(gameObject());
-        return;
-    }
-    instance = this;
+    if (!ClaimOrDestroy(*this)) return;
     engine::GameObject::DontDestroyOnLoad(gameObject());
     if (!clips_.mainTheme.valid()) {
         const auto& tunes = SoundLibrary::Tunes();
@@ -30,7 +26,7 @@ void AudioManager::Awake() {
 }
 
 void AudioManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    Release(*this);
 }
 
 void AudioManager::Update() {

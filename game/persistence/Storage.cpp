@@ -78,9 +78,12 @@ bool Exists(const std::string& path) {
 }  // namespace
 
 std::filesystem::path Storage::DataPath() {
-    std::lock_guard lock(PathMutex());
-    if (!CurrentPath()) CurrentPath() = engine::Paths::DataDir();
-    return *CurrentPath();
+    {
+        std::lock_guard lock(PathMutex());
+        if (CurrentPath()) return *CurrentPath();
+    }
+    // Read every time: tools and tests move the data folder between runs.
+    return engine::Paths::DataDir();
 }
 
 void Storage::SetDataPath(std::filesystem::path path) {

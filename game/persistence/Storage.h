@@ -27,9 +27,9 @@ public:
     static constexpr std::string_view BackupSuffix = ".bkp";
     static constexpr std::string_view TempSuffix = ".tmp";
 
-    // The data directory, fixed on first use (engine::Paths::DataDir()).
+    // The data directory: the one set here, else the current engine::Paths::DataDir().
     static std::filesystem::path DataPath();
-    // Tools and tests point it elsewhere; an empty path returns to the default at next use.
+    // Tools and tests point it elsewhere; an empty path follows engine::Paths::DataDir() again.
     static void SetDataPath(std::filesystem::path path);
 
     template <Record T>

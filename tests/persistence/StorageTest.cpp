@@ -6,9 +6,9 @@
 
 #include <csignal>
 
+#include "PersistenceFixture.h"
 #include "game/persistence/PersistenceError.h"
 #include "game/persistence/Storage.h"
-#include "PersistenceFixture.h"
 
 namespace {
 
@@ -136,6 +136,17 @@ TEST_F(StorageTest, CreatesAMissingDataDirectory) {
     Storage::SetDataPath(dir_ / "deeper" / "still");
     Storage::Save(Name, StateWithCoins(4), true);
     EXPECT_EQ(Storage::Load<GameState>(Name, false)->Coins, 4);
+}
+
+// Suites move the data folder between tests in one process: the store must follow.
+TEST_F(StorageTest, WithoutItsOwnFolderFollowsTheCurrentDataFolder) {
+    Storage::SetDataPath({});
+    for (const char* sub : {"first", "second"}) {
+        engine::Paths::SetDataDir(dir_ / sub);
+        EXPECT_EQ(Storage::DataPath(), dir_ / sub);
+        Storage::Save(Name, StateWithCoins(7), true);
+        EXPECT_TRUE(std::filesystem::exists(dir_ / sub / Name)) << sub;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,135 @@
+#include "app/Startup.h"
+
+#include <cstdio>
+#include <iostream>
+#include <optional>
+
+#include "app/GalleryScene.h"
+#include "app/Options.h"
+#include "app/PopupShowcase.h"
+#include "app/TestScene.h"
+#include "engine/app/Application.h"
+#include "engine/core/Paths.h"
+#include "engine/core/Scene.h"
+#include "engine/core/World.h"
+#include "engine/input/InputScript.h"
+#include "engine/locale/Localization.h"
+#include "game/audio/SoundLibrary.h"
+#include "game/core/Deployment.h"
+#include "game/core/Dev.h"
+#include "game/core/Tools.h"
+#include "game/persistence/PreferencesManager.h"
+#include "game/progress/Catalogue.h"
+#include "game/progress/Purchases.h"
+#include "game/progress/Track.h"
+#include "game/race/scene/Game.h"
+#include "game/scenes/GameScene.h"
+
+namespace app {
+
+int RunLaneloop(const std::vector<std::string>& args) {
+    const ParseResult parsed = ParseOptions(args);
+    if (!parsed.error.empty()) {
+        std::cerr << "laneloop: " << parsed.error << "\n" << "Try 'laneloop --help'.\n";
+        return 2;
+    }
+    const Options& o = parsed.options;
+    if (o.help) {
+        std::cout << UsageText();
+        return 0;
+    }
+    if (!o.dataDir.empty()) engine::Paths::SetDataDir(o.dataDir);
+    if (!o.language.empty()) engine::Localization::SetLanguage(o.language);
+    // A seed makes a run repeatable: lineups, themes and branch choices.
+    if (o.seedGiven) game::Tools::SetSeed(o.seed);
+    game::Dev::InstallLogSink();
+    // A bad deployment value (e.g. a malformed save key) must not touch the player's save.
+    if (!game::Deployment::Errors().empty()) {
+        for (const auto& e : game::Deployment::Errors()) std::cerr << "laneloop: " << e << "\n";
+        return 1;
+    }
+    // A refused service address or token: the game runs without that service.
+    for (const auto& w : game::Deployment::Warnings()) std::cerr << "laneloop: " << w << "\n";
+    game::Purchases::ServePaidItems();
+
+    // A race on a named track: the track must be in the catalogue.
+    if (!o.track.empty()) {
+        const game::Catalogue& catalogue = game::Catalogue::Current();
+        bool known = false;
+        for (const auto* list : {&catalogue.standardTracks, &catalogue.practiceTracks}) {
+            for (const auto& t : *list) known = known || t.id == o.track;
+        }
+        if (!known) {
+            std::cerr << "laneloop: unknown track '" << o.track << "'; tracks:";
+            for (const auto* list : {&catalogue.standardTracks, &catalogue.practiceTracks}) {
+                for (const auto& t : *list) std::cerr << " " << t.id;
+            }
+            std::cerr << "\n";
+            return 2;
+        }
+    }
+
+    engine::AppSettings settings;
+    settings.display.headless = o.headless;
+    settings.display.width = o.width;
+    settings.display.height = o.height;
+    settings.targetFps = o.fps;
+    settings.screenshot = o.screenshot;
+    if (o.dt) settings.fixedDt = *o.dt;
+    settings.frames = o.frames;
+    if (o.headless && !o.frames && o.script.empty()) settings.frames = 60;
+
+    std::optional<engine::InputScript> script;
+    if (!o.script.empty()) {
+        std::string error;
+        script = engine::InputScript::Load(o.script, error);
+        if (!script) {
+            std::cerr << "laneloop: " << error << "\n";
+            return 2;
+        }
+    }
+
+    engine::Application application(settings);
+    if (!application.Init()) return 1;
+    // The tunes take a while: start them now unless nothing will be heard.
+    if (!o.headless) game::SoundLibrary::Preload();
+    engine::World& world = application.world();
+    engine::Subscription scriptFrames;
+    if (script) {
+        // Headless, a script without quit and without --frames ends after its last action.
+        const bool endWithScript = o.headless && !o.frames && !script->HasQuit();
+        auto& player = world.AddSystem<engine::InputScriptPlayer>(std::move(*script), application.input());
+        player.Prime(world);
+        scriptFrames = application.FrameDrawn().Subscribe([&application, &world, &player, endWithScript] {
+            const auto after = player.FrameDrawn(static_cast<long>(world.Clock().frameCount), world.Clock().unscaledTime);
+            for (const auto& path : after.screenshots) application.display().SavePng(path);
+            if (after.quit || (endWithScript && player.Finished())) application.RequestQuit();
+        });
+    }
+    world.RegisterScene(game::GameScene::Name, game::GameScene::Build);
+    world.RegisterScene("Test", BuildTestScene);
+    world.RegisterScene("gallery", BuildGalleryScene);
+    world.RegisterScene("gallery-popup", BuildGalleryPopupScene);
+    world.RegisterScene("showcase", BuildPopupShowcaseScene);
+    const std::string start = o.scene.empty() ? std::string(game::GameScene::Name) : o.scene;
+    if (!o.track.empty()) game::PreferencesManager::SetActiveTrack(o.track);
+    game::GameScene::SetSettings({o.autoplay});
+    if (!world.HasScene(start)) {
+        std::cerr << "laneloop: unknown scene '" << start << "'\n";
+        return 2;
+    }
+    world.LoadSceneNow(start);
+    const int code = application.Run();
+    // Headless runs report how the race went (tests and benchmarks read it).
+    if (o.headless) {
+        if (const game::Game* race = game::Game::Instance()) {
+            std::cout << "race: track=" << (race->GetCurrentTrack() != nullptr ? race->GetCurrentTrack()->id : "")
+                      << " over=" << (race->IsGameOver() ? "yes" : "no") << " points=" << race->TotalPoints()
+                      << " time=" << race->GameTime() << " cars=" << race->CarsCount() << "\n";
+        }
+    }
+    game::SoundLibrary::WaitForTunes();
+    return code;
+}
+
+}  // namespace app
