@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "engine/core/GameObject.h"
-#include "game/core/GameManager.h"
+#include "game/manager/GameManager.h"
 
 namespace game {
 namespace {

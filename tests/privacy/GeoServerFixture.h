@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "engine/net/Http.h"
-#include "game/core/GameManager.h"
+#include "game/manager/GameManager.h"
 #include "tests/privacy/PrivacyFixture.h"
 #include "tests/support/LocalHttpServer.h"
 
