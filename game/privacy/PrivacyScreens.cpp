@@ -16,6 +16,7 @@
 #include "game/privacy/ConsentPopup.h"
 #include "game/privacy/PrivacyFlow.h"
 #include "game/privacy/SettingsPopup.h"
+#include "game/ui/DisabledLook.h"
 #include "game/ui/Popup.h"
 #include "game/ui/PopupTemplates.h"
 #include "game/ui/UIButton.h"
@@ -87,6 +88,17 @@ engine::Toggle& CheckRow(GameObject* parent, const char* name, Vec2 position, co
     return toggle;
 }
 
+// The continue button of a screen that waits for an answer: grey until it may be pressed.
+Widgets::ButtonParts ContinueButton(GameObject* face) {
+    auto parts = Widgets::RoundButton("continueButton", face, kBottom, {0.0f, 125.0f}, {580.0f, 150.0f},
+                                      T("common.continue"), Palette::Primary, Palette::PrimaryDark);
+    parts.uiButton->SetDisableTempOnClick(true);
+    auto* faceImage = dynamic_cast<engine::Image*>(parts.button->TargetGraphic());
+    parts.object->AddComponent<DisabledLook>().SetParts(
+        {parts.button, faceImage, parts.object->GetComponent<engine::Image>(), parts.label});
+    return parts;
+}
+
 }  // namespace
 
 void PrivacyScreens::BuildLoaderPopups(GameObject* canvas, PrivacyFlow& flow) {
@@ -137,9 +149,7 @@ Popup& PrivacyScreens::BuildAgeGatePopup(GameObject* canvas, PrivacyFlow& flow) 
     TextAt(face, "Max", kTop, {370.0f - 20.0f, -820.0f}, {80.0f, 50.0f}, engine::Localization::FormatN0(MaxAge), 34.0f,
            false, Palette::SoftInk);
 
-    auto next = Widgets::RoundButton("continueButton", face, kBottom, {0.0f, 125.0f}, {580.0f, 150.0f},
-                                     T("common.continue"), Palette::Primary, Palette::PrimaryDark);
-    next.uiButton->SetDisableTempOnClick(true);
+    auto next = ContinueButton(face);
 
     auto& gate = shell.root->AddComponent<AgeGatePopup>();
     gate.SetParts({&slider, next.button, &ageText});
@@ -148,8 +158,8 @@ Popup& PrivacyScreens::BuildAgeGatePopup(GameObject* canvas, PrivacyFlow& flow) 
 }
 
 Popup& PrivacyScreens::BuildConsentPopup(GameObject* canvas, PrivacyFlow& flow) {
-    constexpr float simpleHeight = 1020.0f;
-    constexpr float complexHeight = 1340.0f;
+    constexpr float simpleHeight = 970.0f;
+    constexpr float complexHeight = 1270.0f;
     const auto shell = PopupTemplates::BuildShell("ConsentPopup", canvas, {940.0f, complexHeight});
     GameObject* face = shell.face;
     Title(face, T("privacy.consentTitle"));
@@ -194,9 +204,7 @@ Popup& PrivacyScreens::BuildConsentPopup(GameObject* canvas, PrivacyFlow& flow) 
     auto& allToggle = CheckRow(&complex, "agreeToAllToggle", {0.0f, firstRow - 3.0f * step - 16.0f},
                                T("privacy.agreeAll"), withoutLink, true);
 
-    auto next = Widgets::RoundButton("continueButton", face, kBottom, {0.0f, 125.0f}, {580.0f, 150.0f},
-                                     T("common.continue"), Palette::Primary, Palette::PrimaryDark);
-    next.uiButton->SetDisableTempOnClick(true);
+    auto next = ContinueButton(face);
 
     auto& consent = shell.root->AddComponent<ConsentPopup>();
     ConsentPopup::Parts parts;
