@@ -14,6 +14,8 @@
 #include "engine/core/World.h"
 #include "engine/input/InputScript.h"
 #include "engine/locale/Localization.h"
+#include "engine/net/Http.h"
+#include "engine/services/Browser.h"
 #include "game/audio/SoundLibrary.h"
 #include "game/core/Deployment.h"
 #include "game/core/Dev.h"
@@ -91,6 +93,13 @@ int RunLaneloop(const std::vector<std::string>& args) {
 
     engine::Application application(settings);
     if (!application.Init()) return 1;
+    // Headless runs start no browser: they say which page would have opened.
+    if (o.headless) {
+        engine::Browser::SetOpener([](const std::string& url) {
+            std::cout << "browser: " << url << "\n";
+            return true;
+        });
+    }
     // The tunes take a while: start them now unless nothing will be heard.
     if (!o.headless) game::SoundLibrary::Preload();
     engine::World& world = application.world();
@@ -120,6 +129,8 @@ int RunLaneloop(const std::vector<std::string>& args) {
     }
     world.LoadSceneNow(start);
     const int code = application.Run();
+    // A request still waiting (a silent geo service) must not hold up the exit.
+    engine::net::CancelAll();
     // Headless runs report how the race went (tests and benchmarks read it).
     if (o.headless) {
         if (const game::Game* race = game::Game::Instance()) {
