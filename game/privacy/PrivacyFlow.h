@@ -4,6 +4,11 @@
 // the fetch (at most its timeout), and show the consent screen when the
 // rules call for it and consent was never given. Later launches pass
 // straight through. Also the links the loader's screens open.
+//
+// The loader puts this component on its own object (the routine's waits
+// refer to it), builds the popups with PrivacyScreens::BuildLoaderPopups,
+// and in its start routine, after the installation id:
+//     co_await privacyFlow->AskPrivacy();
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"

@@ -21,7 +21,8 @@ protected:
     void SetUp() override {
         PrivacyTest::SetUp();
         engine::GameObject::Create("GameManager").AddComponent<game::GameManager>();
-        server = std::make_unique<testsupport::LocalHttpServer>([this](const auto&) { return reply; });
+        server = std::make_unique<testsupport::LocalHttpServer>(nullptr);
+        Answer(404, "");
         UseGeoService(server->BaseUrl(), Token);
     }
     void TearDown() override {
@@ -30,10 +31,22 @@ protected:
         engine::net::ResumeAll();
         PrivacyTest::TearDown();
     }
-    void Answer(int status, std::string body) {
-        reply = Reply{};
+    // The server's next answers (handed over under the server's lock).
+    void Answer(int status, std::string body, double delaySeconds = 0) {
+        Reply reply;
         reply.status = status;
         reply.body = std::move(body);
+        reply.delaySeconds = delaySeconds;
+        Serve(reply);
+    }
+    // Accepts the request and never answers.
+    void Hang() {
+        Reply reply;
+        reply.hang = true;
+        Serve(reply);
+    }
+    void Serve(const Reply& reply) {
+        server->SetHandler([reply](const testsupport::LocalHttpServer::Request&) { return reply; });
     }
     // Steps frames (and lets real time pass) while the fetch is loading.
     void FinishFetch() {
@@ -45,7 +58,6 @@ protected:
         ASSERT_FALSE(game::Geolocation::IsLoading()) << "the fetch never ended";
     }
 
-    Reply reply{};
     std::unique_ptr<testsupport::LocalHttpServer> server;
 };
 

@@ -132,7 +132,7 @@ TEST_F(GeolocationTest, OneAttemptPerLaunchAndNoneAfterASuccess) {
 }
 
 TEST_F(GeolocationTest, WhileLoadingTheAnswersComeFromWhatIsStoredWithAWarning) {
-    reply.hang = true;
+    Hang();
     PreferencesManager::SetAge(20);
     PreferencesManager::SetPrivacyConsentRequired(true);  // left by an older build, say
     Geolocation::Initialize();

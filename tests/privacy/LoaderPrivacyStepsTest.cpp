@@ -61,8 +61,7 @@ TEST_F(LoaderPrivacySteps, AgeGateWaitsForAnAgeOffZero) {
 }
 
 TEST_F(LoaderPrivacySteps, StoredAgeSkipsTheGateEvenWhileTheFetchRuns) {
-    Answer(200, kAllRules);
-    reply.delaySeconds = 0.3;
+    Answer(200, kAllRules, 0.3);
     PreferencesManager::SetAge(40);
     BuildLoader();
     StartFlow();
@@ -193,7 +192,7 @@ TEST_F(LoaderPrivacySteps, WhenTheConsentScreenIsShown) {
 // The service accepts the request and never answers: the flow goes on after
 // the 8 s timeout, in real time, and frames keep coming meanwhile.
 TEST_F(LoaderPrivacySteps, SilentServiceTimesOutWithoutHoldingFrames) {
-    reply.hang = true;
+    Hang();
     PreferencesManager::SetAge(30);
     BuildLoader();
     const auto start = std::chrono::steady_clock::now();
