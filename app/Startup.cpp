@@ -1,14 +1,19 @@
 #include "app/Startup.h"
 
+#include <SDL.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 
+#include "app/DataFolderLock.h"
 #include "app/GalleryScene.h"
 #include "app/Options.h"
 #include "app/PopupShowcase.h"
 #include "app/TestScene.h"
 #include "engine/app/Application.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
@@ -41,10 +46,32 @@ int RunLaneloop(const std::vector<std::string>& args) {
         return 0;
     }
     if (!o.dataDir.empty()) engine::Paths::SetDataDir(o.dataDir);
+    // Saves, preferences and the log live there: without it nothing could be kept.
+    if (std::string error; !engine::Paths::EnsureDataDir(error)) {
+        std::cerr << "laneloop: " << error << "\n";
+        return 1;
+    }
+    // A second game on the same folder would be a second writer of the same save.
+    DataFolderLock folderLock;
+    if (std::string error; folderLock.Acquire(engine::Paths::DataDir(), error) != DataFolderLock::Result::Locked) {
+        if (error.empty()) {
+            std::cerr << "laneloop: the data folder " << engine::Paths::DataDir().string()
+                      << " is in use by another Laneloop; close that one first\n";
+        } else {
+            std::cerr << "laneloop: " << error << "\n";
+        }
+        return 1;
+    }
     if (!o.language.empty()) engine::Localization::SetLanguage(o.language);
     // A seed makes a run repeatable: lineups, themes and branch choices.
     if (o.seedGiven) game::Tools::SetSeed(o.seed);
     game::Dev::InstallLogSink();
+    // Release builds log nothing: what a player must know is said here, once.
+    if (std::error_code ec; !std::filesystem::is_directory(engine::Paths::ContentDir(), ec)) {
+        std::cerr << "laneloop: content folder not found: " << engine::Paths::ContentDir().string()
+                  << " (set LANELOOP_CONTENT_DIR)\n";
+        return 1;
+    }
     // A bad deployment value (e.g. a malformed save key) must not touch the player's save.
     if (!game::Deployment::Errors().empty()) {
         for (const auto& e : game::Deployment::Errors()) std::cerr << "laneloop: " << e << "\n";
@@ -92,7 +119,13 @@ int RunLaneloop(const std::vector<std::string>& args) {
     }
 
     engine::Application application(settings);
-    if (!application.Init()) return 1;
+    if (!application.Init()) {
+        std::cerr << "laneloop: could not start the display: " << SDL_GetError() << "\n";
+        return 1;
+    }
+    if (!settings.display.headless && !settings.mute && !engine::AudioDevice::IsOpen()) {
+        std::cerr << "laneloop: no audio device, playing without sound\n";
+    }
     // Headless runs start no browser: they say which page would have opened.
     if (o.headless) {
         engine::Browser::SetOpener([](const std::string& url) {
