@@ -20,8 +20,8 @@
 #include "engine/input/InputScript.h"
 #include "engine/locale/Localization.h"
 #include "engine/net/Http.h"
-#include "engine/services/Browser.h"
 #include "game/audio/SoundLibrary.h"
+#include "game/core/App.h"
 #include "game/core/Deployment.h"
 #include "game/core/Dev.h"
 #include "game/core/Tools.h"
@@ -31,6 +31,7 @@
 #include "game/progress/Track.h"
 #include "game/race/scene/Game.h"
 #include "game/scenes/GameScene.h"
+#include "game/scenes/ShellScenes.h"
 
 namespace app {
 
@@ -126,34 +127,38 @@ int RunLaneloop(const std::vector<std::string>& args) {
     if (!settings.display.headless && !settings.mute && !engine::AudioDevice::IsOpen()) {
         std::cerr << "laneloop: no audio device, playing without sound\n";
     }
-    // Headless runs start no browser: they say which page would have opened.
-    if (o.headless) {
-        engine::Browser::SetOpener([](const std::string& url) {
-            std::cout << "browser: " << url << "\n";
-            return true;
-        });
-    }
+    if (o.fpsGiven) game::App::SetFixedFrameRate(o.fps);
     // The tunes take a while: start them now unless nothing will be heard.
     if (!o.headless) game::SoundLibrary::Preload();
     engine::World& world = application.world();
     engine::Subscription scriptFrames;
+    std::string scriptFailure;
     if (script) {
         // Headless, a script without quit and without --frames ends after its last action.
         const bool endWithScript = o.headless && !o.frames && !script->HasQuit();
         auto& player = world.AddSystem<engine::InputScriptPlayer>(std::move(*script), application.input());
         player.Prime(world);
-        scriptFrames = application.FrameDrawn().Subscribe([&application, &world, &player, endWithScript] {
+        scriptFrames = application.FrameDrawn().Subscribe([&application, &world, &player, endWithScript, &scriptFailure] {
             const auto after = player.FrameDrawn(static_cast<long>(world.Clock().frameCount), world.Clock().unscaledTime);
             for (const auto& path : after.screenshots) application.display().SavePng(path);
+            if (!after.failure.empty() && scriptFailure.empty()) {
+                scriptFailure = after.failure;
+                application.RequestQuit();
+            }
             if (after.quit || (endWithScript && player.Finished())) application.RequestQuit();
         });
     }
+    world.RegisterScene(game::SplashScene::Name, game::SplashScene::Build);
+    world.RegisterScene(game::LoaderScene::Name, game::LoaderScene::Build);
+    world.RegisterScene(game::MainMenuScene::Name, game::MainMenuScene::Build);
     world.RegisterScene(game::GameScene::Name, game::GameScene::Build);
     world.RegisterScene("Test", BuildTestScene);
     world.RegisterScene("gallery", BuildGalleryScene);
     world.RegisterScene("gallery-popup", BuildGalleryPopupScene);
     world.RegisterScene("showcase", BuildPopupShowcaseScene);
-    const std::string start = o.scene.empty() ? std::string(game::GameScene::Name) : o.scene;
+    // The splash is the first scene; a track alone asks for a race at once (demos, tests).
+    std::string start = o.scene;
+    if (start.empty()) start = o.track.empty() ? game::SplashScene::Name : game::GameScene::Name;
     if (!o.track.empty()) game::PreferencesManager::SetActiveTrack(o.track);
     game::GameScene::SetSettings({o.autoplay});
     if (!world.HasScene(start)) {
@@ -161,9 +166,13 @@ int RunLaneloop(const std::vector<std::string>& args) {
         return 2;
     }
     world.LoadSceneNow(start);
-    const int code = application.Run();
+    int code = application.Run();
     // A request still waiting (a silent geo service) must not hold up the exit.
     engine::net::CancelAll();
+    if (!scriptFailure.empty()) {
+        std::cerr << "laneloop: " << scriptFailure << "\n";
+        code = 3;
+    }
     // Headless runs report how the race went (tests and benchmarks read it).
     if (o.headless) {
         if (const game::Game* race = game::Game::Instance()) {
@@ -171,6 +180,7 @@ int RunLaneloop(const std::vector<std::string>& args) {
                       << " over=" << (race->IsGameOver() ? "yes" : "no") << " points=" << race->TotalPoints()
                       << " time=" << race->GameTime() << " cars=" << race->CarsCount() << "\n";
         }
+        std::cout << "scene: " << world.ActiveSceneName() << "\n";
     }
     game::SoundLibrary::WaitForTunes();
     return code;

@@ -23,21 +23,20 @@ struct Entry {
     bool fatal;  // the game must not run without a valid value
 };
 
-constexpr const char* ServiceUrlRule = "must be an https:// address (http:// only to this machine), refused";
+// Page addresses are checked when opened (only https:// is opened), so a bad one never stops the game.
+bool AnyText(const std::string& /*value*/) { return true; }
 
 const Entry Entries[] = {
     {"AesSecretKey", "LANELOOP_AES_SECRET_KEY", &DeploymentSettings::AesSecretKey, &Deployment::IsValidAesSecretKey,
      "must be 16 ASCII characters", true},
     {"GeoBaseUrl", "LANELOOP_GEO_BASE_URL", &DeploymentSettings::GeoBaseUrl, &Deployment::IsValidServiceUrl,
-     ServiceUrlRule, false},
+     "must be an https:// address (http:// only to this machine), refused", false},
     {"GeoToken", "LANELOOP_GEO_TOKEN", &DeploymentSettings::GeoToken, &Deployment::IsValidGeoToken,
      "must be 8 printable ASCII characters, refused", false},
-    {"TermsUrl", "LANELOOP_TERMS_URL", &DeploymentSettings::TermsUrl, &Deployment::IsValidServiceUrl,
-     ServiceUrlRule, false},
-    {"PrivacyPolicyUrl", "LANELOOP_PRIVACY_POLICY_URL", &DeploymentSettings::PrivacyPolicyUrl,
-     &Deployment::IsValidServiceUrl, ServiceUrlRule, false},
-    {"GameDataHelpUrl", "LANELOOP_GAME_DATA_HELP_URL", &DeploymentSettings::GameDataHelpUrl,
-     &Deployment::IsValidServiceUrl, ServiceUrlRule, false},
+    {"TermsUrl", "LANELOOP_TERMS_URL", &DeploymentSettings::TermsUrl, &AnyText, "must be a text", false},
+    {"PrivacyPolicyUrl", "LANELOOP_PRIVACY_POLICY_URL", &DeploymentSettings::PrivacyPolicyUrl, &AnyText, "must be a text", false},
+    {"CloudHelpUrl", "LANELOOP_CLOUD_HELP_URL", &DeploymentSettings::CloudHelpUrl, &AnyText, "must be a text", false},
+    {"GameDataHelpUrl", "LANELOOP_GAME_DATA_HELP_URL", &DeploymentSettings::GameDataHelpUrl, &AnyText, "must be a text", false},
 };
 
 std::vector<std::string>& Problems(const Entry& entry, Deployment::Loaded& out) {

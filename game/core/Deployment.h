@@ -26,9 +26,10 @@ struct DeploymentSettings {
     std::string GeoBaseUrl;
     // Sent in the geo service's "X-Source" header: 8 printable ASCII characters. Secret.
     std::string GeoToken;
-    // Pages opened in the browser (https://); empty: the link does nothing.
+    // Pages opened in the system browser (only https:// addresses are opened).
     std::string TermsUrl;
     std::string PrivacyPolicyUrl;
+    std::string CloudHelpUrl;
     std::string GameDataHelpUrl;
 };
 

@@ -1,11 +1,8 @@
 #include "game/privacy/PrivacyFlow.h"
 
-#include <string>
-
 #include "engine/core/GameObject.h"
-#include "engine/services/Browser.h"
-#include "game/core/Deployment.h"
 #include "game/core/Dev.h"
+#include "game/core/Pages.h"
 #include "game/persistence/PreferencesManager.h"
 #include "game/privacy/AgeGatePopup.h"
 #include "game/privacy/ConsentPopup.h"
@@ -14,18 +11,6 @@
 #include "game/ui/Popup.h"
 
 namespace game {
-namespace {
-
-void OpenPage(const std::string& url, const char* what) {
-    if (url.empty()) {
-        Dev::LogWarning(std::string("No address configured for the ") + what);
-        return;
-    }
-    if (!engine::Browser::Open(url)) Dev::LogWarning(std::string("Could not open the ") + what);
-}
-
-}  // namespace
-
 void PrivacyFlow::SetPopups(Popup* ageGate, Popup* consent) {
     ageGatePopup = engine::Ref<Popup>(ageGate);
     consentPopup = engine::Ref<Popup>(consent);
@@ -95,10 +80,8 @@ void PrivacyFlow::TermsAgreed() {
     });
 }
 
-void PrivacyFlow::NavigateToPrivacyPolicy() { OpenPage(Deployment::Settings().PrivacyPolicyUrl, "privacy policy"); }
+void PrivacyFlow::NavigateToPrivacyPolicy() { Pages::OpenPrivacyPolicy(); }
 
-void PrivacyFlow::NavigateToTerms() { OpenPage(Deployment::Settings().TermsUrl, "terms of use"); }
-
-void PrivacyFlow::NavigateToGameDataHelp() { OpenPage(Deployment::Settings().GameDataHelpUrl, "game data help page"); }
+void PrivacyFlow::NavigateToTerms() { Pages::OpenTerms(); }
 
 }  // namespace game

@@ -3,12 +3,12 @@
 // start the country-rules fetch, ask the age when none is stored, wait for
 // the fetch (at most its timeout), and show the consent screen when the
 // rules call for it and consent was never given. Later launches pass
-// straight through. Also the links the loader's screens open.
+// straight through.
 //
-// The loader puts this component on its own object (the routine's waits
-// refer to it), builds the popups with PrivacyScreens::BuildLoaderPopups,
-// and in its start routine, after the installation id:
-//     co_await privacyFlow->AskPrivacy();
+// The loader scene puts this component on the loader's object (the
+// routine's waits refer to it), builds the popups with
+// PrivacyScreens::BuildLoaderPopups and hands AskPrivacy to the loader as
+// its first-run flow.
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
@@ -32,9 +32,9 @@ public:
     // The consent screen's continue button.
     void TermsAgreed();
 
+    // The consent screen's links.
     void NavigateToPrivacyPolicy();
     void NavigateToTerms();
-    void NavigateToGameDataHelp();
 
     [[nodiscard]] bool CheckingAge() const { return checkingAge; }
     [[nodiscard]] bool WaitingForConsent() const { return waitingForConsent; }

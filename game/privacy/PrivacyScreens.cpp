@@ -16,6 +16,7 @@
 #include "game/privacy/ConsentPopup.h"
 #include "game/privacy/PrivacyFlow.h"
 #include "game/privacy/SettingsPopup.h"
+#include "game/ui/BackAction.h"
 #include "game/ui/DisabledLook.h"
 #include "game/ui/Popup.h"
 #include "game/ui/PopupTemplates.h"
@@ -225,29 +226,6 @@ Popup& PrivacyScreens::BuildConsentPopup(GameObject* canvas, PrivacyFlow& flow) 
     return *shell.popup;
 }
 
-Popup& PrivacyScreens::BuildDataErrorPopup(GameObject* canvas, PrivacyFlow& flow) {
-    const auto shell = PopupTemplates::BuildShell("DataErrorPopup", canvas, {900.0f, 860.0f});
-    GameObject* face = shell.face;
-    auto& badge = Widgets::Placed("Badge", face, kTop, {0.0f, -130.0f}, {140.0f, 140.0f});
-    Widgets::RoundedImage(badge, Palette::Accent, 70.0f).SetRaycastTarget(false);
-    auto& glyph = Widgets::Stretched("Glyph", &badge);
-    Widgets::Label(glyph, "!", 90.0f, true, Palette::White);
-    auto& title = TextAt(face, "Title", kTop, {0.0f, -285.0f}, {800.0f, 100.0f}, T("privacy.dataErrorTitle"), 62.0f,
-                         true, Palette::Ink);
-    title.SetWrap(false);
-    title.SetShrinkToFit(true);
-    TextAt(face, "Text", kTop, {0.0f, -460.0f}, {780.0f, 220.0f}, T("privacy.dataErrorText"), 42.0f, false,
-           Palette::SoftInk);
-    auto help = Widgets::RoundButton("helpButton", face, kBottom, {0.0f, 125.0f}, {580.0f, 150.0f},
-                                     T("privacy.getHelp"), Palette::Secondary, Palette::SecondaryDark);
-    help.uiButton->SetDisableTempOnClick(true);
-    engine::Ref<PrivacyFlow> ref(&flow);
-    help.button->OnClick().Add([ref] {
-        if (PrivacyFlow* f = ref.Get()) f->NavigateToGameDataHelp();
-    });
-    return *shell.popup;
-}
-
 Popup& PrivacyScreens::BuildSettingsPopup(GameObject* canvas) {
     constexpr float containerHeight = 170.0f;
     const auto shell = PopupTemplates::BuildShell("SettingsPopup", canvas, {900.0f, 1020.0f});
@@ -270,6 +248,8 @@ Popup& PrivacyScreens::BuildSettingsPopup(GameObject* canvas) {
     close.button->OnClick().Add([popup] {
         if (Popup* p = popup.Get()) p->Hide();
     });
+
+    shell.root->AddComponent<BackAction>().SetButton(close.button);  // Escape closes it
 
     auto& settings = shell.root->AddComponent<SettingsPopup>();
     SettingsPopup::Parts parts;

@@ -1,7 +1,6 @@
 #pragma once
-// The privacy screens as the editor would have saved them: the age gate, the
-// consent screen, the data-error popup (loader scene) and the settings popup
-// (main menu). Each is a closed popup until shown; object names are what
+// The privacy screens as the editor would have saved them: the age gate and
+// the consent screen (loader scene) and the settings popup (main menu). Each is a closed popup until shown; object names are what
 // scripts and tests address ("AgeGatePopup/ageSlider", "ConsentPopup/termsToggle").
 namespace engine {
 class GameObject;
@@ -23,8 +22,6 @@ public:
     static void BuildLoaderPopups(engine::GameObject* canvas, PrivacyFlow& flow);
     static Popup& BuildAgeGatePopup(engine::GameObject* canvas, PrivacyFlow& flow);
     static Popup& BuildConsentPopup(engine::GameObject* canvas, PrivacyFlow& flow);
-    // Shown when the local game data cannot be read; its link opens the help page.
-    static Popup& BuildDataErrorPopup(engine::GameObject* canvas, PrivacyFlow& flow);
     static Popup& BuildSettingsPopup(engine::GameObject* canvas);
 };
 

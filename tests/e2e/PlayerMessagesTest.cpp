@@ -37,7 +37,8 @@ TEST_F(PlayerMessages, EngineLogLinesStayOutOfReleaseOutput) {
     if (game::Dev::Production) {
         std::istringstream lines(r.output);
         for (std::string line; std::getline(lines, line);) {
-            EXPECT_EQ(line.rfind("race: ", 0), 0u) << "a log line in a release build: " << line;
+            // Only the headless summary lines.
+            EXPECT_TRUE(line.rfind("race: ", 0) == 0 || line.rfind("scene: ", 0) == 0) << "a log line in a release build: " << line;
         }
     } else {
         EXPECT_NE(r.output.find("Localization: no texts for language \"fr\""), std::string::npos) << r.output;

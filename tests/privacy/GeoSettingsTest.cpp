@@ -65,9 +65,6 @@ TEST(GeoSettings, AddressesAndTokenAreCheckedAndNeverEchoed) {
         {"LANELOOP_GEO_TOKEN", "nine-char", false},
         {"LANELOOP_GEO_TOKEN", "ab\r\nX: 1", false},
         {"LANELOOP_GEO_TOKEN", "ab cd ef", false},
-        {"LANELOOP_TERMS_URL", "https://laneloop.example/t", true},
-        {"LANELOOP_PRIVACY_POLICY_URL", "javascript:alert(1)", false},
-        {"LANELOOP_GAME_DATA_HELP_URL", "file:///etc/passwd", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.env) + "=" + c.value);
@@ -77,11 +74,7 @@ TEST(GeoSettings, AddressesAndTokenAreCheckedAndNeverEchoed) {
         EXPECT_TRUE(loaded.errors.empty()) << "a refused service value must not stop the game";
         EXPECT_EQ(loaded.warnings.empty(), c.accepted);
         const std::string& stored = std::string(c.env) == "LANELOOP_GEO_BASE_URL" ? loaded.settings.GeoBaseUrl
-                                    : std::string(c.env) == "LANELOOP_GEO_TOKEN"  ? loaded.settings.GeoToken
-                                    : std::string(c.env) == "LANELOOP_TERMS_URL"  ? loaded.settings.TermsUrl
-                                    : std::string(c.env) == "LANELOOP_PRIVACY_POLICY_URL"
-                                        ? loaded.settings.PrivacyPolicyUrl
-                                        : loaded.settings.GameDataHelpUrl;
+                                                                                   : loaded.settings.GeoToken;
         EXPECT_EQ(stored, c.accepted ? c.value : std::string()) << "a refused value falls back to nothing";
         if (!c.accepted) {
             EXPECT_TRUE(Mentions(loaded.warnings, c.env));
@@ -93,15 +86,11 @@ TEST(GeoSettings, AddressesAndTokenAreCheckedAndNeverEchoed) {
     std::filesystem::remove_all(content);
 }
 
-TEST(GeoSettings, ShippedConfigurationHasNoServiceAndPageLinks) {
+TEST(GeoSettings, ShippedConfigurationHasNoService) {
     Env env;
     const auto loaded = env.Load(LANELOOP_TEST_CONTENT_DIR);
     EXPECT_TRUE(loaded.warnings.empty());
     EXPECT_EQ(loaded.settings.GeoBaseUrl, "");
-    for (const std::string* page :
-         {&loaded.settings.TermsUrl, &loaded.settings.PrivacyPolicyUrl, &loaded.settings.GameDataHelpUrl}) {
-        EXPECT_EQ(page->rfind("https://", 0), 0u) << *page;
-    }
 }
 
 TEST(RestClientRequest, AddressHeadersAndBounds) {

@@ -231,23 +231,11 @@ TEST_F(LoaderPrivacySteps, LinksOpenTheConfiguredPages) {
     Tap("ConsentPopup/privacyToggle/privacyLink");
     EXPECT_EQ(opened, (std::vector<std::string>{"https://laneloop.test/terms", "https://laneloop.test/privacy"}));
 
-    // The data-error popup's one way out: the help page.
-    {
-        engine::World::ConstructionScope scope(world);
-        game::PrivacyScreens::BuildDataErrorPopup(canvasObject, *flow);
-    }
-    PopupNamed("DataErrorPopup").Show();
-    Step(40);
-    Tap("DataErrorPopup/helpButton");
-    EXPECT_EQ(opened.back(), "https://laneloop.test/help");
-
     // Unset or refused addresses open nothing.
     game::DeploymentSettings none;
     game::Deployment::SetForTests(none);
     opened.clear();
     flow->NavigateToTerms();
-    EXPECT_TRUE(opened.empty());
-    EXPECT_FALSE(engine::Browser::Open("file:///etc/passwd"));
     EXPECT_TRUE(opened.empty());
 }
 

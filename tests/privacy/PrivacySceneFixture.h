@@ -20,11 +20,11 @@
 #include "engine/render/Display.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
-#include "engine/services/Browser.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Toggle.h"
+#include "game/core/Pages.h"
 #include "game/privacy/PrivacyFlow.h"
 #include "game/privacy/PrivacyScreens.h"
 #include "game/ui/MessagesManager.h"
@@ -46,7 +46,7 @@ protected:
         engine::Screen::SetSizeOverride(engine::Vec2{1080.0f, 1920.0f});
         input = &world.AddSystem<engine::InputSystem>();
         world.AddSystem<engine::RenderSystem>(*display);
-        engine::Browser::SetOpener([this](const std::string& url) {
+        game::Pages::SetOpenerForTests([this](const std::string& url) {
             opened.push_back(url);
             return true;
         });
@@ -61,7 +61,7 @@ protected:
         display.reset();
         engine::Screen::Reset();
         engine::Templates::Clear();
-        engine::Browser::SetOpener(nullptr);
+        game::Pages::SetOpenerForTests(nullptr);
         engine::Localization::SetLanguage("");
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         GeoServerTest::TearDown();

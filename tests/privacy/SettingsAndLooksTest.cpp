@@ -88,7 +88,6 @@ TEST_F(PrivacyLooks, EveryScreenInEnglishAndGerman) {
         world.DestroyAll();
         PreferencesManager::SetPersonalizedAds(true);  // the settings show the checkbox
         BuildLoader(language);
-        game::Popup* dataError = nullptr;
         game::Popup* settings = nullptr;
         {
             engine::World::ConstructionScope scope(world);
@@ -96,7 +95,6 @@ TEST_F(PrivacyLooks, EveryScreenInEnglishAndGerman) {
             backdrop.AddComponent<engine::RectTransform>().Stretch();
             backdrop.AddComponent<engine::Image>().SetGradient(engine::Color::Hex(0x3B6FD8), engine::Color::Hex(0x22B6C8));
             backdrop.transform().SetSiblingIndex(0);
-            dataError = &game::PrivacyScreens::BuildDataErrorPopup(canvasObject, *flow);
             settings = &game::PrivacyScreens::BuildSettingsPopup(canvasObject);
         }
         Step();
@@ -122,18 +120,13 @@ TEST_F(PrivacyLooks, EveryScreenInEnglishAndGerman) {
             Step(40);
         }
 
-        dataError->Show();
-        Shot("data-error-" + lang);
-        dataError->Hide();
-        Step(40);
-
         settings->Show();
         Shot("settings-" + lang);
         settings->Hide();
         Step(40);
 
         for (const char* key : {"privacy.ageTitle", "privacy.consentSimple", "privacy.acceptPrivacy",
-                                "privacy.personalisedAds", "privacy.dataErrorText", "settings.clearData"}) {
+                                "privacy.personalisedAds", "settings.clearData"}) {
             EXPECT_NE(engine::Localization::Text(key), key) << "no text for " << key;
         }
     }
