@@ -32,8 +32,8 @@ engine::Routine PrivacyFlow::AskPrivacy() {
         }
     }
 
-    // 7. At most the request's timeout.
-    co_await engine::WaitWhile([] { return Geolocation::IsLoading(); });
+    // 7. At most the request's timeout. (A wait always takes a frame: none when nothing loads.)
+    if (Geolocation::IsLoading()) co_await engine::WaitWhile([] { return Geolocation::IsLoading(); });
 
     // 8. Consent, where the country rules call for it, until given once.
     const bool showPrivacy = PrivacyManager::ShowPrivacyConsent();
