@@ -121,10 +121,9 @@ TEST_F(LoaderPrivacySteps, ComplexConsentNeedsTermsAndPrivacyAdsAreOptional) {
     EXPECT_FALSE(consentRoot.ActiveSelf()) << "closed and put away";
     EXPECT_TRUE(Logged("Terms agreed"));
 
-    // Never again on this device.
+    // Never again on this device, and nothing to wait for: the steps take no frame.
     NewLaunch();
     StartFlow();
-    RunUntilEnded(5);
     EXPECT_TRUE(routineEnded);
     EXPECT_FALSE(Shown("ConsentPopup"));
     EXPECT_EQ(server->Requests().size(), 1u);
