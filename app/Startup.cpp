@@ -7,11 +7,13 @@
 #include <iostream>
 #include <optional>
 
+#include "app/ContentCheck.h"
 #include "app/DataFolderLock.h"
 #include "app/GalleryScene.h"
 #include "app/Options.h"
 #include "app/PopupShowcase.h"
 #include "app/TestScene.h"
+#include "app/Version.h"
 #include "engine/app/Application.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Paths.h"
@@ -46,6 +48,10 @@ int RunLaneloop(const std::vector<std::string>& args) {
         std::cout << UsageText();
         return 0;
     }
+    if (o.version) {
+        std::cout << VersionText();
+        return 0;
+    }
     if (!o.dataDir.empty()) engine::Paths::SetDataDir(o.dataDir);
     // Saves, preferences and the log live there: without it nothing could be kept.
     if (std::string error; !engine::Paths::EnsureDataDir(error)) {
@@ -67,11 +73,14 @@ int RunLaneloop(const std::vector<std::string>& args) {
     // A seed makes a run repeatable: lineups, themes and branch choices.
     if (o.seedGiven) game::Tools::SetSeed(o.seed);
     game::Dev::InstallLogSink();
-    // Release builds log nothing: what a player must know is said here, once.
-    if (std::error_code ec; !std::filesystem::is_directory(engine::Paths::ContentDir(), ec)) {
-        std::cerr << "laneloop: content folder not found: " << engine::Paths::ContentDir().string()
-                  << " (set LANELOOP_CONTENT_DIR)\n";
+    // No race without its fonts, tracks and catalogue: say so instead of drawing
+    // nothing (release builds log nothing, so this goes to the player directly).
+    if (const ContentCheck content = CheckContent(engine::Paths::ContentDir()); !content) {
+        std::cerr << ContentProblemText(engine::Paths::ContentDir(), content.problems);
         return 1;
+    } else {
+        for (const std::string& warning : content.warnings) game::Dev::LogWarning("Catalogue: " + warning);
+        game::Catalogue::SetCurrent(content.catalogue);
     }
     // A bad deployment value (e.g. a malformed save key) must not touch the player's save.
     if (!game::Deployment::Errors().empty()) {

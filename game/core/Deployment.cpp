@@ -37,6 +37,13 @@ const Entry Entries[] = {
     {"PrivacyPolicyUrl", "LANELOOP_PRIVACY_POLICY_URL", &DeploymentSettings::PrivacyPolicyUrl, &AnyText, "must be a text", false},
     {"CloudHelpUrl", "LANELOOP_CLOUD_HELP_URL", &DeploymentSettings::CloudHelpUrl, &AnyText, "must be a text", false},
     {"GameDataHelpUrl", "LANELOOP_GAME_DATA_HELP_URL", &DeploymentSettings::GameDataHelpUrl, &AnyText, "must be a text", false},
+    {"CloudService", "LANELOOP_CLOUD_SERVICE", &DeploymentSettings::CloudService, &Deployment::IsValidCloudService,
+     "must be empty, dummy, folder:PATH or webdav:URL", true},
+    {"CloudPlayerName", "LANELOOP_CLOUD_PLAYER_NAME", &DeploymentSettings::CloudPlayerName, &AnyText, "", false},
+    {"CloudUser", "LANELOOP_CLOUD_USER", &DeploymentSettings::CloudUser, &AnyText, "", false},
+    {"CloudPassword", "LANELOOP_CLOUD_PASSWORD", &DeploymentSettings::CloudPassword, &AnyText, "", false},
+    {"CloudCredentialsFile", "LANELOOP_CLOUD_CREDENTIALS_FILE", &DeploymentSettings::CloudCredentialsFile, &AnyText,
+     "", false},
 };
 
 std::vector<std::string>& Problems(const Entry& entry, Deployment::Loaded& out) {
@@ -101,6 +108,10 @@ bool Deployment::IsValidAesSecretKey(const std::string& key) {
         if (c < 0x20 || c > 0x7e) return false;
     }
     return true;
+}
+
+bool Deployment::IsValidCloudService(const std::string& service) {
+    return service.empty() || service == "dummy" || service.starts_with("folder:") || service.starts_with("webdav:");
 }
 
 Deployment::Loaded Deployment::Load(const std::filesystem::path& contentDir, const EnvLookup& getenv) {
