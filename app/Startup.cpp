@@ -92,7 +92,8 @@ int RunLaneloop(const std::vector<std::string>& args) {
         for (const auto& e : game::Deployment::Errors()) std::cerr << "laneloop: " << e << "\n";
         return 1;
     }
-    for (const auto& w : game::Deployment::Warnings()) std::cerr << "laneloop: " << w << " (left unconfigured)\n";
+    // A refused service address or token: the game runs without that service.
+    for (const auto& w : game::Deployment::Warnings()) std::cerr << "laneloop: " << w << "\n";
     // The main menu preloads a rewarded video at its start (once the ads have started).
     {
         game::MainMenu::Services menu;
@@ -193,6 +194,8 @@ int RunLaneloop(const std::vector<std::string>& args) {
     }
     world.LoadSceneNow(start);
     int code = application.Run();
+    // A request still waiting (a silent geo service) must not hold up the exit.
+    engine::net::CancelAll();
     if (!scriptFailure.empty()) {
         std::cerr << "laneloop: " << scriptFailure << "\n";
         code = 3;
