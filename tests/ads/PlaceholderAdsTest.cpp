@@ -109,14 +109,34 @@ TEST_F(PlaceholderAds, TheInterstitialPanelHasOneCloseButton) {
     EXPECT_EQ(Panel(), nullptr) << "not ready: nothing";
     unit.Request();
     unit.Show();
+    unit.Show();
     Drain();
     ASSERT_NE(Panel(), nullptr);
+    EXPECT_EQ(canvasObject->GetComponentsInChildren<engine::Text>().size(), 1u) << "shown twice: one panel, one button";
     EXPECT_EQ(Button("Reward"), nullptr);
     auto* rect = Panel()->GetComponent<engine::RectTransform>();
     EXPECT_EQ(rect->SizeDelta(), (engine::Vec2{900.0f, 1800.0f}));
     Tap(*Button("Close"));
     Drain();
     EXPECT_EQ(log, "opened closed ");
+}
+
+TEST_F(PlaceholderAds, APanelRemovedWithoutAPressIsToldAsACloseAndTheUnitCanShowAgain) {
+    game::PlaceholderUnit::SetDrawForTests([] { return 5; });
+    game::DummyRewardedVideo unit;
+    Listen(unit);
+    unit.Request();
+    unit.Show();
+    Drain();
+    ASSERT_NE(Panel(), nullptr);
+    engine::GameObject* panel = Panel();
+    InFrame([panel] { engine::GameObject::Destroy(*panel); });
+    Drain();
+    EXPECT_EQ(log, "opened closed ");
+    unit.Request();
+    unit.Show();
+    Drain();
+    EXPECT_NE(Panel(), nullptr);
 }
 
 TEST_F(PlaceholderAds, LoadEventsOfAPlaceholderDoNotExist) {
