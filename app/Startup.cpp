@@ -28,12 +28,14 @@
 #include "game/core/Dev.h"
 #include "game/core/Tools.h"
 #include "game/persistence/PreferencesManager.h"
+#include "game/privacy/PrivacyManager.h"
 #include "game/progress/Catalogue.h"
 #include "game/progress/Purchases.h"
 #include "game/progress/Track.h"
 #include "game/race/scene/Game.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/ShellScenes.h"
+#include "game/services/PrivacyAnswers.h"
 #include "game/services/Reviews.h"
 #include "game/ui/DesktopReviewsClient.h"
 
@@ -89,8 +91,10 @@ int RunLaneloop(const std::vector<std::string>& args) {
         for (const auto& e : game::Deployment::Errors()) std::cerr << "laneloop: " << e << "\n";
         return 1;
     }
-    for (const auto& w : game::Deployment::Warnings()) std::cerr << "laneloop: " << w << " (left unconfigured)\n";
+    // A refused service address or token: the game runs without that service.
+    for (const auto& w : game::Deployment::Warnings()) std::cerr << "laneloop: " << w << "\n";
     game::Reviews::SetClientFactory([] { return std::make_unique<game::DesktopReviewsClient>(); });
+    game::PrivacyAnswers::SetSource({&game::PrivacyManager::EnableDataCollection, &game::PrivacyManager::IsUnderConsentAge});
     game::Purchases::ServePaidItems();
 
     // A race on a named track: the track must be in the catalogue.
@@ -178,6 +182,8 @@ int RunLaneloop(const std::vector<std::string>& args) {
     }
     world.LoadSceneNow(start);
     int code = application.Run();
+    // A request still waiting (a silent geo service, an analytics post) must not hold up the exit.
+    engine::net::CancelAll();
     if (!scriptFailure.empty()) {
         std::cerr << "laneloop: " << scriptFailure << "\n";
         code = 3;
@@ -191,8 +197,6 @@ int RunLaneloop(const std::vector<std::string>& args) {
         }
         std::cout << "scene: " << world.ActiveSceneName() << "\n";
     }
-    // Requests in flight (an analytics post, a configuration fetch) end now instead of holding up the exit.
-    engine::net::CancelAll();
     game::SoundLibrary::WaitForTunes();
     return code;
 }
