@@ -30,12 +30,14 @@
 #include "game/core/Dev.h"
 #include "game/core/Tools.h"
 #include "game/persistence/PreferencesManager.h"
+#include "game/privacy/PrivacyManager.h"
 #include "game/progress/Catalogue.h"
 #include "game/progress/Purchases.h"
 #include "game/progress/Track.h"
 #include "game/race/scene/Game.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/ShellScenes.h"
+#include "game/services/PrivacyAnswers.h"
 #include "game/services/Reviews.h"
 #include "game/shell/MainMenu.h"
 #include "game/ui/DesktopReviewsClient.h"
@@ -103,6 +105,7 @@ int RunLaneloop(const std::vector<std::string>& args) {
         game::MainMenu::SetServices(std::move(menu));
     }
     game::Reviews::SetClientFactory([] { return std::make_unique<game::DesktopReviewsClient>(); });
+    game::PrivacyAnswers::SetSource({&game::PrivacyManager::EnableDataCollection, &game::PrivacyManager::IsUnderConsentAge});
     game::Purchases::ServePaidItems();
 
     // A race on a named track: the track must be in the catalogue.
@@ -194,7 +197,7 @@ int RunLaneloop(const std::vector<std::string>& args) {
     }
     world.LoadSceneNow(start);
     int code = application.Run();
-    // A request still waiting (a silent geo service) must not hold up the exit.
+    // A request still waiting (a silent geo service, an analytics post) must not hold up the exit.
     engine::net::CancelAll();
     if (!scriptFailure.empty()) {
         std::cerr << "laneloop: " << scriptFailure << "\n";
@@ -209,8 +212,6 @@ int RunLaneloop(const std::vector<std::string>& args) {
         }
         std::cout << "scene: " << world.ActiveSceneName() << "\n";
     }
-    // Requests in flight (an analytics post, a configuration fetch) end now instead of holding up the exit.
-    engine::net::CancelAll();
     game::SoundLibrary::WaitForTunes();
     return code;
 }

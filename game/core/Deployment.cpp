@@ -151,13 +151,6 @@ bool Deployment::IsValidCloudService(const std::string& service) {
     return service.empty() || service == "dummy" || service.starts_with("folder:") || service.starts_with("webdav:");
 }
 
-bool Deployment::IsValidConfigSource(const std::string& source) {
-    if (IsValidServiceUrl(source)) return true;
-    // A file: "file:…" or a path without a scheme.
-    if (source.starts_with("file:")) return source.size() > 5;
-    return source.find("://") == std::string::npos;
-}
-
 bool Deployment::IsValidAdUnitId(const std::string& id) {
     if (id.empty() || id.size() > 100) return false;
     for (const char c : id) {
@@ -212,6 +205,13 @@ const std::vector<std::string>& Deployment::Warnings() { return EnsureLoaded().w
 bool Deployment::IsValidServiceUrl(const std::string& url) {
     if (url.empty()) return true;
     return engine::net::IsAllowedUrl(url) && url.find_first_of("?#") == std::string::npos;
+}
+
+bool Deployment::IsValidConfigSource(const std::string& source) {
+    if (IsValidServiceUrl(source)) return true;
+    // A file: "file:…" or a path without a scheme.
+    if (source.starts_with("file:")) return source.size() > 5;
+    return source.find("://") == std::string::npos;
 }
 
 bool Deployment::IsValidGeoToken(const std::string& token) {

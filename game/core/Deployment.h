@@ -45,7 +45,7 @@ struct DeploymentSettings {
     std::string RemoteConfigUrl;  // also a "file:" address or a plain path to a JSON file
     std::string AnalyticsUrl;
     std::string CrashReportUrl;
-    std::string ReviewUrl;  // the page a good rating opens
+    std::string ReviewUrl;  // the store page a good rating opens
     // Ads: the unit ids of the level ad and the rewarded video, which units
     // the network entry makes ("house": the house ad network, "placeholder":
     // the plain placeholder panels), and how the house network answers.
