@@ -18,7 +18,10 @@
 #include "game/core/Tools.h"
 #include "game/persistence/PreferencesManager.h"
 #include "game/progress/Catalogue.h"
+#include "game/race/cars/CarPrefab.h"
+#include "game/race/cars/LaneState.h"
 #include "game/race/scene/Game.h"
+#include "engine/core/GameObject.h"
 #include "game/scenes/GameScene.h"
 
 namespace tools {
@@ -36,7 +39,22 @@ struct Run {
 
 // One race of the real scene without a renderer: physics, input (the
 // autopilot's fingers go through it), interface and animators.
-Run Play(const std::string& track, std::uint32_t seed, bool autoplay, float limit) {
+std::string Describe(const game::Game& race) {
+    std::string text;
+    for (const game::CarPrefab* car : race.Cars()) {
+        const game::CarMotion& m = car->Motion();
+        char line[160];
+        const engine::Vec2 p = car->transform().Position();
+        std::snprintf(line, sizeof line, "    %-8s lane %d at %6.1f (%5.2f, %5.2f) speed %5.1f %s%s\n", car->gameObject().Name().c_str(),
+                      m.Lane() != nullptr ? m.Lane()->index : -1, static_cast<double>(m.Progress()), static_cast<double>(p.x),
+                      static_cast<double>(p.y), static_cast<double>(m.Speed()), m.Accelerating() ? "free" : "held",
+                      m.NextLane() != nullptr ? (" next " + std::to_string(m.NextLane()->index)).c_str() : "");
+        text += line;
+    }
+    return text;
+}
+
+Run Play(const std::string& track, std::uint32_t seed, bool autoplay, float limit, bool explain) {
     game::Tools::SetSeed(seed);
     game::PreferencesManager::SetStore(std::make_unique<engine::MemoryPreferenceStore>());
     game::PreferencesManager::SetActiveTrack(track);
@@ -53,13 +71,25 @@ Run Play(const std::string& track, std::uint32_t seed, bool autoplay, float limi
         world->LoadSceneNow(game::GameScene::Name);
         const long frames = static_cast<long>(limit / kDt + 0.5f);
         long frame = 0;
+        std::vector<std::string> before;  // the last second, for explain
         for (; frame < frames; ++frame) {
             world->Step(kDt);
             const game::Game* race = game::Game::Instance();
             if (race == nullptr) break;
             run.cars = std::max(run.cars, race->CarsCount());
+            if (explain && frame % 15 == 0) {
+                before.push_back(Describe(*race));
+                if (before.size() > 4) before.erase(before.begin());
+            }
             if (race->IsGameOver()) {
                 run.crashed = true;
+                if (explain) {
+                    std::cout << track << " seed " << seed << ": crash at " << static_cast<double>(static_cast<float>(frame + 1) * kDt) << " s\n";
+                    for (std::size_t i = 0; i < before.size(); ++i) {
+                        std::cout << "  " << (static_cast<double>(before.size() - i) * 0.25) << " s before:\n" << before[i];
+                    }
+                    std::cout << "  at the crash:\n" << Describe(*race);
+                }
                 break;
             }
         }
@@ -129,7 +159,10 @@ int Balance(const BalanceSettings& settings) {
             rows.push_back({id, practice, {}, {}, 0.0f});
         }
     }
-    if (!game::GameScene::RegisterTemplates().empty()) return 1;
+    if (const auto errors = game::GameScene::RegisterTemplates(); !errors.empty()) {
+        for (const auto& e : errors) std::cerr << e << "\n";
+        return 1;
+    }
 
     // Saves of the races (coins, scores) go to a folder of their own, never the player's.
     std::mt19937_64 name(std::random_device{}());
@@ -145,8 +178,8 @@ int Balance(const BalanceSettings& settings) {
               << "                 median    min    max  ended    survived   min s  cars  points/min\n";
     for (Row& row : rows) {
         for (int s = 1; s <= settings.seeds; ++s) {
-            row.alone.push_back(Play(row.id, static_cast<std::uint32_t>(s), false, settings.unattendedLimit));
-            row.driven.push_back(Play(row.id, static_cast<std::uint32_t>(s), true, driveLimit));
+            row.alone.push_back(Play(row.id, static_cast<std::uint32_t>(s), false, settings.unattendedLimit, false));
+            row.driven.push_back(Play(row.id, static_cast<std::uint32_t>(s), true, driveLimit, settings.explain));
         }
         std::vector<float> times;
         int ended = 0;

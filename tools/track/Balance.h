@@ -14,6 +14,7 @@ struct BalanceSettings {
     float autoplayMinutes = 5.0f;     // how long an autopilot race must last
     float unattendedLimit = 120.0f;   // seconds an unattended race may run before it counts as never ending
     bool check = false;               // exit 1 when a standard track misses its targets
+    bool explain = false;             // print the cars around every autopilot crash
 };
 
 // Targets of a standard track (practice tracks are paced by their add-car button).

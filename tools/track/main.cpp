@@ -4,7 +4,7 @@
 //   laneloop-track preview FILE -o OUT.png [--width PX] [--plain] [--car ID]
 //   laneloop-track cars [FOLDER] -o OUT.png
 //   laneloop-track shot FILE -o OUT.png [--width PX] [--height PX] [--cars N] [--seconds S]
-//   laneloop-track balance [TRACK...] [--seeds N] [--minutes M] [--check]
+//   laneloop-track balance [TRACK...] [--seeds N] [--minutes M] [--check] [--explain]
 #include <SDL2/SDL.h>
 
 #include <cstdio>
@@ -33,11 +33,12 @@ int Usage() {
                  "  laneloop-track cars [FOLDER] -o OUT.png   every car template side by side\n"
                  "  laneloop-track shot FILE -o OUT.png [--width PX] [--height PX] [--cars N] [--seconds S]\n"
                  "                                            a race frame as the player sees it (1080 x 1920)\n"
-                 "  laneloop-track balance [TRACK...] [--seeds N] [--minutes M] [--check]\n"
+                 "  laneloop-track balance [TRACK...] [--seeds N] [--minutes M] [--check] [--explain]\n"
                  "                                            play tracks headless without touches and with the\n"
                  "                                            autopilot (seeds 1..N, default 6; autopilot races of M\n"
                  "                                            minutes, default 5); --check: exit 1 when a standard\n"
-                 "                                            track misses its targets\n";
+                 "                                            track misses its targets; --explain: the cars\n"
+                 "                                            before every autopilot crash\n";
     return 2;
 }
 
@@ -281,6 +282,8 @@ int main(int argc, char** argv) {
                 }
                 balance.autoplayMinutes = number;
             }
+        } else if (a == "--explain") {
+            balance.explain = true;
         } else if (a == "--check") {
             balance.check = true;
         } else if (a == "--strict") {

@@ -1,6 +1,7 @@
 #include "game/race/cars/Autopilot.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -81,37 +82,71 @@ void Autopilot::Predict(const CarPrefab& car, bool held, Plan& plan) const {
     plan.count = count;
 }
 
-bool Autopilot::ShouldHold(std::size_t index) const {
-    const Plan& mine = freePlans[index];
-    const Game* game = Game::Instance();
-    const float scale = game != nullptr ? game->transform().LocalScale().x : 1.0f;
-    const float gap = Gap * scale;
-    for (std::size_t o = 0; o < drivers.size(); ++o) {
-        if (o == index || !drivers[o].car) continue;
-        const Plan& theirs = drivers[o].finger >= 0 ? heldPlans[o] : freePlans[o];
-        for (int a = 0; a < mine.count; ++a) {
-            for (int b = 0; b < theirs.count; ++b) {
-                const Route& ra = mine.routes[static_cast<std::size_t>(a)];
-                const Route& rb = theirs.routes[static_cast<std::size_t>(b)];
-                for (int k = 0; k < Samples; ++k) {
-                    if (engine::Vec2::Distance(ra[static_cast<std::size_t>(k)], rb[static_cast<std::size_t>(k)]) >= gap) continue;
-                    // They meet: whoever reaches the meeting point later gives way.
-                    const engine::Vec2 meet = (ra[static_cast<std::size_t>(k)] + rb[static_cast<std::size_t>(k)]) * 0.5f;
-                    int ia = k;
-                    int ib = k;
-                    for (int i = 0; i <= k; ++i) {
-                        if (engine::Vec2::Distance(ra[static_cast<std::size_t>(i)], meet) < gap * 0.6f) { ia = i; break; }
-                    }
-                    for (int i = 0; i <= k; ++i) {
-                        if (engine::Vec2::Distance(rb[static_cast<std::size_t>(i)], meet) < gap * 0.6f) { ib = i; break; }
-                    }
-                    if (ia > ib || (ia == ib && index > o)) return true;
+int Autopilot::Meeting(const Plan& a, const Plan& b, float gap, float touch) const {
+    int first = -1;
+    for (int ra = 0; ra < a.count; ++ra) {
+        for (int rb = 0; rb < b.count; ++rb) {
+            const Route& x = a.routes[static_cast<std::size_t>(ra)];
+            const Route& y = b.routes[static_cast<std::size_t>(rb)];
+            const float now = engine::Vec2::Distance(x[0], y[0]);
+            const int last = first < 0 ? Samples : first;
+            for (int k = 0; k < last; ++k) {
+                const float d = engine::Vec2::Distance(x[static_cast<std::size_t>(k)], y[static_cast<std::size_t>(k)]);
+                // Cars already close and keeping their distance (one behind the other) do not meet.
+                if (d < touch || (d < gap && d < now - 0.05f * gap)) {
+                    first = k;
                     break;
                 }
             }
         }
     }
-    return false;
+    return first;
+}
+
+unsigned Autopilot::Decide() const {
+    const Game* game = Game::Instance();
+    const float scale = game != nullptr ? game->transform().LocalScale().x : 1.0f;
+    const float gap = Gap * scale;
+    const float touch = Touch * scale;
+    const std::size_t n = std::min<std::size_t>(drivers.size(), MaxDrivers);
+    // meet[i][j][hi][hj]: the first meeting of cars i and j when each is held (1) or free (0).
+    std::array<std::array<std::array<int, 4>, MaxDrivers>, MaxDrivers> meet{};
+    for (std::size_t i = 0; i < n; ++i) {
+        for (std::size_t j = i + 1; j < n; ++j) {
+            for (int c = 0; c < 4; ++c) {
+                const Plan& a = (c & 1) != 0 ? heldPlans[i] : freePlans[i];
+                const Plan& b = (c & 2) != 0 ? heldPlans[j] : freePlans[j];
+                meet[i][j][static_cast<std::size_t>(c)] = Meeting(a, b, gap, touch);
+            }
+        }
+    }
+    unsigned current = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (drivers[i].finger >= 0) current |= 1u << i;
+    }
+    unsigned best = current;
+    long bestCost = -1;
+    const unsigned combinations = 1u << n;
+    for (unsigned held = 0; held < combinations; ++held) {
+        long cost = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (!drivers[i].car || !drivers[i].car->Released()) {
+                if ((held >> i) & 1u) cost += 1000000;  // only released cars are held
+                continue;
+            }
+            for (std::size_t j = i + 1; j < n; ++j) {
+                const int c = static_cast<int>((held >> i) & 1u) | (static_cast<int>((held >> j) & 1u) << 1);
+                const int k = meet[i][j][static_cast<std::size_t>(c)];
+                if (k >= 0) cost += 10000L * (Samples - k) * (Samples - k);  // sooner is worse
+            }
+        }
+        cost += 100L * std::popcount(held) + 10L * std::popcount(held ^ current);
+        if (bestCost < 0 || cost < bestCost) {
+            bestCost = cost;
+            best = held;
+        }
+    }
+    return best;
 }
 
 void Autopilot::Update() {
@@ -136,9 +171,10 @@ void Autopilot::Update() {
     }
     const float dt = engine::Time::DeltaTime();
     if (dt <= 0.0f) return;  // paused
+    const unsigned decision = Decide();
     for (std::size_t i = 0; i < drivers.size(); ++i) {
         Driver& d = drivers[i];
-        const bool hold = d.car->Released() && ShouldHold(i);
+        const bool hold = i < MaxDrivers && d.car->Released() && ((decision >> i) & 1u) != 0;
         if (hold) {
             d.clearFor = 0.0f;
             if (d.finger < 0) {

@@ -1,9 +1,10 @@
 #pragma once
-// A driver for demos, tests and benchmarks: it looks ahead along the lanes of
-// every car on the track and, where two cars would meet, holds the one that
-// would arrive later with a finger of its own, lifting it once the way is
-// clear. Fingers go through the input system like a player's, so the whole
-// chain from touch to car is exercised.
+// A driver for demos, tests and benchmarks: every frame it looks ahead along
+// the lanes of every car, once as if the car ran free and once as if it were
+// held, and picks for all cars together the choice of held and free cars that
+// keeps them apart (fewest and latest meetings, then fewest held cars, then
+// the fewest changes from the last frame). Fingers go through the input
+// system like a player's, so the whole chain from touch to car is exercised.
 #include <array>
 #include <vector>
 
@@ -18,10 +19,12 @@ struct LaneState;
 
 class Autopilot : public engine::Component {
 public:
-    static constexpr float Horizon = 1.4f;    // seconds looked ahead
+    static constexpr float Horizon = 1.6f;    // seconds looked ahead
     static constexpr int Samples = 21;        // positions per route over the horizon
     static constexpr int MaxRoutes = 4;       // branches followed per car
     static constexpr float Gap = 1.15f;       // world units (unscaled) two cars keep apart
+    static constexpr float Touch = 0.75f;     // closer than this two bodies may touch
+    static constexpr int MaxDrivers = 12;     // cars decided together (more run free)
     static constexpr int FirstFinger = 200;
 
     [[nodiscard]] int HeldCars() const;
@@ -43,7 +46,11 @@ private:
         float clearFor = 0.0f;   // seconds without a reason to hold
     };
     void Predict(const CarPrefab& car, bool held, Plan& plan) const;
-    [[nodiscard]] bool ShouldHold(std::size_t index) const;
+    // The first sample at which two plans bring their cars closer than the gap
+    // (and closer than they are now), or -1.
+    [[nodiscard]] int Meeting(const Plan& a, const Plan& b, float gap, float touch) const;
+    // Which cars to hold this frame (bit i: driver i).
+    [[nodiscard]] unsigned Decide() const;
     void Press(Driver& d);
     void Lift(Driver& d);
     void LiftAll();
