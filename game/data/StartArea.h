@@ -15,7 +15,7 @@ namespace game {
 struct StartArea {
     // About one second at full speed (145 points/s is 2.9 units/s): the time a
     // player needs to see a new car leave and put a finger on it.
-    static constexpr float Reach = 3.0f;
+    static constexpr float Reach = 2.5f;
     // Centre lines closer than this let two car bodies (up to 0.38 x 0.68) touch.
     static constexpr float Clearance = 0.8f;
     // Road this far on either side of the reach, along the lanes, is the

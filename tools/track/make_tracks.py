@@ -215,8 +215,10 @@ STAR_START = 0.975
 STAR_CHECKS = (0, 2, 3)
 STAR_CHECK_AT = 0.25
 STAR_SCHEDULE = [0, 5, 5, 4, 4, 4]
-TANGLE_START = 0.131
-TANGLE_PHASE = 0.6
+TANGLE_START = 1.439
+TANGLE_PHASE = math.pi / 3
+TANGLE_FX, TANGLE_FY = 3, 2
+TANGLE_SX, TANGLE_SY, TANGLE_DY = 2.45, 3.95, -0.6
 PRETZEL_START = 0.62
 TANGLE_CHECKS = (1.2, 2.5, 4.4)
 
@@ -429,8 +431,8 @@ def knot():
 
 def tangle():
     # A 3:2 Lissajous knot: seven crossings at steep angles, the busiest track.
-    base = lissajous(1.0, 3, 0, 1.0, 2, TANGLE_PHASE)
-    k = Curve(lambda t: (2.2 * base.at(t)[0], 3.5 * base.at(t)[1]))
+    base = lissajous(1.0, TANGLE_FX, 0, 1.0, TANGLE_FY, TANGLE_PHASE)
+    k = Curve(lambda t: (TANGLE_SX * base.at(t)[0], TANGLE_SY * base.at(t)[1] + TANGLE_DY))
     t = Track("tangle", "Tangle", startPath="knot", maxCars=6, pointsMultiplier=3.0, lapsForMaxStars=80,
               look={"roadWidth": ROAD, "backdrop": "city"})
     start = TANGLE_START
