@@ -28,7 +28,12 @@ int Autopilot::HeldCars() const {
     return static_cast<int>(std::count_if(drivers.begin(), drivers.end(), [](const Driver& d) { return d.finger >= 0; }));
 }
 
-void Autopilot::Predict(const CarPrefab& car, bool held, Plan& plan) const {
+namespace {
+constexpr int HeldFor[] = {0, Autopilot::Samples / 2, Autopilot::Samples};
+constexpr long HoldCost[] = {0, 60, 100};
+}  // namespace
+
+void Autopilot::Predict(const CarPrefab& car, int heldFor, Plan& plan) const {
     plan.count = 0;
     const CarMotion& m = car.Motion();
     const LaneState* lane = m.Lane();
@@ -40,9 +45,10 @@ void Autopilot::Predict(const CarPrefab& car, bool held, Plan& plan) const {
     walkers[0] = {lane, m.Progress(), m.NextLane()};
     int count = 1;
     float speed = m.Speed();
-    const float target = held ? s.minSpeed : s.maxSpeed;
-    const float rate = (s.maxSpeed - s.minSpeed) * (held ? s.decelerationSpeed : s.accelerationSpeed);
     for (int k = 0; k < Samples; ++k) {
+        const bool held = k < heldFor;
+        const float target = held ? s.minSpeed : s.maxSpeed;
+        const float rate = (s.maxSpeed - s.minSpeed) * (held ? s.decelerationSpeed : s.accelerationSpeed);
         for (int r = 0; r < count; ++r) {
             Walker& w = walkers[static_cast<std::size_t>(r)];
             plan.routes[static_cast<std::size_t>(r)][static_cast<std::size_t>(k)] = w.lane->GetPosition(w.progress);
@@ -93,7 +99,7 @@ int Autopilot::Meeting(const Plan& a, const Plan& b, float gap, float touch) con
             for (int k = 0; k < last; ++k) {
                 const float d = engine::Vec2::Distance(x[static_cast<std::size_t>(k)], y[static_cast<std::size_t>(k)]);
                 // Cars already close and keeping their distance (one behind the other) do not meet.
-                if (d < touch || (d < gap && d < now - 0.05f * gap)) {
+                if (d < gap && d < now - (now < touch ? 0.01f : 0.05f) * gap) {
                     first = k;
                     break;
                 }
@@ -103,50 +109,55 @@ int Autopilot::Meeting(const Plan& a, const Plan& b, float gap, float touch) con
     return first;
 }
 
-unsigned Autopilot::Decide() const {
+unsigned Autopilot::Decide() {
     const Game* game = Game::Instance();
     const float scale = game != nullptr ? game->transform().LocalScale().x : 1.0f;
     const float gap = Gap * scale;
     const float touch = Touch * scale;
     const std::size_t n = std::min<std::size_t>(drivers.size(), MaxDrivers);
-    // meet[i][j][hi][hj]: the first meeting of cars i and j when each is held (1) or free (0).
-    std::array<std::array<std::array<int, 4>, MaxDrivers>, MaxDrivers> meet{};
+    constexpr int P = Policies;
+    // meet[i][j][pi * P + pj]: the first meeting of cars i and j under their policies, -1 for none.
+    std::array<std::array<std::array<int, P * P>, MaxDrivers>, MaxDrivers> meet{};
     for (std::size_t i = 0; i < n; ++i) {
         for (std::size_t j = i + 1; j < n; ++j) {
-            for (int c = 0; c < 4; ++c) {
-                const Plan& a = (c & 1) != 0 ? heldPlans[i] : freePlans[i];
-                const Plan& b = (c & 2) != 0 ? heldPlans[j] : freePlans[j];
-                meet[i][j][static_cast<std::size_t>(c)] = Meeting(a, b, gap, touch);
+            for (int a = 0; a < P; ++a) {
+                for (int b = 0; b < P; ++b) {
+                    meet[i][j][static_cast<std::size_t>(a * P + b)] =
+                        Meeting(plans[i][static_cast<std::size_t>(a)], plans[j][static_cast<std::size_t>(b)], gap, touch);
+                }
             }
         }
     }
-    unsigned current = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (drivers[i].finger >= 0) current |= 1u << i;
-    }
-    unsigned best = current;
+    // Every combination of policies (at most 3^7), counted like an odometer.
+    choice.assign(n, 0);
+    std::vector<int> best(n, 0);
     long bestCost = -1;
-    const unsigned combinations = 1u << n;
-    for (unsigned held = 0; held < combinations; ++held) {
+    while (true) {
         long cost = 0;
-        for (std::size_t i = 0; i < n; ++i) {
-            if (!drivers[i].car || !drivers[i].car->Released()) {
-                if ((held >> i) & 1u) cost += 1000000;  // only released cars are held
-                continue;
-            }
+        for (std::size_t i = 0; i < n && (bestCost < 0 || cost < bestCost); ++i) {
+            const int pi = choice[i];
+            const bool movable = drivers[i].car && drivers[i].car->Released();
+            if (!movable && pi != 0) cost += 100000000;  // only released cars can be held
+            cost += HoldCost[pi];
+            if ((pi != 0) != (drivers[i].finger >= 0)) cost += 15;
             for (std::size_t j = i + 1; j < n; ++j) {
-                const int c = static_cast<int>((held >> i) & 1u) | (static_cast<int>((held >> j) & 1u) << 1);
-                const int k = meet[i][j][static_cast<std::size_t>(c)];
+                const int k = meet[i][j][static_cast<std::size_t>(pi * P + choice[j])];
                 if (k >= 0) cost += 10000L * (Samples - k) * (Samples - k);  // sooner is worse
             }
         }
-        cost += 100L * std::popcount(held) + 10L * std::popcount(held ^ current);
         if (bestCost < 0 || cost < bestCost) {
             bestCost = cost;
-            best = held;
+            best = choice;
         }
+        std::size_t digit = 0;
+        while (digit < n && ++choice[digit] == P) choice[digit++] = 0;
+        if (digit == n) break;
     }
-    return best;
+    unsigned held = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (best[i] != 0) held |= 1u << i;
+    }
+    return held;
 }
 
 void Autopilot::Update() {
@@ -163,11 +174,9 @@ void Autopilot::Update() {
             drivers.push_back({car, -1, 0, 0.0f});
         }
     }
-    freePlans.resize(drivers.size());
-    heldPlans.resize(drivers.size());
-    for (std::size_t i = 0; i < drivers.size(); ++i) {
-        Predict(*drivers[i].car.Get(), false, freePlans[i]);
-        Predict(*drivers[i].car.Get(), true, heldPlans[i]);
+    plans.resize(drivers.size());
+    for (std::size_t i = 0; i < drivers.size() && i < MaxDrivers; ++i) {
+        for (int p = 0; p < Policies; ++p) Predict(*drivers[i].car.Get(), HeldFor[p], plans[i][static_cast<std::size_t>(p)]);
     }
     const float dt = engine::Time::DeltaTime();
     if (dt <= 0.0f) return;  // paused

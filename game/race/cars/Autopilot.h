@@ -1,9 +1,10 @@
 #pragma once
 // A driver for demos, tests and benchmarks: every frame it looks ahead along
-// the lanes of every car, once as if the car ran free and once as if it were
-// held, and picks for all cars together the choice of held and free cars that
-// keeps them apart (fewest and latest meetings, then fewest held cars, then
-// the fewest changes from the last frame). Fingers go through the input
+// the lanes of every car for three ways of driving it (free, held for a moment
+// and then let go, held throughout) and picks for all cars together the
+// choice that keeps them apart (fewest and latest meetings, then fewest held
+// cars, then the fewest changes from the last frame); a car whose choice is to
+// be held is held now. Fingers go through the input
 // system like a player's, so the whole chain from touch to car is exercised.
 #include <array>
 #include <vector>
@@ -24,7 +25,8 @@ public:
     static constexpr int MaxRoutes = 4;       // branches followed per car
     static constexpr float Gap = 1.15f;       // world units (unscaled) two cars keep apart
     static constexpr float Touch = 0.75f;     // closer than this two bodies may touch
-    static constexpr int MaxDrivers = 12;     // cars decided together (more run free)
+    static constexpr int MaxDrivers = 7;      // cars decided together (more run free)
+    static constexpr int Policies = 3;        // free, held for a moment, held
     static constexpr int FirstFinger = 200;
 
     [[nodiscard]] int HeldCars() const;
@@ -45,20 +47,21 @@ private:
         int pressFrames = 0;     // frames since the press
         float clearFor = 0.0f;   // seconds without a reason to hold
     };
-    void Predict(const CarPrefab& car, bool held, Plan& plan) const;
+    // heldFor: samples at the start of the horizon during which the car is held.
+    void Predict(const CarPrefab& car, int heldFor, Plan& plan) const;
     // The first sample at which two plans bring their cars closer than the gap
     // (and closer than they are now), or -1.
     [[nodiscard]] int Meeting(const Plan& a, const Plan& b, float gap, float touch) const;
     // Which cars to hold this frame (bit i: driver i).
-    [[nodiscard]] unsigned Decide() const;
+    [[nodiscard]] unsigned Decide();
     void Press(Driver& d);
     void Lift(Driver& d);
     void LiftAll();
 
     std::vector<Driver> drivers;
     std::vector<CarPrefab*> released;  // the race's cars this frame, kept for its room
-    std::vector<Plan> freePlans;
-    std::vector<Plan> heldPlans;
+    std::vector<std::array<Plan, Policies>> plans;
+    std::vector<int> choice;  // scratch of Decide
     int nextFinger = FirstFinger;
     long presses = 0;
 };
