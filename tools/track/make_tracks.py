@@ -214,7 +214,7 @@ STAR_RX, STAR_RY, STAR_DY, STAR_TIP_R, STAR_SPIKE = 3.4, 4.3, -0.8, 0.55, 1.2
 STAR_START = 0.975
 STAR_CHECKS = (0, 2, 3)
 STAR_CHECK_AT = 0.25
-STAR_SCHEDULE = [0, 5, 5, 4, 4, 4]
+STAR_SCHEDULE = [0, 6, 4, 4, 4, 4]
 TANGLE_START = 1.439
 TANGLE_PHASE = math.pi / 3
 TANGLE_FX, TANGLE_FY = 3, 2
@@ -233,12 +233,12 @@ def ribbon():
     # A figure of eight: one lane, one crossing, and a checkpoint on the crossing
     # itself, which the lane passes twice a lap.
     eight = lissajous(2.15, 2, 0, 3.5, 1, 0)
-    t = Track("ribbon", "Ribbon", startPath="eight", maxCars=4, pointsMultiplier=1.0, lapsForMaxStars=40,
+    t = Track("ribbon", "Ribbon", startPath="eight", maxCars=5, pointsMultiplier=1.0, lapsForMaxStars=40,
               look={"roadWidth": ROAD, "backdrop": "meadow"})
     t.simple("eight", eight, math.pi / 2, math.pi / 2 + TAU, ["eight"])
     t.checkpoint(eight, 0.0)
     t.checkpoint(eight, 1.5 * math.pi, other=True)
-    t.data["carConfig"] = schedule([0, 7, 7, 7])
+    t.data["carConfig"] = schedule([0, 8, 8, 8, 10])
     t.write()
 
 
@@ -252,7 +252,7 @@ def pretzel():
     t.simple("knot", trefoil, start, start + TAU, ["knot"])
     for s in (TAU / 6, TAU / 2, 5 * TAU / 6):
         t.checkpoint(trefoil, s, other=(s > math.pi))
-    t.data["carConfig"] = schedule([0, 7, 6, 6])
+    t.data["carConfig"] = schedule([0, 7, 6, 10])
     t.write()
 
 
@@ -270,7 +270,7 @@ def fork():
     t.simple("west", Curve(lambda s: swap_push(eight, j1, j2, s, -1.5, centre, 0.55)), j1, j2, ["climb"], step=0.6)
     t.checkpoint(eight, math.pi * 0.72)
     t.checkpoint(eight, 0.2)
-    t.data["carConfig"] = schedule([0, 6, 6, 6, 6], {0: ["east"], 1: ["west"]})
+    t.data["carConfig"] = schedule([0, 8, 8, 6, 6], {0: ["east"], 1: ["west"]})
     t.write()
 
 
@@ -290,7 +290,7 @@ def swap_push(base, t0, t1, s, amount, centre, cross_at=0.62):
 def chain():
     # Three lobes stacked: two crossings, long straights between them.
     c = lissajous(1.95, 3, math.pi / 2, 3.55, 1, 0)
-    t = Track("chain", "Chain", startPath="chain", maxCars=5, pointsMultiplier=1.6, lapsForMaxStars=55,
+    t = Track("chain", "Chain", startPath="chain", maxCars=4, pointsMultiplier=1.6, lapsForMaxStars=55,
               look={"roadWidth": ROAD, "backdrop": "snow"})
     # Stored as two splines, the second one in reverse order (driven with
     # invertPath), as an editor would leave a lane drawn from both ends.
@@ -300,7 +300,7 @@ def chain():
     t.checkpoint(c, 0.0)
     t.checkpoint(c, math.pi, other=True)
     t.checkpoint(c, 1.5 * math.pi + 0.55)
-    t.data["carConfig"] = schedule([0, 6, 6, 5, 5])
+    t.data["carConfig"] = schedule([0, 6, 6, 5.5])
     t.write()
 
 
@@ -319,7 +319,7 @@ def looper():
     t.checkpoint(loop, math.pi)
     t.checkpoint(eight, math.pi * 0.78)
     t.checkpoint(eight, math.pi * 1.78, other=True)
-    t.data["carConfig"] = schedule([0, 6, 6, 5, 5], {1: ["loop"]})
+    t.data["carConfig"] = schedule([0, 5, 6, 4, 5], {1: ["loop"]})
     t.write()
 
 
@@ -339,7 +339,7 @@ def cloverleaf():
     t.checkpoint(left, math.pi)
     t.checkpoint(right, math.pi, other=True)
     t.checkpoint(eight, 0.5 * math.pi)
-    t.data["carConfig"] = schedule([0, 6, 5, 5, 5, 5], {1: ["west-loop"], 2: ["cross", "south"]})
+    t.data["carConfig"] = schedule([0, 4.75, 5, 4, 5, 5], {1: ["west-loop"], 2: ["cross", "south"]})
     t.write()
 
 
@@ -439,7 +439,7 @@ def tangle():
     t.simple("knot", k, start, start + TAU, ["knot"])
     for s in TANGLE_CHECKS:
         t.checkpoint(k, s, other=(s > math.pi))
-    t.data["carConfig"] = schedule([0, 5, 4, 4, 4, 4])
+    t.data["carConfig"] = schedule([0, 3, 4, 4, 4, 4])
     t.write()
 
 
