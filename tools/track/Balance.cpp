@@ -77,16 +77,16 @@ Run Play(const std::string& track, std::uint32_t seed, bool autoplay, float limi
             const game::Game* race = game::Game::Instance();
             if (race == nullptr) break;
             run.cars = std::max(run.cars, race->CarsCount());
-            if (explain && frame % 15 == 0) {
+            if (explain && frame % 3 == 0) {
                 before.push_back(Describe(*race));
-                if (before.size() > 4) before.erase(before.begin());
+                if (before.size() > 8) before.erase(before.begin());
             }
             if (race->IsGameOver()) {
                 run.crashed = true;
                 if (explain) {
                     std::cout << track << " seed " << seed << ": crash at " << static_cast<double>(static_cast<float>(frame + 1) * kDt) << " s\n";
                     for (std::size_t i = 0; i < before.size(); ++i) {
-                        std::cout << "  " << (static_cast<double>(before.size() - i) * 0.25) << " s before:\n" << before[i];
+                        std::cout << "  " << (static_cast<double>(before.size() - i) * 0.05) << " s before:\n" << before[i];
                     }
                     std::cout << "  at the crash:\n" << Describe(*race);
                 }
@@ -213,9 +213,17 @@ int Balance(const BalanceSettings& settings) {
     if (!settings.check) return 0;
 
     std::vector<std::string> misses;
+    // The difficulty curve runs in catalogue order, whatever order the tracks were named in.
+    std::vector<const Row*> ordered;
+    for (const auto& t : catalogue.standardTracks) {
+        for (const Row& row : rows) {
+            if (row.id == t.id) ordered.push_back(&row);
+        }
+    }
     const Row* previous = nullptr;
     const Row* first = nullptr;
-    for (const Row& row : rows) {
+    for (const Row* each : ordered) {
+        const Row& row = *each;
         if (row.practice) continue;
         for (std::size_t i = 0; i < row.alone.size(); ++i) {
             if (!row.alone[i].crashed) misses.push_back(row.id + ": seed " + std::to_string(i + 1) + " never crashes without touches");

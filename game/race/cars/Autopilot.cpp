@@ -88,19 +88,29 @@ void Autopilot::Predict(const CarPrefab& car, int heldFor, Plan& plan) const {
     plan.count = count;
 }
 
-int Autopilot::Meeting(const Plan& a, const Plan& b, float gap, float touch) const {
-    int first = -1;
+Autopilot::Meet Autopilot::Meeting(const Plan& a, const Plan& b, float gap, float touch) const {
+    Meet first;
     for (int ra = 0; ra < a.count; ++ra) {
         for (int rb = 0; rb < b.count; ++rb) {
             const Route& x = a.routes[static_cast<std::size_t>(ra)];
             const Route& y = b.routes[static_cast<std::size_t>(rb)];
             const float now = engine::Vec2::Distance(x[0], y[0]);
-            const int last = first < 0 ? Samples : first;
-            for (int k = 0; k < last; ++k) {
-                const float d = engine::Vec2::Distance(x[static_cast<std::size_t>(k)], y[static_cast<std::size_t>(k)]);
+            const float closer = now - (now < touch ? 0.01f : 0.05f) * gap;
+            const int last = first.touch < 0 ? Samples : first.touch;
+            for (int k = 1; k < last; ++k) {
+                // Nearest approach between two samples (both cars move straight in between),
+                // so cars that pass each other between samples still meet.
+                const engine::Vec2 d0 = y[static_cast<std::size_t>(k - 1)] - x[static_cast<std::size_t>(k - 1)];
+                const engine::Vec2 d1 = y[static_cast<std::size_t>(k)] - x[static_cast<std::size_t>(k)];
+                const engine::Vec2 dd = d1 - d0;
+                const float len2 = engine::Vec2::Dot(dd, dd);
+                const float t = len2 > 1e-9f ? std::clamp(-engine::Vec2::Dot(d0, dd) / len2, 0.0f, 1.0f) : 0.0f;
+                const float d = (d0 + dd * t).Length();
                 // Cars already close and keeping their distance (one behind the other) do not meet.
-                if (d < gap && d < now - (now < touch ? 0.01f : 0.05f) * gap) {
-                    first = k;
+                if (d >= closer) continue;
+                if (d < gap && (first.near < 0 || k < first.near)) first.near = k;
+                if (d < touch) {
+                    first.touch = k;
                     break;
                 }
             }
@@ -116,8 +126,8 @@ unsigned Autopilot::Decide() {
     const float touch = Touch * scale;
     const std::size_t n = std::min<std::size_t>(drivers.size(), MaxDrivers);
     constexpr int P = Policies;
-    // meet[i][j][pi * P + pj]: the first meeting of cars i and j under their policies, -1 for none.
-    std::array<std::array<std::array<int, P * P>, MaxDrivers>, MaxDrivers> meet{};
+    // meet[i][j][pi * P + pj]: how cars i and j meet under their policies.
+    std::array<std::array<std::array<Meet, P * P>, MaxDrivers>, MaxDrivers> meet{};
     for (std::size_t i = 0; i < n; ++i) {
         for (std::size_t j = i + 1; j < n; ++j) {
             for (int a = 0; a < P; ++a) {
@@ -141,8 +151,10 @@ unsigned Autopilot::Decide() {
             cost += HoldCost[pi];
             if ((pi != 0) != (drivers[i].finger >= 0)) cost += 15;
             for (std::size_t j = i + 1; j < n; ++j) {
-                const int k = meet[i][j][static_cast<std::size_t>(pi * P + choice[j])];
-                if (k >= 0) cost += 10000L * (Samples - k) * (Samples - k);  // sooner is worse
+                const Meet& m = meet[i][j][static_cast<std::size_t>(pi * P + choice[j])];
+                // A touch ends the race (sooner is worse); coming near is only a risk.
+                if (m.touch >= 0) cost += 10000L * (Samples - m.touch) * (Samples - m.touch);
+                else if (m.near >= 0) cost += 30L * (Samples - m.near);
             }
         }
         if (bestCost < 0 || cost < bestCost) {

@@ -49,9 +49,13 @@ private:
     };
     // heldFor: samples at the start of the horizon during which the car is held.
     void Predict(const CarPrefab& car, int heldFor, Plan& plan) const;
-    // The first sample at which two plans bring their cars closer than the gap
-    // (and closer than they are now), or -1.
-    [[nodiscard]] int Meeting(const Plan& a, const Plan& b, float gap, float touch) const;
+    // The first samples at which two plans bring their cars (closer than they
+    // are now) within the gap and within touching distance; -1 for never.
+    struct Meet {
+        int near = -1;
+        int touch = -1;
+    };
+    [[nodiscard]] Meet Meeting(const Plan& a, const Plan& b, float gap, float touch) const;
     // Which cars to hold this frame (bit i: driver i).
     [[nodiscard]] unsigned Decide();
     void Press(Driver& d);
