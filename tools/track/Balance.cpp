@@ -170,7 +170,7 @@ int Balance(const BalanceSettings& settings) {
         std::filesystem::temp_directory_path() / ("laneloop-balance-" + std::to_string(name() % 1000000000ULL));
     std::filesystem::create_directories(scratch);
     engine::Paths::SetDataDir(scratch);
-    engine::Screen::SetSize(540, 960);
+    engine::Screen::SetSize(1080, 1920);
 
     const float driveLimit = settings.autoplayMinutes * 60.0f;
     std::cout << "track            no touches: first crash s       autoplay (" << Fixed(settings.autoplayMinutes, 1)

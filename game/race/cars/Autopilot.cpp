@@ -7,6 +7,9 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/core/World.h"
+#include "engine/core/Transform.h"
 #include "game/race/cars/CarButton.h"
 #include "game/race/cars/CarPrefab.h"
 #include "game/race/cars/LaneState.h"
@@ -140,7 +143,7 @@ unsigned Autopilot::Decide() {
     }
     // Every combination of policies (at most 3^7), counted like an odometer.
     choice.assign(n, 0);
-    std::vector<int> best(n, 0);
+    best.assign(n, 0);
     long bestCost = -1;
     while (true) {
         long cost = 0;
@@ -220,11 +223,23 @@ void Autopilot::Press(Driver& d) {
     engine::InputSystem* input = engine::Input::System();
     const engine::Camera* camera = engine::Camera::Main();
     if (input == nullptr || camera == nullptr || !d.car) return;
-    d.finger = nextFinger++;
-    if (nextFinger > FirstFinger + 1000) nextFinger = FirstFinger;
-    d.pressFrames = 0;
-    input->InjectFingerDown(d.finger, camera->WorldToScreenPoint(d.car->transform().Position()));
-    ++presses;
+    // A finger on a display button would press the button instead (pause, restart):
+    // take another spot of the car's tap area, or leave the car alone this frame.
+    engine::UiSystem* ui = engine::World::Current() != nullptr ? engine::World::Current()->GetSystem<engine::UiSystem>() : nullptr;
+    const engine::Transform& t = d.car->transform();
+    const engine::Vec2 along = t.Up();
+    const Game* game = Game::Instance();
+    const float scale = game != nullptr ? game->transform().LocalScale().x : 1.0f;
+    for (const float shift : {0.0f, 0.2f, -0.2f}) {
+        const engine::Vec2 pixel = camera->WorldToScreenPoint(t.Position() + along * (shift * scale));
+        if (ui != nullptr && ui->Events().IsPointerOverElement(pixel)) continue;
+        d.finger = nextFinger++;
+        if (nextFinger > FirstFinger + 1000) nextFinger = FirstFinger;
+        d.pressFrames = 0;
+        input->InjectFingerDown(d.finger, pixel);
+        ++presses;
+        return;
+    }
 }
 
 void Autopilot::Lift(Driver& d) {

@@ -65,7 +65,8 @@ private:
     std::vector<Driver> drivers;
     std::vector<CarPrefab*> released;  // the race's cars this frame, kept for its room
     std::vector<std::array<Plan, Policies>> plans;
-    std::vector<int> choice;  // scratch of Decide
+    std::vector<int> choice;  // scratch of Decide (kept, so a frame allocates nothing)
+    std::vector<int> best;
     int nextFinger = FirstFinger;
     long presses = 0;
 };
