@@ -1,6 +1,6 @@
 #pragma once
 // Deployment configuration: values that differ between deployments and must
-// not live in code (the save-file key today; service addresses later).
+// not live in code (the save-file key, page addresses; service addresses later).
 //
 // Sources, later ones overriding earlier ones, key by key:
 //   1. <content dir>/config/deployment.json (shipped defaults)
@@ -18,6 +18,21 @@ namespace game {
 struct DeploymentSettings {
     // 16 ASCII characters; empty when no valid value was configured.
     std::string AesSecretKey;
+    // Pages opened in the system browser (only https:// addresses are opened).
+    std::string TermsUrl;
+    std::string PrivacyPolicyUrl;
+    std::string CloudHelpUrl;
+    std::string GameDataHelpUrl;
+    // Where the cloud saved game lives: "folder:PATH" or "webdav:URL"; empty
+    // for the default folder, "dummy" for the in-memory stand-in.
+    std::string CloudService;
+    // The player's name on the folder service; empty for the system user name.
+    std::string CloudPlayerName;
+    // WebDAV sign-in: user and password, or a file readable by its owner only
+    // holding both (user line, password line). The password is never logged.
+    std::string CloudUser;
+    std::string CloudPassword;
+    std::string CloudCredentialsFile;
 };
 
 class Deployment {
@@ -37,6 +52,7 @@ public:
     static Loaded Load(const std::filesystem::path& contentDir, const EnvLookup& getenv);
 
     static bool IsValidAesSecretKey(const std::string& key);
+    static bool IsValidCloudService(const std::string& service);
 
     // Tests: replace the shared settings, or drop them so the next use reloads.
     static void SetForTests(DeploymentSettings settings);

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "game/core/Dev.h"
+#include "game/core/Saturate.h"
 #include "game/persistence/DataManager.h"
 #include "game/ui/MessagesManager.h"
 
@@ -36,12 +37,16 @@ std::int32_t GameManager::CoinsToRemove(std::int32_t coins) {
     return coins;
 }
 
-void GameManager::RemoveCoins(std::int32_t coins) { ModifyCoins(-CoinsToRemove(coins)); }
+// Negated in 64 bits: the whole of the lowest balance does not fit an int32 once negated.
+void GameManager::RemoveCoins(std::int32_t coins) { ModifyCoins(-std::int64_t{CoinsToRemove(coins)}); }
 
-void GameManager::ModifyCoins(std::int32_t change) {
-    DataManager::SetCoins(DataManager::Coins() + change);
+void GameManager::ModifyCoins(std::int64_t change) {
+    const std::int32_t before = DataManager::Coins();
+    const std::int32_t after = SaturatingAdd(before, change);
+    DataManager::SetCoins(after);
     DataManager::SaveDataAsync();
-    if (onCoinsUpdated.HasListeners()) onCoinsUpdated.Raise(change);
+    // The change the balance really made (held at the limits).
+    if (onCoinsUpdated.HasListeners()) onCoinsUpdated.Raise(SaturateToInt32(std::int64_t{after} - before));
     // Analytics.UserCoins joins here when analytics lands.
 }
 

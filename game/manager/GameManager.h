@@ -79,7 +79,7 @@ public:
     static void SetPaidItemsSource(std::function<PaidItems()> source) { paidItems_ = std::move(source); }
 
 private:
-    void ModifyCoins(std::int32_t change);
+    void ModifyCoins(std::int64_t change);
     void ShowNextMessage();
     engine::Routine NextFrameRoutine(Action action);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "game/core/Saturate.h"
 #include "game/manager/GameManager.h"
 #include "game/persistence/DataManager.h"
 #include "game/progress/Catalogue.h"
@@ -28,7 +29,7 @@ void Purchases::RemoveCoins(std::int32_t coins) {
         return;
     }
     // No game manager (tools, tests): the same correction, straight to the save.
-    DataManager::SetCoins(DataManager::Coins() - GameManager::CoinsToRemove(coins));
+    DataManager::SetCoins(SaturatingAdd(DataManager::Coins(), -std::int64_t{GameManager::CoinsToRemove(coins)}));
     DataManager::SaveDataAsync();
 }
 

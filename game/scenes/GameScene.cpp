@@ -26,6 +26,7 @@
 #include "game/race/scene/TouchManager.h"
 #include "game/race/track/TrackPalette.h"
 #include "game/race/track/TrackTemplate.h"
+#include "game/scenes/Managers.h"
 #include "game/scenes/RaceDisplay.h"
 #include "game/ui/MessagesManager.h"
 #include "game/ui/PopupTemplates.h"
@@ -37,24 +38,6 @@ namespace {
 GameSceneSettings& CurrentSettings() {
     static GameSceneSettings settings;
     return settings;
-}
-
-void EnsureManagers() {
-    if (GameManager::Instance() == nullptr) {
-        auto& managers = engine::GameObject::Create("Managers");
-        managers.AddComponent<GameManager>();
-        managers.AddComponent<AudioManager>();
-        managers.AddComponent<ThemeManager>();
-        managers.AddComponent<MessagesManager>();
-        engine::GameObject::DontDestroyOnLoad(managers);
-    }
-    if (ThemeManager::Instance() == nullptr) {
-        auto& themes = engine::GameObject::Create("ThemeManager");
-        themes.AddComponent<ThemeManager>();
-    }
-    EffectPlayer::SetSink([](const Clip& clip, float volume) {
-        if (AudioManager* audio = AudioManager::Instance()) audio->PlayEffect(clip, volume);
-    });
 }
 
 }  // namespace
@@ -81,7 +64,7 @@ std::vector<std::string> GameScene::RegisterTemplates() {
 }
 
 void GameScene::Build() {
-    EnsureManagers();
+    Managers::Ensure();
     RegisterTemplates();
     // The driver needs no lesson.
     if (CurrentSettings().autoplay) PreferencesManager::SetGameTutorialSeen(true);

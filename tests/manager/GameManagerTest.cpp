@@ -52,6 +52,12 @@ TEST_F(GameManagerTest, CoinChangesAreCorrectedSavedAndAnnounced) {
         {"remove", 300, false, 200, 100, -200, nullptr},
         {"remove more than owned", 120, false, 500, 0, -120, "Invalid amount of coins: not enough"},
         {"remove negative", 120, false, -1, 120, 0, "Invalid amount of coins"},
+        // Extreme balances a valid save may hold: held at the 32-bit limits, never wrapped.
+        {"add at the top", INT32_MAX, true, 5, INT32_MAX, 0, nullptr},
+        {"add up to the top", INT32_MAX - 2, true, 5, INT32_MAX, 2, nullptr},
+        {"add at the bottom", INT32_MIN, true, 5, INT32_MIN + 5, 5, nullptr},
+        {"remove from a negative balance", -20, false, 5, 0, 20, "Invalid amount of coins: not enough"},
+        {"remove from the lowest balance", INT32_MIN, false, 5, 0, INT32_MAX, "Invalid amount of coins: not enough"},
     };
     for (const auto& c : cases) {
         DataManager::SetCoins(c.balance);

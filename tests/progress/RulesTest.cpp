@@ -148,6 +148,7 @@ TEST_F(CatalogTest, DefaultCoinsRemovalNeverGoesBelowZero) {
         {200, 200, 0, nullptr},
         {120, 500, 0, "Invalid amount of coins: not enough"},
         {120, 0, 120, "Invalid amount of coins"},
+        {INT32_MIN, 5, 0, "Invalid amount of coins: not enough"},
     };
     for (const Case& c : cases) {
         log_.clear();
@@ -196,6 +197,14 @@ TEST_F(CatalogTest, FinishedRaceRecordsGamesAndOnlyABetterScore) {
             EXPECT_FALSE(DataManager::TrackExists(track.id)) << c.what;
         }
     }
+}
+
+TEST_F(CatalogTest, GamesCountStopsAtTheLargestNumber) {
+    DataManager::Clear();
+    const Track& track = StandardTrack(0);
+    DataManager::SetTrackGames(track.id, INT32_MAX);
+    track.GameFinished(1);
+    EXPECT_EQ(track.GetGames(), INT32_MAX);
 }
 
 TEST_F(CatalogTest, AfterAFirstRaceOfZeroOnePointIsANewBest) {

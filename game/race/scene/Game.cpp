@@ -10,6 +10,7 @@
 #include "engine/physics/Collision2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "game/core/Dev.h"
+#include "game/core/Saturate.h"
 #include "game/manager/GameManager.h"
 #include "game/persistence/PreferencesManager.h"
 #include "game/progress/Cars.h"
@@ -90,7 +91,7 @@ void Game::PrepareGame() {
 }
 
 void Game::StartGame() {
-    if (GameManager* gm = GameManager::Instance()) gm->SetGamesInSession(gm->GamesInSession() + 1);
+    if (GameManager* gm = GameManager::Instance()) gm->SetGamesInSession(SaturatingAdd(gm->GamesInSession(), 1));
     StartTimer();
     if (gameUI != nullptr) gameUI->StartCountdown();
     if (manualReleaser != nullptr) manualReleaser->Interactable(false);
@@ -192,7 +193,7 @@ engine::Routine Game::ReleaseCarWhenReady() {
 void Game::Point(engine::Transform& checkpoint, bool pointOnOtherSide) {
     EffectPlayer::PlayEffect(lapSound, 1.0f);
     std::int32_t& count = pointsPerCar[CarsCount()];
-    ++count;
+    count = SaturatingAdd(count, 1);
     if (gameUI != nullptr) gameUI->ScorePoint(TotalPoints(), checkpoint, pointOnOtherSide);
     if (isPracticeTrack && manualReleaser != nullptr) manualReleaser->PromptRelease(CarsCount(), count);
 }
@@ -253,7 +254,7 @@ void Game::ResumeTime() { engine::Time::SetTimeScale(1.0f); }
 
 std::int32_t Game::TotalPoints() const {
     return std::accumulate(pointsPerCar.begin(), pointsPerCar.end(), std::int32_t{0},
-                           [](std::int32_t sum, const auto& entry) { return sum + entry.second; });
+                           [](std::int32_t sum, const auto& entry) { return SaturatingAdd(sum, entry.second); });
 }
 
 std::vector<CarPrefab*> Game::Cars() const {
