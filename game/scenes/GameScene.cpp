@@ -66,8 +66,6 @@ std::vector<std::string> GameScene::RegisterTemplates() {
 void GameScene::Build() {
     Managers::Ensure();
     RegisterTemplates();
-    // The driver needs no lesson.
-    if (CurrentSettings().autoplay) PreferencesManager::SetGameTutorialSeen(true);
     PopupTemplates::Register();
 
     auto& catalogue = engine::GameObject::Create("Catalogue");
@@ -75,7 +73,8 @@ void GameScene::Build() {
     catalogue.AddComponent<game::Cars>();
 
     // The race needs a track: the chosen one, else the first standard track.
-    const std::optional<std::string> chosen = PreferencesManager::ActiveTrack();
+    const std::optional<std::string> chosen =
+        CurrentSettings().track.empty() ? PreferencesManager::ActiveTrack() : std::optional<std::string>(CurrentSettings().track);
     const Track* track = chosen ? tracks.Get(*chosen) : nullptr;
     if (track == nullptr && !tracks.GetStandardTracks().empty()) {
         track = &tracks.GetStandardTracks().front();
@@ -102,6 +101,9 @@ void GameScene::Build() {
     auto& gameObject = engine::GameObject::Create("Game");
     auto& race = gameObject.AddComponent<Game>();
     race.SetDesignRatio(designRatio);
+    // The driver needs no lesson.
+    race.SetSkipTutorial(CurrentSettings().skipTutorial || CurrentSettings().autoplay);
+    if (track != nullptr && track->id == CurrentSettings().track) race.SetTrackOverride(track->id);
     race.SetGameUI(display.gameUI);
     race.SetManualReleaser(display.manualReleaser);
     race.SetExplosionPrefab(Explosion::Build);

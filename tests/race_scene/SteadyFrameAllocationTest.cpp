@@ -68,7 +68,7 @@ TEST_F(SteadyFrameTest, ARunningRaceAllocatesNothingPerFrame) {
     engine::AnimatorSystem::Of(world);
     engine::Screen::SetSize(1080, 1920);
     PreferencesManager::SetActiveTrack("pretzel");
-    GameScene::SetSettings({.autoplay = true});
+    GameScene::SetSettings({.autoplay = true, .track = {}, .skipTutorial = false});
     world.RegisterScene(GameScene::Name, GameScene::Build);
     world.LoadSceneNow(GameScene::Name);
     Step();

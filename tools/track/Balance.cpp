@@ -57,9 +57,7 @@ std::string Describe(const game::Game& race) {
 Run Play(const std::string& track, std::uint32_t seed, bool autoplay, float limit, bool explain) {
     game::Tools::SetSeed(seed);
     game::PreferencesManager::SetStore(std::make_unique<engine::MemoryPreferenceStore>());
-    game::PreferencesManager::SetActiveTrack(track);
-    game::PreferencesManager::SetGameTutorialSeen(true);
-    game::GameScene::SetSettings({autoplay});
+    game::GameScene::SetSettings({.autoplay = autoplay, .track = track, .skipTutorial = true});
     Run run;
     {
         auto world = std::make_unique<engine::World>();
