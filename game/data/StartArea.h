@@ -13,8 +13,9 @@
 namespace game {
 
 struct StartArea {
-    // About one second at full speed (145 points/s is 2.9 units/s): the time a
-    // player needs to see a new car leave and put a finger on it.
+    // About 0.85 s at full speed (145 points/s is 2.9 units/s): the time a player
+    // needs to see a new car leave and put a finger on it; as far as the
+    // release keeps other cars from the start.
     static constexpr float Reach = 2.5f;
     // Centre lines closer than this let two car bodies (up to 0.38 x 0.68) touch.
     static constexpr float Clearance = 0.8f;
