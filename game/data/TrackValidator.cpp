@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "game/data/StartArea.h"
+#include "game/data/TrackFraming.h"
 #include "game/data/TrackGeometry.h"
 #include "game/data/TrackSchedule.h"
 
@@ -147,6 +148,11 @@ std::vector<TrackIssue> ValidateTrack(const TrackData& track) {
                 break;
             }
         }
+    }
+
+    if (const float overlap = TrackFraming::Overlap(track, geometry); overlap > 0.0f) {
+        warning("lanes", "the road runs " + std::to_string(overlap) +
+                             " units under the race display at the top, even moved down as far as there is room");
     }
 
     const std::vector<Crossing> crossings = FindCrossings(geometry);

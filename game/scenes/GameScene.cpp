@@ -10,6 +10,8 @@
 #include "game/audio/AudioManager.h"
 #include "game/audio/SoundLibrary.h"
 #include "game/core/Dev.h"
+#include "game/data/TrackFraming.h"
+#include "game/data/TrackGeometry.h"
 #include "game/manager/GameManager.h"
 #include "game/persistence/PreferencesManager.h"
 #include "game/progress/Cars.h"
@@ -110,6 +112,11 @@ void GameScene::Build() {
     const SoundEffects& sounds = SoundLibrary::Effects();
     race.SetSounds(sounds.crash, sounds.point, sounds.gameOver);
     race.FitScreen();
+    // Clear of the display at the top: the whole race (track and cars) moves down.
+    if (track != nullptr && track->data) {
+        const float shift = TrackFraming::ShiftDown(*track->data, SampleTrack(*track->data));
+        gameObject.transform().SetPosition({0.0f, -shift * gameObject.transform().LocalScale().x});
+    }
 
     if (CurrentSettings().autoplay) engine::GameObject::Create("Autopilot").AddComponent<Autopilot>();
 }

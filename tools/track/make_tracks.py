@@ -215,10 +215,10 @@ STAR_START = 0.975
 STAR_CHECKS = (0, 2, 3)
 STAR_CHECK_AT = 0.25
 STAR_SCHEDULE = [0, 6, 4, 4, 4, 4]
-TANGLE_START = 1.439
+TANGLE_START = 1.43
 TANGLE_PHASE = math.pi / 3
 TANGLE_FX, TANGLE_FY = 3, 2
-TANGLE_SX, TANGLE_SY, TANGLE_DY = 2.45, 3.95, -0.6
+TANGLE_SX, TANGLE_SY, TANGLE_DY = 2.45, 3.85, -0.75
 PRETZEL_START = 0.62
 TANGLE_CHECKS = (1.2, 2.5, 4.4)
 
@@ -439,7 +439,7 @@ def tangle():
     t.simple("knot", k, start, start + TAU, ["knot"])
     for s in TANGLE_CHECKS:
         t.checkpoint(k, s, other=(s > math.pi))
-    t.data["carConfig"] = schedule([0, 3, 4, 4, 4, 4])
+    t.data["carConfig"] = schedule([0, 3.1, 3, 4, 4, 4])
     t.write()
 
 
@@ -457,7 +457,7 @@ def practice_eight():
 
 
 def practice_fork():
-    eight = lissajous(2.0, 2, 0, 3.0, 1, 0)
+    eight = lissajous(2.0, 2, 0, 2.85, 1, 0)
     moved = Curve(lambda s: (eight.at(s)[0], eight.at(s)[1] + 0.3))
     j1, j2 = math.pi + 0.35, TAU - 0.35
     t = Track("practice-fork", "Practice Fork", mode="practice", startPath="descent", maxCars=6, pointsMultiplier=1.0,
