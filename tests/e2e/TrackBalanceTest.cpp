@@ -2,6 +2,8 @@
 // of autopilot per track) must meet every target of a standard track.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "tests/support/Process.h"
 
 namespace {
@@ -9,13 +11,21 @@ namespace {
 using testsupport::RunProgram;
 using testsupport::ToolPath;
 
-TEST(TrackBalance, ShippedTracksMeetTheirTargetsOnAShortRun) {
+class TrackBalance : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // Sanitizer builds build the tests only.
+        if (!std::filesystem::exists(ToolPath("track"))) GTEST_SKIP() << "laneloop-track is not built";
+    }
+};
+
+TEST_F(TrackBalance, ShippedTracksMeetTheirTargetsOnAShortRun) {
     const auto r = RunProgram(ToolPath("track"), {"balance", "--seeds", "2", "--minutes", "1", "--check"});
     EXPECT_EQ(r.exitCode, 0) << r.output;
     for (const char* id : {"ribbon", "tangle", "practice-fork"}) EXPECT_NE(r.output.find(id), std::string::npos) << r.output;
 }
 
-TEST(TrackBalance, BadArgumentsNameWhatIsAllowed) {
+TEST_F(TrackBalance, BadArgumentsNameWhatIsAllowed) {
     struct Case {
         std::vector<std::string> args;
         const char* message;
