@@ -8,7 +8,10 @@
 #include "game/race/display/PauseMenu.h"
 #include "game/race/display/ScorePoint.h"
 #include "game/race/display/TutorialPopup.h"
+#include "game/race/cars/CarBody.h"
+#include "game/race/cars/CarPrefab.h"
 #include "game/race/scene/Game.h"
+#include "game/race/track/Path.h"
 #include "game/ui/Popup.h"
 
 namespace game {
@@ -38,7 +41,25 @@ game::ScorePoint* GameUI::ScorePoint(int points, engine::Transform& checkpoint, 
     if (!parts.scorePointPrefab || parts.scorePointContainer == nullptr) return nullptr;
     engine::GameObject& marker = engine::Templates::Instantiate(parts.scorePointPrefab, parts.scorePointContainer);
     auto* score = marker.GetComponent<game::ScorePoint>();
-    if (score != nullptr) score->SetWorldPosition(game::ScorePoint::MarkerPosition(checkpoint, pointOnOtherSide));
+    if (score == nullptr) return nullptr;
+    // Beside the checkpoint, but not over a car, where one is or is about to be.
+    carPoints.clear();
+    if (const Game* race = Game::Instance()) {
+        race->Cars(cars);
+        for (const CarPrefab* car : cars) {
+            const CarBody* body = car->Body();
+            if (body == nullptr) continue;
+            const engine::Vec2 now = body->transform().Position();
+            const Path* lane = car->CurrentPath();
+            const engine::Vec2 laneNow = lane != nullptr ? lane->GetPosition(car->CarProgress()) : now;
+            for (float t = 0.0f; t <= game::ScorePoint::Lifetime * 0.7f; t += 0.15f) {
+                const engine::Vec2 ahead = lane != nullptr ? lane->GetPosition(car->CarProgress() + car->CarSpeed() * t) : now;
+                carPoints.push_back(now + (ahead - laneNow));
+            }
+        }
+    }
+    const std::vector<engine::Vec2> places = game::ScorePoint::MarkerPlaces(checkpoint, pointOnOtherSide);
+    score->SetWorldPosition(game::ScorePoint::ClearOfCars(places, carPoints, game::ScorePoint::CarClearance));
     return score;
 }
 

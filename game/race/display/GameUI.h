@@ -3,8 +3,10 @@
 // themed background, the countdown, the lap counter and its score markers,
 // the first-race tutorial and the pause popup.
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Templates.h"
 
@@ -16,6 +18,7 @@ class Transform;
 
 namespace game {
 
+class CarPrefab;
 class Countdown;
 class GameBackground;
 class LapCounter;
@@ -58,6 +61,8 @@ public:
 private:
     Parts parts;
     engine::Animator* animator = nullptr;
+    std::vector<CarPrefab*> cars;          // scratch, kept between points
+    std::vector<engine::Vec2> carPoints;
 };
 
 }  // namespace game
