@@ -12,6 +12,9 @@ float PixelScale(const Affine2& m) { return std::sqrt(std::fabs(m.a * m.d - m.b 
 
 bool AxisAligned(const Affine2& m) { return std::fabs(m.b) < 1e-4f && std::fabs(m.c) < 1e-4f; }
 
+// Turned a quarter or three quarters: still an upright rectangle on screen.
+bool QuarterTurned(const Affine2& m) { return std::fabs(m.a) < 1e-4f && std::fabs(m.d) < 1e-4f; }
+
 // The local rectangle on screen, snapped to whole pixels.
 SDL_Rect PixelRect(const Affine2& m, const Rect& r) {
     const Vec2 p0 = m.Apply({r.x, r.y});
@@ -79,27 +82,15 @@ void UiPainter::Fan(const Affine2& m, Vec2 center, float radius, float from, flo
 void UiPainter::FillRoundedRect(const Affine2& m, const Rect& r, float radius, Color color) {
     if (color.a == 0 || r.w <= 0.0f || r.h <= 0.0f) return;
     radius = std::clamp(radius, 0.0f, std::min(r.w, r.h) * 0.5f);
-    if (AxisAligned(m)) {
+    if (AxisAligned(m) || QuarterTurned(m)) {
         const SDL_Rect px = PixelRect(m, r);
-        const int rad = std::min(static_cast<int>(std::lround(radius * std::min(std::fabs(m.a), std::fabs(m.d)))),
-                                 std::min(px.w, px.h) / 2);
+        const float scale = AxisAligned(m) ? std::min(std::fabs(m.a), std::fabs(m.d)) : std::min(std::fabs(m.b), std::fabs(m.c));
+        const int rad = std::min(static_cast<int>(std::lround(radius * scale)), std::min(px.w, px.h) / 2);
         if (rad < 1) {
             FillPixels(px, color);
             return;
         }
-        FillPixels({px.x + rad, px.y, px.w - 2 * rad, rad}, color);
-        FillPixels({px.x, px.y + rad, px.w, px.h - 2 * rad}, color);
-        FillPixels({px.x + rad, px.y + px.h - rad, px.w - 2 * rad, rad}, color);
-        Reserve(color);
-        const Affine2 id{};
-        const auto fr = static_cast<float>(rad);
-        const float l = static_cast<float>(px.x) + fr, t = static_cast<float>(px.y) + fr;
-        const float rr = static_cast<float>(px.x + px.w) - fr, b = static_cast<float>(px.y + px.h) - fr;
-        const int n = Segments(fr, 0.5f * Pi);
-        Fan(id, {l, t}, fr, Pi, 1.5f * Pi, color, n);
-        Fan(id, {rr, t}, fr, 1.5f * Pi, 2.0f * Pi, color, n);
-        Fan(id, {rr, b}, fr, 0.0f, 0.5f * Pi, color, n);
-        Fan(id, {l, b}, fr, 0.5f * Pi, Pi, color, n);
+        FillPixelSpans(px, rad, color);
         return;
     }
     Reserve(color);
@@ -127,6 +118,38 @@ void UiPainter::FillRoundedRect(const Affine2& m, const Rect& r, float radius, C
     Fan(m, {l + radius, t - radius}, radius, 0.5f * Pi, Pi, color, n);
     Fan(m, {l + radius, b + radius}, radius, Pi, 1.5f * Pi, color, n);
     Fan(m, {rt - radius, b + radius}, radius, 1.5f * Pi, 2.0f * Pi, color, n);
+}
+
+void UiPainter::FillPixelSpans(const SDL_Rect& px, int radius, Color color) {
+    if (px.w <= 0 || px.h <= 0) return;
+    Reserve(color);
+    const auto rad = static_cast<float>(radius);
+    // How far row `row` starts in from the sides (measured at the row's middle).
+    auto inset = [&](int row) {
+        const float y = static_cast<float>(row) + 0.5f;
+        const float dy = y < rad ? rad - y : y > static_cast<float>(px.h) - rad ? y - (static_cast<float>(px.h) - rad) : 0.0f;
+        if (dy <= 0.0f) return 0;
+        return static_cast<int>(std::lround(rad - std::sqrt(std::max(rad * rad - dy * dy, 0.0f))));
+    };
+    auto quad = [&](int x0, int y0, int x1, int y1) {
+        const int base = static_cast<int>(vertices_.size());
+        const auto fx0 = static_cast<float>(x0), fy0 = static_cast<float>(y0), fx1 = static_cast<float>(x1), fy1 = static_cast<float>(y1);
+        vertices_.push_back(V({fx0, fy0}, color));
+        vertices_.push_back(V({fx1, fy0}, color));
+        vertices_.push_back(V({fx1, fy1}, color));
+        vertices_.push_back(V({fx0, fy1}, color));
+        indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    };
+    // Rows with the same span make one quad (the straight middle is one).
+    int start = 0;
+    int current = inset(0);
+    for (int row = 1; row <= px.h; ++row) {
+        const int next = row < px.h ? inset(row) : -1;
+        if (next == current) continue;
+        if (px.w - 2 * current > 0) quad(px.x + current, px.y + start, px.x + px.w - current, px.y + row);
+        start = row;
+        current = next;
+    }
 }
 
 void UiPainter::FillGradient(const Affine2& m, const Rect& r, Color top, Color bottom) {

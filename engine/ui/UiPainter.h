@@ -37,6 +37,9 @@ public:
 private:
     void Reserve(Color color);
     void FillPixels(const SDL_Rect& r, Color color);
+    // A rounded rectangle of whole pixels, row spans batched as quads: no seams
+    // between pieces, whatever fraction of a pixel the element starts at.
+    void FillPixelSpans(const SDL_Rect& px, int radius, Color color);
     void Fan(const Affine2& m, Vec2 center, float radius, float from, float to, Color color, int segments);
 
     SDL_Renderer* renderer_;
