@@ -121,8 +121,7 @@ void UiPainter::FillRoundedRect(const Affine2& m, const Rect& r, float radius, C
 }
 
 void UiPainter::FillPixelSpans(const SDL_Rect& px, int radius, Color color) {
-    if (px.w <= 0 || px.h <= 0) return;
-    Reserve(color);
+    if (px.w <= 0 || px.h <= 0 || color.a == 0) return;
     const auto rad = static_cast<float>(radius);
     // How far row `row` starts in from the sides (measured at the row's middle).
     auto inset = [&](int row) {
@@ -131,25 +130,21 @@ void UiPainter::FillPixelSpans(const SDL_Rect& px, int radius, Color color) {
         if (dy <= 0.0f) return 0;
         return static_cast<int>(std::lround(rad - std::sqrt(std::max(rad * rad - dy * dy, 0.0f))));
     };
-    auto quad = [&](int x0, int y0, int x1, int y1) {
-        const int base = static_cast<int>(vertices_.size());
-        const auto fx0 = static_cast<float>(x0), fy0 = static_cast<float>(y0), fx1 = static_cast<float>(x1), fy1 = static_cast<float>(y1);
-        vertices_.push_back(V({fx0, fy0}, color));
-        vertices_.push_back(V({fx1, fy0}, color));
-        vertices_.push_back(V({fx1, fy1}, color));
-        vertices_.push_back(V({fx0, fy1}, color));
-        indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-    };
-    // Rows with the same span make one quad (the straight middle is one).
+    // Rows with the same span make one rectangle (the straight middle is one).
+    spans_.clear();
     int start = 0;
     int current = inset(0);
     for (int row = 1; row <= px.h; ++row) {
         const int next = row < px.h ? inset(row) : -1;
         if (next == current) continue;
-        if (px.w - 2 * current > 0) quad(px.x + current, px.y + start, px.x + px.w - current, px.y + row);
+        if (px.w - 2 * current > 0) spans_.push_back({px.x + current, px.y + start, px.w - 2 * current, row - start});
         start = row;
         current = next;
     }
+    Flush();  // keeps the drawing order with batched triangles
+    SDL_SetRenderDrawBlendMode(renderer_, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+    SDL_RenderFillRects(renderer_, spans_.data(), static_cast<int>(spans_.size()));
 }
 
 void UiPainter::FillGradient(const Affine2& m, const Rect& r, Color top, Color bottom) {

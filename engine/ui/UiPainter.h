@@ -1,10 +1,11 @@
 #pragma once
 // Draws interface elements given in an element's local space and its matrix
 // to the screen. The software renderer fills rectangles many times faster
-// than triangles, so an element that is not turned is drawn with whole-pixel
-// rectangles (a rounded one as three rectangles and four small corner fans,
-// a gradient as bands), and textures as plain copies; turned elements fall
-// back to triangles through the matrix.
+// than triangles, so an element that is not turned (or turned a quarter) is
+// drawn with whole-pixel rectangles (a rounded one as one rectangle per run
+// of rows of the same width, so no seams show at any scale, a gradient as
+// bands), and textures as plain copies; other turned elements fall back to
+// triangles through the matrix.
 #include <SDL.h>
 
 #include <optional>
@@ -37,13 +38,14 @@ public:
 private:
     void Reserve(Color color);
     void FillPixels(const SDL_Rect& r, Color color);
-    // A rounded rectangle of whole pixels, row spans batched as quads: no seams
-    // between pieces, whatever fraction of a pixel the element starts at.
+    // A rounded rectangle of whole pixels as row spans: no seams between
+    // pieces, whatever fraction of a pixel the element starts at.
     void FillPixelSpans(const SDL_Rect& px, int radius, Color color);
     void Fan(const Affine2& m, Vec2 center, float radius, float from, float to, Color color, int segments);
 
     SDL_Renderer* renderer_;
     std::vector<SDL_Vertex> vertices_;
+    std::vector<SDL_Rect> spans_;
     std::vector<int> indices_;
     bool batchBlends_ = false;
 };
