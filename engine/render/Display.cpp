@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/render/ShapeCache.h"
 
 namespace engine {
 
@@ -51,7 +52,10 @@ std::unique_ptr<Display> Display::Create(const DisplaySettings& s) {
 }
 
 Display::~Display() {
-    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+    if (renderer_ != nullptr) {
+        ShapeCache::Release(renderer_);
+        SDL_DestroyRenderer(renderer_);
+    }
     if (surface_ != nullptr) SDL_FreeSurface(surface_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/ShapeCache.h"
+
 namespace engine {
 namespace {
 
@@ -90,6 +92,18 @@ void UiPainter::FillRoundedRect(const Affine2& m, const Rect& r, float radius, C
         FillPixels({px.x + rad, px.y, px.w - 2 * rad, rad}, color);
         FillPixels({px.x, px.y + rad, px.w, px.h - 2 * rad}, color);
         FillPixels({px.x + rad, px.y + px.h - rad, px.w - 2 * rad, rad}, color);
+        if (SDL_Texture* disc = ShapeCache::For(renderer_).Disc(rad, color)) {
+            // The four corners are the four quarters of one cached disc.
+            Flush();
+            SDL_SetTextureAlphaMod(disc, color.a);
+            const SDL_Rect quarters[4] = {{0, 0, rad, rad}, {rad, 0, rad, rad}, {0, rad, rad, rad}, {rad, rad, rad, rad}};
+            const SDL_Rect corners[4] = {{px.x, px.y, rad, rad},
+                                         {px.x + px.w - rad, px.y, rad, rad},
+                                         {px.x, px.y + px.h - rad, rad, rad},
+                                         {px.x + px.w - rad, px.y + px.h - rad, rad, rad}};
+            for (int i = 0; i < 4; ++i) SDL_RenderCopy(renderer_, disc, &quarters[i], &corners[i]);
+            return;
+        }
         Reserve(color);
         const Affine2 id{};
         const auto fr = static_cast<float>(rad);
@@ -102,6 +116,7 @@ void UiPainter::FillRoundedRect(const Affine2& m, const Rect& r, float radius, C
         Fan(id, {l, b}, fr, 0.5f * Pi, Pi, color, n);
         return;
     }
+    if (DrawTurned(m, r, radius, color)) return;
     Reserve(color);
     const float l = r.x, b = r.y, rt = r.x + r.w, t = r.y + r.h;
     auto quad = [&](float x0, float y0, float x1, float y1) {
@@ -127,6 +142,23 @@ void UiPainter::FillRoundedRect(const Affine2& m, const Rect& r, float radius, C
     Fan(m, {l + radius, t - radius}, radius, 0.5f * Pi, Pi, color, n);
     Fan(m, {l + radius, b + radius}, radius, Pi, 1.5f * Pi, color, n);
     Fan(m, {rt - radius, b + radius}, radius, 1.5f * Pi, 2.0f * Pi, color, n);
+}
+
+bool UiPainter::DrawTurned(const Affine2& m, const Rect& r, float radius, Color color) {
+    const float sx = std::sqrt(m.a * m.a + m.b * m.b);
+    const float sy = std::sqrt(m.c * m.c + m.d * m.d);
+    // On screen (y down) the local x axis points along (a, b): that is a turn of atan2(-b, a).
+    const float degrees = std::atan2(-m.b, m.a) * Rad2Deg;
+    SDL_Point size{0, 0};
+    SDL_Texture* t = ShapeCache::For(renderer_).TurnedRoundedRect(r.w * sx, r.h * sy, radius * PixelScale(m), degrees, color, size);
+    if (t == nullptr) return false;
+    Flush();
+    const Vec2 c = m.Apply({r.x + r.w * 0.5f, r.y + r.h * 0.5f});
+    const SDL_Rect dst{static_cast<int>(std::lround(c.x - static_cast<float>(size.x) * 0.5f)),
+                       static_cast<int>(std::lround(c.y - static_cast<float>(size.y) * 0.5f)), size.x, size.y};
+    SDL_SetTextureAlphaMod(t, color.a);
+    SDL_RenderCopy(renderer_, t, nullptr, &dst);
+    return true;
 }
 
 void UiPainter::FillGradient(const Affine2& m, const Rect& r, Color top, Color bottom) {
@@ -157,6 +189,15 @@ void UiPainter::FillGradient(const Affine2& m, const Rect& r, Color top, Color b
 
 void UiPainter::FillCircle(const Affine2& m, Vec2 center, float radius, Color color) {
     if (color.a == 0 || radius <= 0.0f) return;
+    const int rad = static_cast<int>(std::lround(radius * PixelScale(m)));
+    if (SDL_Texture* disc = rad >= 2 ? ShapeCache::For(renderer_).Disc(rad, color) : nullptr) {
+        Flush();
+        const Vec2 c = m.Apply(center);
+        const SDL_Rect dst{static_cast<int>(std::lround(c.x)) - rad, static_cast<int>(std::lround(c.y)) - rad, 2 * rad, 2 * rad};
+        SDL_SetTextureAlphaMod(disc, color.a);
+        SDL_RenderCopy(renderer_, disc, nullptr, &dst);
+        return;
+    }
     Reserve(color);
     Fan(m, center, radius, 0.0f, 2.0f * Pi, color, Segments(radius * PixelScale(m), 2.0f * Pi));
 }

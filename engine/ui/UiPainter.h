@@ -2,9 +2,10 @@
 // Draws interface elements given in an element's local space and its matrix
 // to the screen. The software renderer fills rectangles many times faster
 // than triangles, so an element that is not turned is drawn with whole-pixel
-// rectangles (a rounded one as three rectangles and four small corner fans,
-// a gradient as bands), and textures as plain copies; turned elements fall
-// back to triangles through the matrix.
+// rectangles (a rounded one as three rectangles and four corners copied from
+// a cached disc, a gradient as bands), and textures as plain copies; a turned
+// rounded shape is a cached turned copy, and only a large one falls back to
+// triangles through the matrix.
 #include <SDL.h>
 
 #include <optional>
@@ -37,6 +38,8 @@ public:
 private:
     void Reserve(Color color);
     void FillPixels(const SDL_Rect& r, Color color);
+    // A turned rounded rectangle from the shape cache; false when too large to cache.
+    bool DrawTurned(const Affine2& m, const Rect& local, float radius, Color color);
     void Fan(const Affine2& m, Vec2 center, float radius, float from, float to, Color color, int segments);
 
     SDL_Renderer* renderer_;
