@@ -18,6 +18,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Paths.h"
 #include "engine/core/World.h"
+#include "engine/render/RenderSystem.h"
 #include "game/persistence/PreferencesManager.h"
 #include "game/race/Game.h"
 #include "game/race/GameUI.h"
@@ -102,6 +103,7 @@ void BM_RaceSceneFrame(benchmark::State& state) {
     rig.FillTo(cars);
     long frames = 0;
     long allocations = 0;
+    const std::uint64_t restoredBefore = rig.app->renderer().RestoredPixels();
     for (auto _ : state) {
         if (rig.game->IsGameOver() || rig.game->CarsCount() < cars) {
             state.PauseTiming();
@@ -114,6 +116,8 @@ void BM_RaceSceneFrame(benchmark::State& state) {
         ++frames;
     }
     state.counters["cars"] = rig.game->CarsCount();
+    state.counters["restored_px/frame"] =
+        static_cast<double>(rig.app->renderer().RestoredPixels() - restoredBefore) / static_cast<double>(std::max(1L, frames));
     Report(state, frames, allocations);
 }
 BENCHMARK(BM_RaceSceneFrame)

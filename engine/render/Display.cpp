@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/render/Damage.h"
 #include "engine/render/ShapeCache.h"
 
 namespace engine {
@@ -54,6 +55,7 @@ std::unique_ptr<Display> Display::Create(const DisplaySettings& s) {
 Display::~Display() {
     if (renderer_ != nullptr) {
         ShapeCache::Release(renderer_);
+        Damage::Release(renderer_);
         SDL_DestroyRenderer(renderer_);
     }
     if (surface_ != nullptr) SDL_FreeSurface(surface_);

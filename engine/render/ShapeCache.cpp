@@ -8,7 +8,7 @@
 namespace engine {
 namespace {
 
-enum Kind { kDisc = 1, kTurned = 2 };
+enum Kind { kDisc = 1, kTurned = 2, kFlat = 3, kPolygon = 4 };
 
 std::map<SDL_Renderer*, std::unique_ptr<ShapeCache>>& Caches() {
     static std::map<SDL_Renderer*, std::unique_ptr<ShapeCache>> caches;
@@ -23,11 +23,15 @@ int WatchDevice(void* /*user*/, SDL_Event* e) {
     return 0;
 }
 
-std::uint32_t Rgb(Color c) { return (static_cast<std::uint32_t>(c.r) << 16) | (static_cast<std::uint32_t>(c.g) << 8) | c.b; }
+// The colour as 0xAARRGGBB.
+std::uint32_t Argb(Color c) {
+    return (static_cast<std::uint32_t>(c.a) << 24) | (static_cast<std::uint32_t>(c.r) << 16) |
+           (static_cast<std::uint32_t>(c.g) << 8) | c.b;
+}
 
-std::uint32_t Pixel(std::uint32_t rgb, float coverage) {
-    const auto a = static_cast<std::uint32_t>(std::clamp(coverage, 0.0f, 1.0f) * 255.0f + 0.5f);
-    return (a << 24) | rgb;
+std::uint32_t Pixel(std::uint32_t argb, float coverage) {
+    const float alpha = static_cast<float>(argb >> 24) * std::clamp(coverage, 0.0f, 1.0f);
+    return (static_cast<std::uint32_t>(alpha + 0.5f) << 24) | (argb & 0xFFFFFFu);
 }
 
 // Signed distance from p to a rounded box of half size (hx, hy) centred on the origin.
@@ -44,7 +48,7 @@ float RoundedBoxDistance(float px, float py, float hx, float hy, float r) {
 std::size_t ShapeCache::KeyHash::operator()(const Key& k) const {
     std::size_t h = static_cast<std::size_t>(k.kind);
     for (const std::size_t v : {static_cast<std::size_t>(k.a), static_cast<std::size_t>(k.b), static_cast<std::size_t>(k.c),
-                                static_cast<std::size_t>(k.angle), static_cast<std::size_t>(k.rgb)}) {
+                                static_cast<std::size_t>(k.angle), static_cast<std::size_t>(k.argb)}) {
         h = h * 1000003u ^ v;
     }
     return h;
@@ -119,9 +123,54 @@ void ShapeCache::Trim() {
     stats_.textures = entries_.size();
 }
 
+SDL_Texture* ShapeCache::Polygon(std::uint64_t id, int w, int h, const std::vector<Vec2>& points, Color color) {
+    if (w < 1 || h < 1 || points.size() < 3) return nullptr;
+    const Key key{kPolygon, static_cast<int>(id & 0x7FFFFFFF), static_cast<int>((id >> 31) & 0x7FFFFFFF), w, h, Argb(color)};
+    if (SDL_Texture* t = Find(key, nullptr)) return t;
+    // Coverage from 4 x 4 samples per pixel; the winding does not matter.
+    pixels_.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0u);
+    float area = 0.0f;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const Vec2& a = points[i];
+        const Vec2& b = points[(i + 1) % points.size()];
+        area += a.x * b.y - b.x * a.y;
+    }
+    const float sign = area < 0.0f ? -1.0f : 1.0f;
+    auto inside = [&](float x, float y) {
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const Vec2& a = points[i];
+            const Vec2& b = points[(i + 1) % points.size()];
+            if (sign * ((b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x)) < 0.0f) return false;
+        }
+        return true;
+    };
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            int hits = 0;
+            for (int sy = 0; sy < 4; ++sy) {
+                for (int sx = 0; sx < 4; ++sx) {
+                    hits += inside(static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) * 0.25f,
+                                   static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) * 0.25f)
+                                ? 1
+                                : 0;
+                }
+            }
+            if (hits > 0) pixels_[static_cast<std::size_t>(y * w + x)] = Pixel(key.argb, static_cast<float>(hits) / 16.0f);
+        }
+    }
+    return Store(key, w, h);
+}
+
+SDL_Texture* ShapeCache::Flat(Color color) {
+    const Key key{kFlat, FlatSize, FlatSize, 0, 0, Argb(color)};
+    if (SDL_Texture* t = Find(key, nullptr)) return t;
+    pixels_.assign(static_cast<std::size_t>(FlatSize) * FlatSize, key.argb);
+    return Store(key, FlatSize, FlatSize);
+}
+
 SDL_Texture* ShapeCache::Disc(int radius, Color color) {
     if (radius < 1) return nullptr;
-    const Key key{kDisc, radius, 0, 0, 0, Rgb(color)};
+    const Key key{kDisc, radius, 0, 0, 0, Argb(color)};
     if (SDL_Texture* t = Find(key, nullptr)) return t;
     const int size = radius * 2;
     pixels_.assign(static_cast<std::size_t>(size) * static_cast<std::size_t>(size), 0u);
@@ -130,7 +179,7 @@ SDL_Texture* ShapeCache::Disc(int radius, Color color) {
         for (int x = 0; x < size; ++x) {
             const float dx = static_cast<float>(x) + 0.5f - r;
             const float dy = static_cast<float>(y) + 0.5f - r;
-            pixels_[static_cast<std::size_t>(y * size + x)] = Pixel(key.rgb, r - std::sqrt(dx * dx + dy * dy) + 0.5f);
+            pixels_[static_cast<std::size_t>(y * size + x)] = Pixel(key.argb, r - std::sqrt(dx * dx + dy * dy) + 0.5f);
         }
     }
     return Store(key, size, size);
@@ -143,7 +192,7 @@ SDL_Texture* ShapeCache::TurnedRoundedRect(float w, float h, float radius, float
     const int ir = std::clamp(static_cast<int>(std::lround(radius)), 0, std::min(iw, ih) / 2);
     int half = static_cast<int>(std::lround(degrees * 2.0f)) % 720;
     if (half < 0) half += 720;
-    const Key key{kTurned, iw, ih, ir, half, Rgb(color)};
+    const Key key{kTurned, iw, ih, ir, half, Argb(color)};
     if (SDL_Texture* t = Find(key, &outSize)) return t;
     const float a = static_cast<float>(half) * 0.5f * Deg2Rad;
     const float ca = std::cos(a);
@@ -164,7 +213,7 @@ SDL_Texture* ShapeCache::TurnedRoundedRect(float w, float h, float radius, float
             const float lx = sx * ca + sy * sa;
             const float ly = -sx * sa + sy * ca;
             const float d = RoundedBoxDistance(lx, ly, fw * 0.5f, fh * 0.5f, static_cast<float>(ir));
-            pixels_[static_cast<std::size_t>(y * bw + x)] = Pixel(key.rgb, 0.5f - d);
+            pixels_[static_cast<std::size_t>(y * bw + x)] = Pixel(key.argb, 0.5f - d);
         }
     }
     outSize = {bw, bh};

@@ -2,9 +2,9 @@
 // Soft-edged shapes rendered once into textures and drawn by copy: the
 // software renderer blends a blended triangle through a temporary surface of
 // its own, so a rounded corner drawn as a fan costs far more than copying
-// the same pixels. The colour is baked in (a tinted copy is slower than the
-// fan); a fade goes through the texture's alpha, so fading makes no new
-// texture. One cache per renderer, bounded in bytes: the least recently used
+// the same pixels. The colour, its alpha included, is baked in (a tinted or
+// alpha-modulated copy is several times slower than a plain one); a fade goes
+// through the texture's alpha modulation, so fading makes no new texture. One cache per renderer, bounded in bytes: the least recently used
 // textures go first.
 #include <SDL.h>
 
@@ -38,12 +38,20 @@ public:
     ShapeCache(const ShapeCache&) = delete;
     ShapeCache& operator=(const ShapeCache&) = delete;
 
+    static constexpr int FlatSize = 128;
+
+    // A FlatSize square of one colour, to tile translucent fills with.
+    SDL_Texture* Flat(Color color);
     // A disc of this radius in pixels, 2r x 2r, centred; null if the renderer refuses.
     SDL_Texture* Disc(int radius, Color color);
     // A w x h rounded rectangle with corner radius r (pixels) turned by a
     // whole number of half degrees (counter-clockwise on screen), in a
     // texture of outSize centred on the shape's centre.
     SDL_Texture* TurnedRoundedRect(float w, float h, float radius, float degrees, Color color, SDL_Point& outSize);
+
+    // A convex polygon (pixels, inside w x h, y down) of one colour, soft-edged;
+    // id names the polygon and its scale: the caller's picture of it.
+    SDL_Texture* Polygon(std::uint64_t id, int w, int h, const std::vector<Vec2>& points, Color color);
 
     void SetBudget(std::size_t bytes);
     [[nodiscard]] const Stats& GetStats() const { return stats_; }
@@ -56,7 +64,7 @@ private:
         int b;
         int c;
         int angle;
-        std::uint32_t rgb;
+        std::uint32_t argb;
         bool operator==(const Key&) const = default;
     };
     struct KeyHash {

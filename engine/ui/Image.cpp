@@ -24,7 +24,7 @@ void Image::Draw(const GraphicDraw& d) {
     } else if (gradient_) {
         d.painter.FillGradient(m, r, Effective(gradient_->top, d.alpha), Effective(gradient_->bottom, d.alpha));
     } else {
-        d.painter.FillRoundedRect(m, r, cornerRadius_, Effective(GetColor(), d.alpha));
+        d.painter.FillRoundedRect(m, r, cornerRadius_, Effective(GetColor(), 1.0f), d.alpha);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/Damage.h"
 #include "engine/render/ShapeCache.h"
 
 namespace engine {
@@ -40,12 +41,31 @@ void UiPainter::Reserve(Color color) {
     batchBlends_ = blends;
 }
 
-void UiPainter::FillPixels(const SDL_Rect& r, Color color) {
-    if (r.w <= 0 || r.h <= 0 || color.a == 0) return;
+void UiPainter::FillPixels(const SDL_Rect& r, Color color, Uint8 fade) {
+    if (r.w <= 0 || r.h <= 0 || color.a == 0 || fade == 0) return;
     Flush();  // keeps the drawing order with batched triangles
+    if (color.a != 255 && fade == 255) {
+        // A steady translucent fill (a dim, a shadow): copies of a cached tile of
+        // the colour blend three times faster than a blended fill.
+        if (SDL_Texture* tile = ShapeCache::For(renderer_).Flat(color)) {
+            SDL_SetTextureAlphaMod(tile, 255);
+            const int size = ShapeCache::FlatSize;
+            for (int y = r.y; y < r.y + r.h; y += size) {
+                for (int x = r.x; x < r.x + r.w; x += size) {
+                    const SDL_Rect part{x, y, std::min(size, r.x + r.w - x), std::min(size, r.y + r.h - y)};
+                    const SDL_Rect src{0, 0, part.w, part.h};
+                    SDL_RenderCopy(renderer_, tile, &src, &part);
+                }
+            }
+            Damage::Note(renderer_, r);
+            return;
+        }
+    }
+    color.a = static_cast<Uint8>((color.a * fade + 127) / 255);
     SDL_SetRenderDrawBlendMode(renderer_, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
     SDL_RenderFillRect(renderer_, &r);
+    Damage::Note(renderer_, r);
 }
 
 void UiPainter::Flush() {
@@ -53,6 +73,7 @@ void UiPainter::Flush() {
     SDL_SetRenderDrawBlendMode(renderer_, batchBlends_ ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
                        static_cast<int>(indices_.size()));
+    Damage::Note(renderer_, vertices_);
     vertices_.clear();
     indices_.clear();
 }
@@ -78,32 +99,37 @@ void UiPainter::Fan(const Affine2& m, Vec2 center, float radius, float from, flo
     }
 }
 
-void UiPainter::FillRoundedRect(const Affine2& m, const Rect& r, float radius, Color color) {
-    if (color.a == 0 || r.w <= 0.0f || r.h <= 0.0f) return;
+void UiPainter::FillRoundedRect(const Affine2& m, const Rect& r, float radius, Color color, float fade) {
+    const auto mod = static_cast<Uint8>(Clamp01(fade) * 255.0f + 0.5f);
+    if (color.a == 0 || mod == 0 || r.w <= 0.0f || r.h <= 0.0f) return;
+    // Drawn as triangles, the colour carries the fade.
+    const Color faded = color.WithAlpha(static_cast<float>(color.a) * static_cast<float>(mod) / (255.0f * 255.0f));
     radius = std::clamp(radius, 0.0f, std::min(r.w, r.h) * 0.5f);
     if (AxisAligned(m)) {
         const SDL_Rect px = PixelRect(m, r);
         const int rad = std::min(static_cast<int>(std::lround(radius * std::min(std::fabs(m.a), std::fabs(m.d)))),
                                  std::min(px.w, px.h) / 2);
         if (rad < 1) {
-            FillPixels(px, color);
+            FillPixels(px, color, mod);
             return;
         }
-        FillPixels({px.x + rad, px.y, px.w - 2 * rad, rad}, color);
-        FillPixels({px.x, px.y + rad, px.w, px.h - 2 * rad}, color);
-        FillPixels({px.x + rad, px.y + px.h - rad, px.w - 2 * rad, rad}, color);
+        FillPixels({px.x + rad, px.y, px.w - 2 * rad, rad}, color, mod);
+        FillPixels({px.x, px.y + rad, px.w, px.h - 2 * rad}, color, mod);
+        FillPixels({px.x + rad, px.y + px.h - rad, px.w - 2 * rad, rad}, color, mod);
         if (SDL_Texture* disc = ShapeCache::For(renderer_).Disc(rad, color)) {
             // The four corners are the four quarters of one cached disc.
             Flush();
-            SDL_SetTextureAlphaMod(disc, color.a);
+            SDL_SetTextureAlphaMod(disc, mod);
             const SDL_Rect quarters[4] = {{0, 0, rad, rad}, {rad, 0, rad, rad}, {0, rad, rad, rad}, {rad, rad, rad, rad}};
             const SDL_Rect corners[4] = {{px.x, px.y, rad, rad},
                                          {px.x + px.w - rad, px.y, rad, rad},
                                          {px.x, px.y + px.h - rad, rad, rad},
                                          {px.x + px.w - rad, px.y + px.h - rad, rad, rad}};
             for (int i = 0; i < 4; ++i) SDL_RenderCopy(renderer_, disc, &quarters[i], &corners[i]);
+            Damage::Note(renderer_, px);
             return;
         }
+        color = faded;
         Reserve(color);
         const Affine2 id{};
         const auto fr = static_cast<float>(rad);
@@ -116,7 +142,8 @@ void UiPainter::FillRoundedRect(const Affine2& m, const Rect& r, float radius, C
         Fan(id, {l, b}, fr, 0.5f * Pi, Pi, color, n);
         return;
     }
-    if (DrawTurned(m, r, radius, color)) return;
+    if (DrawTurned(m, r, radius, color, mod)) return;
+    color = faded;
     Reserve(color);
     const float l = r.x, b = r.y, rt = r.x + r.w, t = r.y + r.h;
     auto quad = [&](float x0, float y0, float x1, float y1) {
@@ -144,7 +171,7 @@ void UiPainter::FillRoundedRect(const Affine2& m, const Rect& r, float radius, C
     Fan(m, {rt - radius, b + radius}, radius, 1.5f * Pi, 2.0f * Pi, color, n);
 }
 
-bool UiPainter::DrawTurned(const Affine2& m, const Rect& r, float radius, Color color) {
+bool UiPainter::DrawTurned(const Affine2& m, const Rect& r, float radius, Color color, Uint8 fade) {
     const float sx = std::sqrt(m.a * m.a + m.b * m.b);
     const float sy = std::sqrt(m.c * m.c + m.d * m.d);
     // On screen (y down) the local x axis points along (a, b): that is a turn of atan2(-b, a).
@@ -156,8 +183,9 @@ bool UiPainter::DrawTurned(const Affine2& m, const Rect& r, float radius, Color 
     const Vec2 c = m.Apply({r.x + r.w * 0.5f, r.y + r.h * 0.5f});
     const SDL_Rect dst{static_cast<int>(std::lround(c.x - static_cast<float>(size.x) * 0.5f)),
                        static_cast<int>(std::lround(c.y - static_cast<float>(size.y) * 0.5f)), size.x, size.y};
-    SDL_SetTextureAlphaMod(t, color.a);
+    SDL_SetTextureAlphaMod(t, fade);
     SDL_RenderCopy(renderer_, t, nullptr, &dst);
+    Damage::Note(renderer_, dst);
     return true;
 }
 
@@ -194,8 +222,9 @@ void UiPainter::FillCircle(const Affine2& m, Vec2 center, float radius, Color co
         Flush();
         const Vec2 c = m.Apply(center);
         const SDL_Rect dst{static_cast<int>(std::lround(c.x)) - rad, static_cast<int>(std::lround(c.y)) - rad, 2 * rad, 2 * rad};
-        SDL_SetTextureAlphaMod(disc, color.a);
+        SDL_SetTextureAlphaMod(disc, 255);
         SDL_RenderCopy(renderer_, disc, nullptr, &dst);
+        Damage::Note(renderer_, dst);
         return;
     }
     Reserve(color);
@@ -215,6 +244,7 @@ void UiPainter::DrawTexture(SDL_Texture* texture, const Affine2& m, const Rect& 
         // Whole pixels: a text drawn at its rendered size stays a 1:1 copy, crisp.
         const SDL_FRect dst{std::round(x), std::round(y), std::round(std::fabs(p1.x - p0.x)), std::round(std::fabs(p1.y - p0.y))};
         SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+        Damage::Note(renderer_, dst);
         return;
     }
     // Turned: copy at the element's size around its centre, rotated.
@@ -227,6 +257,7 @@ void UiPainter::DrawTexture(SDL_Texture* texture, const Affine2& m, const Rect& 
     // The matrix flips y, so its x axis turns clockwise on screen for a counter-clockwise rotation.
     const double angle = static_cast<double>(std::atan2(m.b, m.a) * Rad2Deg);
     SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, angle, nullptr, SDL_FLIP_NONE);
+    Damage::NoteTurned(renderer_, centre.x, centre.y, w, h);
 }
 
 }  // namespace engine

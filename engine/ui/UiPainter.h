@@ -25,8 +25,9 @@ public:
 
     [[nodiscard]] SDL_Renderer* Sdl() const { return renderer_; }
 
-    // radius in local units; the corners follow the matrix.
-    void FillRoundedRect(const Affine2& m, const Rect& local, float radius, Color color);
+    // radius in local units; the corners follow the matrix. fade multiplies
+    // the colour's alpha (a group fading in or out) without baking a new shape.
+    void FillRoundedRect(const Affine2& m, const Rect& local, float radius, Color color, float fade = 1.0f);
     void FillGradient(const Affine2& m, const Rect& local, Color top, Color bottom);
     void FillCircle(const Affine2& m, Vec2 center, float radius, Color color);
     void DrawTexture(SDL_Texture* texture, const Affine2& m, const Rect& local, Color tint);
@@ -37,9 +38,9 @@ public:
 
 private:
     void Reserve(Color color);
-    void FillPixels(const SDL_Rect& r, Color color);
+    void FillPixels(const SDL_Rect& r, Color color, Uint8 fade = 255);
     // A turned rounded rectangle from the shape cache; false when too large to cache.
-    bool DrawTurned(const Affine2& m, const Rect& local, float radius, Color color);
+    bool DrawTurned(const Affine2& m, const Rect& local, float radius, Color color, Uint8 fade);
     void Fan(const Affine2& m, Vec2 center, float radius, float from, float to, Color color, int segments);
 
     SDL_Renderer* renderer_;
