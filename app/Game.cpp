@@ -14,7 +14,6 @@
 #include "engine/core/World.h"
 #include "engine/input/InputScript.h"
 #include "engine/locale/Localization.h"
-#include "game/audio/SoundLibrary.h"
 #include "game/core/Deployment.h"
 #include "game/core/Dev.h"
 #include "game/core/Tools.h"
@@ -89,8 +88,6 @@ int RunGame(const std::vector<std::string>& args) {
 
     engine::Application application(settings);
     if (!application.Init()) return 1;
-    // The tunes take a while: start them now unless nothing will be heard.
-    if (!o.headless) game::SoundLibrary::Preload();
     engine::World& world = application.world();
     engine::Subscription scriptFrames;
     if (script) {
@@ -126,7 +123,6 @@ int RunGame(const std::vector<std::string>& args) {
                       << " time=" << race->GameTime() << " cars=" << race->CarsCount() << "\n";
         }
     }
-    game::SoundLibrary::WaitForTunes();
     return code;
 }
 

@@ -16,6 +16,11 @@ public:
     static void SetDataDir(std::filesystem::path dir);  // empty: back to the default rule
     // Creates the data directory if needed; false (and a log line) when it cannot.
     static bool EnsureDataDir();
+
+    // Things made once and kept to save time later (synthesised sounds):
+    // LANELOOP_CACHE_DIR, else $XDG_CACHE_HOME/laneloop, else ~/.cache/laneloop.
+    static std::filesystem::path CacheDir();
+    static void SetCacheDir(std::filesystem::path dir);  // empty: back to the default rule
 };
 
 }  // namespace engine

@@ -69,6 +69,7 @@ private:
     static inline AudioManager* instance = nullptr;
 
     Clips clips_;
+    int pendingIndex = -1;  // a playlist entry waiting for its tune to be made
     engine::AudioChannel musicAudioSource;
     engine::AudioChannel effectsAudioSource;
     float fadeDuration = 1.0f;
