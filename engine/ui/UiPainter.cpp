@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/render/Damage.h"
+#include "engine/render/ScreenPixels.h"
 #include "engine/render/ShapeCache.h"
 
 namespace engine {
@@ -44,24 +45,12 @@ void UiPainter::Reserve(Color color) {
 void UiPainter::FillPixels(const SDL_Rect& r, Color color, Uint8 fade) {
     if (r.w <= 0 || r.h <= 0 || color.a == 0 || fade == 0) return;
     Flush();  // keeps the drawing order with batched triangles
-    if (color.a != 255 && fade == 255) {
-        // A steady translucent fill (a dim, a shadow): copies of a cached tile of
-        // the colour blend three times faster than a blended fill.
-        if (SDL_Texture* tile = ShapeCache::For(renderer_).Flat(color)) {
-            SDL_SetTextureAlphaMod(tile, 255);
-            const int size = ShapeCache::FlatSize;
-            for (int y = r.y; y < r.y + r.h; y += size) {
-                for (int x = r.x; x < r.x + r.w; x += size) {
-                    const SDL_Rect part{x, y, std::min(size, r.x + r.w - x), std::min(size, r.y + r.h - y)};
-                    const SDL_Rect src{0, 0, part.w, part.h};
-                    SDL_RenderCopy(renderer_, tile, &src, &part);
-                }
-            }
-            Damage::Note(renderer_, r);
-            return;
-        }
-    }
     color.a = static_cast<Uint8>((color.a * fade + 127) / 255);
+    if (color.a != 255 && ScreenPixels::BlendFill(renderer_, r, color)) {
+        // A translucent fill (a dim, a shadow) blended straight into the software screen.
+        Damage::Note(renderer_, r);
+        return;
+    }
     SDL_SetRenderDrawBlendMode(renderer_, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
     SDL_RenderFillRect(renderer_, &r);
