@@ -198,6 +198,9 @@ void BM_WholeRace(benchmark::State& state) {
         std::vector<double> sorted = ms;
         std::sort(sorted.begin(), sorted.end());
         state.counters["max_ms"] = sorted.back();
+        state.counters["slowest_frame"] = static_cast<double>(std::max_element(ms.begin(), ms.end()) - ms.begin());
+        // The first frame draws the still image and the display's strings for the first time.
+        state.counters["max_after_first_ms"] = *std::max_element(ms.begin() + 1, ms.end());
         state.counters["p99_ms"] = sorted[sorted.size() * 99 / 100];
         state.counters["median_ms"] = sorted[sorted.size() / 2];
         state.counters["over_8.3ms"] = static_cast<double>(std::count_if(ms.begin(), ms.end(), [](double v) { return v > 8.3; }));
