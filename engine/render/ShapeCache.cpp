@@ -127,35 +127,39 @@ SDL_Texture* ShapeCache::Polygon(std::uint64_t id, int w, int h, const std::vect
     if (w < 1 || h < 1 || points.size() < 3) return nullptr;
     const Key key{kPolygon, static_cast<int>(id & 0x7FFFFFFF), static_cast<int>((id >> 31) & 0x7FFFFFFF), w, h, Argb(color)};
     if (SDL_Texture* t = Find(key, nullptr)) return t;
-    // Coverage from 4 x 4 samples per pixel; the winding does not matter.
+    // Coverage from the distance to the nearest edge line: exact inside and
+    // along the edges of a convex polygon, soft by a pixel; the winding does not matter.
     pixels_.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0u);
     float area = 0.0f;
     for (std::size_t i = 0; i < points.size(); ++i) {
-        const Vec2& a = points[i];
-        const Vec2& b = points[(i + 1) % points.size()];
-        area += a.x * b.y - b.x * a.y;
+        const Vec2& p = points[i];
+        const Vec2& q = points[(i + 1) % points.size()];
+        area += p.x * q.y - q.x * p.y;
     }
     const float sign = area < 0.0f ? -1.0f : 1.0f;
-    auto inside = [&](float x, float y) {
-        for (std::size_t i = 0; i < points.size(); ++i) {
-            const Vec2& a = points[i];
-            const Vec2& b = points[(i + 1) % points.size()];
-            if (sign * ((b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x)) < 0.0f) return false;
-        }
-        return true;
+    struct Edge {
+        float nx, ny, c;  // outward unit normal; distance = nx * x + ny * y + c
     };
+    std::vector<Edge> edges;
+    edges.reserve(points.size());
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const Vec2& p = points[i];
+        const Vec2& q = points[(i + 1) % points.size()];
+        const float dx = q.x - p.x;
+        const float dy = q.y - p.y;
+        const float len = std::sqrt(dx * dx + dy * dy);
+        if (len <= 0.0f) continue;
+        const float nx = sign * dy / len;
+        const float ny = -sign * dx / len;
+        edges.push_back({nx, ny, -(nx * p.x + ny * p.y)});
+    }
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
-            int hits = 0;
-            for (int sy = 0; sy < 4; ++sy) {
-                for (int sx = 0; sx < 4; ++sx) {
-                    hits += inside(static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) * 0.25f,
-                                   static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) * 0.25f)
-                                ? 1
-                                : 0;
-                }
-            }
-            if (hits > 0) pixels_[static_cast<std::size_t>(y * w + x)] = Pixel(key.argb, static_cast<float>(hits) / 16.0f);
+            const float px = static_cast<float>(x) + 0.5f;
+            const float py = static_cast<float>(y) + 0.5f;
+            float d = -1e9f;
+            for (const Edge& e : edges) d = std::max(d, e.nx * px + e.ny * py + e.c);
+            if (d < 0.5f) pixels_[static_cast<std::size_t>(y * w + x)] = Pixel(key.argb, 0.5f - d);
         }
     }
     return Store(key, w, h);
