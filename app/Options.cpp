@@ -32,13 +32,16 @@ std::string UsageText() {
            "  --size WxH            window or frame size in pixels (default 1080x1920)\n"
            "  --frames N            stop after N frames\n"
            "  --dt SECONDS          fixed frame step (default: real time; headless 1/60)\n"
-           "  --fps N               target frame rate, 30 to 240 (default 60)\n"
+           "  --fps N               fixed target frame rate, 30 to 240 (default: 60, 120 while\n"
+           "                        the race tutorial or a car offer is shown)\n"
            "  --seed N              seed for the random generator\n"
            "  --data-dir DIR        saves, preferences and logs go to DIR\n"
            "  --screenshot FILE     write the last frame as a PNG\n"
-           "  --scene NAME          start in scene NAME\n"
-           "  --track ID            track for the race scene\n"
-           "  --script FILE         scripted input (presses, keys, screenshots, quit)\n"
+           "  --scene NAME          start in scene NAME (Splash, Loader, MainMenu, Game; default Splash)\n"
+           "  --track ID            race on track ID at once (the Game scene)\n"
+           "  --script FILE         scripted input: timed presses, keys, screenshots, quit, and\n"
+           "                        steps (tap, wait, slide, wait-scene, dump-ui); a step that\n"
+           "                        cannot be done ends the run with exit code 3\n"
            "  --autoplay            let a driver hold the cars to avoid crashes\n"
            "  --lang CODE           force the language (en, de)\n"
            "  --help                show this text\n";
@@ -68,7 +71,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                  return false;
              }
          }},
-        {"--fps", [&](const std::string& v) { return ParseNumber(v, o.fps) && o.fps >= 30 && o.fps <= 240; }},
+        {"--fps", [&](const std::string& v) {
+             o.fpsGiven = true;
+             return ParseNumber(v, o.fps) && o.fps >= 30 && o.fps <= 240;
+         }},
         {"--seed", [&](const std::string& v) { o.seedGiven = true; return ParseNumber(v, o.seed); }},
         {"--data-dir", [&](const std::string& v) { o.dataDir = v; return !v.empty(); }},
         {"--screenshot", [&](const std::string& v) { o.screenshot = v; return !v.empty(); }},

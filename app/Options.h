@@ -24,6 +24,7 @@ struct Options {
     std::string language;            // forced language code
     bool autoplay = false;
     int fps = 60;
+    bool fpsGiven = false;           // a fixed rate instead of the game's own rule
     bool help = false;
 };
 

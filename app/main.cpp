@@ -1,9 +1,9 @@
 #include <string>
 #include <vector>
 
-#include "app/Game.h"
+#include "app/Startup.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    return app::RunGame(args);
+    return app::RunLaneloop(args);
 }

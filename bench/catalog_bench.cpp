@@ -5,9 +5,9 @@
 
 #include <filesystem>
 
+#include "game/data/TrackGeometry.h"
 #include "game/progress/Catalogue.h"
 #include "game/progress/CataloguePictures.h"
-#include "game/race/TrackGeometry.h"
 
 namespace {
 

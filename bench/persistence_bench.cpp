@@ -1,6 +1,7 @@
-// Save and load of a large game state (200 tracks, 50 cars), and the main
-// thread's share of a background save.
+// Save and load of a large game state (200 tracks, 50 cars), a load at the
+// save-file size bound, and the main thread's share of a background save.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <filesystem>
@@ -79,6 +80,25 @@ void BM_GameStateLoad(benchmark::State& st) {
     for (auto _ : st) benchmark::DoNotOptimize(game::Storage::Load<GameState>(game::DataManager::FileName, false));
 }
 BENCHMARK(BM_GameStateLoad)->Unit(benchmark::kMicrosecond);
+
+// A save right at the size bound, of the smallest items (the most nodes per
+// byte, so the most memory). maxrss_MB is the process's peak, benchmark included.
+void BM_GameStateLoadAtTheSizeBound(benchmark::State& st) {
+    Scratch scratch;
+    GameState state;
+    state.Cars.push_back("c");
+    const std::size_t one = game::Serializer::ToXml(state).size();
+    state.Cars.push_back("c");
+    const std::size_t perCar = game::Serializer::ToXml(state).size() - one;
+    state.Cars.resize((game::Storage::MaxFileSize - 64 - one) / perCar + 1, "c");
+    game::Storage::Save(game::DataManager::FileName, state, true);
+    for (auto _ : st) benchmark::DoNotOptimize(game::Storage::Load<GameState>(game::DataManager::FileName, false));
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    st.counters["bytes"] = static_cast<double>(std::filesystem::file_size(game::Storage::PathOf(game::DataManager::FileName)));
+    st.counters["maxrss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+BENCHMARK(BM_GameStateLoadAtTheSizeBound)->Unit(benchmark::kMillisecond);
 
 // What SaveDataAsync costs the calling thread: building the bytes and queuing
 // the write. Timed by hand around the call; the write is waited for outside.

@@ -17,9 +17,9 @@
 #include "game/persistence/PreferencesManager.h"
 #include "game/progress/Cars.h"
 #include "game/progress/Tracks.h"
-#include "game/race/CameraManager.h"
-#include "game/race/Game.h"
-#include "game/race/TouchManager.h"
+#include "game/race/scene/CameraManager.h"
+#include "game/race/scene/Game.h"
+#include "game/race/scene/TouchManager.h"
 #include "game/scenes/GameScene.h"
 
 namespace {

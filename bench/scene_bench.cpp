@@ -20,8 +20,8 @@
 #include "engine/core/World.h"
 #include "engine/render/RenderSystem.h"
 #include "game/persistence/PreferencesManager.h"
-#include "game/race/Game.h"
-#include "game/race/GameUI.h"
+#include "game/race/display/GameUI.h"
+#include "game/race/scene/Game.h"
 #include "game/scenes/GameScene.h"
 #include "game/ui/Popup.h"
 

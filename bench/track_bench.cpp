@@ -6,10 +6,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "game/race/CarMotion.h"
-#include "game/race/LaneNetwork.h"
-#include "game/race/TrackGeometry.h"
-#include "game/race/TrackLoader.h"
+#include "game/data/TrackGeometry.h"
+#include "game/data/TrackLoader.h"
+#include "game/race/cars/CarMotion.h"
+#include "game/race/cars/LaneNetwork.h"
 
 namespace {
 
@@ -97,12 +97,12 @@ BENCHMARK(BM_SixCarsMotionFrame)->Unit(benchmark::kNanosecond);
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/Screen.h"
-#include "game/race/CameraManager.h"
-#include "game/race/CarPrefab.h"
-#include "game/race/CarTemplate.h"
-#include "game/race/TrackPrefab.h"
-#include "game/race/TrackRenderers.h"
-#include "game/race/TrackTemplate.h"
+#include "game/race/cars/CarPrefab.h"
+#include "game/race/cars/CarTemplate.h"
+#include "game/race/scene/CameraManager.h"
+#include "game/race/track/TrackPrefab.h"
+#include "game/race/track/TrackRenderers.h"
+#include "game/race/track/TrackTemplate.h"
 
 namespace {
 

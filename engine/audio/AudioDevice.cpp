@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <chrono>
@@ -64,6 +65,28 @@ void Release(int channel, std::uint64_t token) {
 
 }  // namespace mixer
 
+namespace {
+
+extern "C" void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// Without a sound card ALSA prints its own errors (eight lines of "ALSA lib …
+// cannot find card") before SDL gives up; our one line says it better. SDL
+// loads libasound itself, so reach its error handler the same way. The library
+// stays loaded so the handler stays in place.
+void QuietAlsa() {
+    static const bool done = [] {
+        void* alsa = ::dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+        if (alsa == nullptr) return true;
+        using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+        using SetHandler = int (*)(Handler);
+        if (auto* set = reinterpret_cast<SetHandler>(::dlsym(alsa, "snd_lib_error_set_handler"))) set(&IgnoreAlsaError);
+        return true;
+    }();
+    (void)done;
+}
+
+}  // namespace
+
 bool AudioDevice::Open(const AudioDeviceSettings& settings) {
     auto& s = mixer::Get();
     if (s.open) return true;
@@ -71,6 +94,7 @@ bool AudioDevice::Open(const AudioDeviceSettings& settings) {
         Log::Info("Audio: silent by request");
         return false;
     }
+    QuietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Info(std::string("Audio: no audio driver, running silent (") + SDL_GetError() + ")");
         return false;

@@ -78,11 +78,18 @@ void Paths::SetCacheDir(std::filesystem::path dir) {
 }
 
 bool Paths::EnsureDataDir() {
+    std::string error;
+    if (EnsureDataDir(error)) return true;
+    Log::Error(error);
+    return false;
+}
+
+bool Paths::EnsureDataDir(std::string& error) {
     std::error_code ec;
     const auto dir = DataDir();
     std::filesystem::create_directories(dir, ec);
     if (ec) {
-        Log::Error("Cannot create the data directory " + dir.string() + ": " + ec.message());
+        error = "Cannot create the data directory " + dir.string() + ": " + ec.message();
         return false;
     }
     return true;

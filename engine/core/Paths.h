@@ -2,6 +2,7 @@
 // Where the game reads its shipped content and keeps its data (saves,
 // preferences, logs). Both can be pointed elsewhere, for tests and tools.
 #include <filesystem>
+#include <string>
 
 namespace engine {
 
@@ -16,6 +17,9 @@ public:
     static void SetDataDir(std::filesystem::path dir);  // empty: back to the default rule
     // Creates the data directory if needed; false (and a log line) when it cannot.
     static bool EnsureDataDir();
+    // The same without logging: the log itself calls it, and start-up reports
+    // the error its own way.
+    static bool EnsureDataDir(std::string& error);
 
     // Things made once and kept to save time later (synthesised sounds):
     // LANELOOP_CACHE_DIR, else $XDG_CACHE_HOME/laneloop, else ~/.cache/laneloop.

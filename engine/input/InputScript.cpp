@@ -5,9 +5,14 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/UiQuery.h"
 
 namespace engine {
 namespace {
@@ -50,7 +55,25 @@ constexpr Verb kVerbs[] = {
     {"mouse-down", Kind::MouseDown, false, true},   {"mouse-up", Kind::MouseUp, false, true},
     {"mouse-move", Kind::MouseMove, false, true},   {"key", Kind::Key, false, false},
     {"screenshot", Kind::Screenshot, false, false}, {"quit", Kind::Quit, false, false},
+    {"tap", Kind::Tap, false, false},               {"wait", Kind::Wait, false, false},
+    {"slide", Kind::Slide, false, false},           {"wait-scene", Kind::WaitScene, false, false},
+    {"dump-ui", Kind::DumpUi, false, false},        {"wait-time", Kind::WaitTime, false, false},
 };
+
+std::string Seconds(double s) {
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out << s;
+    return out.str();
+}
+
+bool StepOnly(Kind k) { return k >= Kind::Tap; }
+
+std::string Trimmed(const std::string& s) {
+    const auto b = s.find_first_not_of(" \t\r");
+    if (b == std::string::npos) return "";
+    return s.substr(b, s.find_last_not_of(" \t\r") - b + 1);
+}
 
 }  // namespace
 
@@ -74,24 +97,30 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
             error = "line " + std::to_string(lineNo) + ": " + why;
             return std::nullopt;
         };
-        if (w.size() < 3) return fail("expected 'frame N' or 'time S' and an action");
         ScriptAction a;
         a.line = lineNo;
-        if (w[0] == "frame") {
-            if (!ParseLong(w[1], a.frame) || a.frame < 1) return fail("bad frame '" + w[1] + "'");
-        } else if (w[0] == "time") {
-            a.byTime = true;
-            if (!ParseDouble(w[1], a.time) || a.time < 0) return fail("bad time '" + w[1] + "'");
+        a.source = Trimmed(raw);
+        std::size_t next = 0;
+        if (w[0] == "frame" || w[0] == "time") {
+            if (w.size() < 3) return fail("expected 'frame N' or 'time S' and an action");
+            if (w[0] == "frame") {
+                if (!ParseLong(w[1], a.frame) || a.frame < 1) return fail("bad frame '" + w[1] + "'");
+            } else {
+                a.byTime = true;
+                if (!ParseDouble(w[1], a.time) || a.time < 0) return fail("bad time '" + w[1] + "'");
+            }
+            next = 2;
         } else {
-            return fail("expected 'frame' or 'time', not '" + w[0] + "'");
+            a.step = true;
         }
         const Verb* verb = nullptr;
         for (const Verb& v : kVerbs) {
-            if (w[2] == v.name) verb = &v;
+            if (w[next] == v.name) verb = &v;
         }
-        if (verb == nullptr) return fail("unknown action '" + w[2] + "'");
+        if (verb == nullptr) return fail("unknown action '" + w[next] + "'");
+        if (!a.step && StepOnly(verb->kind)) return fail("'" + w[next] + "' is a step: write it without 'frame' or 'time'");
+        ++next;
         a.kind = verb->kind;
-        std::size_t next = 3;
         if (verb->finger) {
             long id = 0;
             if (next >= w.size() || !ParseLong(w[next], id) || id < 0 || id > 1000) return fail("expected a finger id");
@@ -120,9 +149,31 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
             if (a.key == SDLK_UNKNOWN) return fail("unknown key '" + w[next] + "'");
             ++next;
         }
-        if (a.kind == Kind::Screenshot) {
+        if (a.kind == Kind::Screenshot || a.kind == Kind::DumpUi) {
             if (next >= w.size()) return fail("expected a file name");
             a.path = w[next++];
+        }
+        if (a.kind == Kind::Tap || a.kind == Kind::Wait || a.kind == Kind::Slide) {
+            if (next >= w.size()) return fail("expected an element path");
+            a.path = w[next++];
+        }
+        if (a.kind == Kind::WaitScene) {
+            if (next >= w.size()) return fail("expected a scene name");
+            a.path = w[next++];
+        }
+        if ((a.kind == Kind::Wait || a.kind == Kind::WaitScene) && next < w.size()) {
+            if (!ParseDouble(w[next], a.seconds) || a.seconds < 0) return fail("bad seconds '" + w[next] + "'");
+            ++next;
+        }
+        if (a.kind == Kind::WaitTime) {
+            if (next >= w.size() || !ParseDouble(w[next], a.seconds) || a.seconds < 0) return fail("expected seconds");
+            ++next;
+        }
+        if (a.kind == Kind::Slide) {
+            double v = 0;
+            if (next >= w.size() || !ParseDouble(w[next], v)) return fail("expected a slider value");
+            a.value = static_cast<float>(v);
+            ++next;
         }
         if (next != w.size()) return fail("unexpected '" + w[next] + "'");
         script.actions_.push_back(std::move(a));
@@ -150,8 +201,10 @@ bool InputScript::HasQuit() const {
     return false;
 }
 
-InputScriptPlayer::InputScriptPlayer(InputScript script, InputSystem& input)
-    : actions_(script.Actions()), done_(actions_.size(), false), input_(input) {}
+InputScriptPlayer::InputScriptPlayer(InputScript script, InputSystem& input) : input_(input) {
+    for (const auto& a : script.Actions()) (a.step ? steps_ : actions_).push_back(a);
+    done_.assign(actions_.size(), false);
+}
 
 void InputScriptPlayer::Prime(const World& world) {
     primed_ = true;
@@ -166,34 +219,145 @@ void InputScriptPlayer::BeginFrame(World& world) {
 void InputScriptPlayer::AfterLateUpdate(World& world) {
     const auto& clock = world.Clock();
     Inject(clock.frameCount + 1, clock.unscaledTime + static_cast<double>(clock.unscaledDeltaTime));
+    if (failure_.empty() && !afterDraw_ && step_ < steps_.size()) RunStep(world);
+}
+
+void InputScriptPlayer::InjectInput(const ScriptAction& a) {
+    const Vec2 p = a.Point(Screen::Width(), Screen::Height());
+    switch (a.kind) {
+        case Kind::TouchDown: input_.InjectFingerDown(a.id, p); break;
+        case Kind::TouchMove: input_.InjectFingerMove(a.id, p); break;
+        case Kind::TouchUp: input_.InjectFingerUp(a.id, p); break;
+        case Kind::TouchCancel: input_.InjectFingerCancel(a.id); break;
+        case Kind::MouseDown: input_.InjectMouseDown(a.id, p); break;
+        case Kind::MouseUp: input_.InjectMouseUp(a.id, p); break;
+        case Kind::MouseMove: input_.InjectMouseMove(p); break;
+        case Kind::Key: input_.InjectKeyDown(a.key); break;
+        default: break;
+    }
+}
+
+void InputScriptPlayer::NextStep() {
+    ++step_;
+    stepStarted_ = false;
+    tapDown_ = false;
+    tapUp_ = false;
+}
+
+void InputScriptPlayer::Fail(World& world, const std::string& why) {
+    const ScriptAction& a = steps_[step_];
+    std::string visible;
+    std::string others;
+    int shown = 0;
+    for (const auto& e : UiQuery::Visible(world)) {
+        if (!e.interactable) continue;
+        if (shown++ < 40) visible += "\n  " + e.path;
+    }
+    if (shown > 40) visible += "\n  (" + std::to_string(shown - 40) + " more)";
+    failure_ = "script line " + std::to_string(a.line) + " (" + a.source + "): " + why + "; scene '" +
+               SceneManager::ActiveSceneName() + "'; interactable elements:" + (visible.empty() ? " none" : visible);
+}
+
+void InputScriptPlayer::RunStep(World& world) {
+    const ScriptAction& a = steps_[step_];
+    const double now = world.Clock().unscaledTime;
+    if (!stepStarted_) {
+        stepStarted_ = true;
+        stepStart_ = now;
+    }
+    const double waited = now - stepStart_;
+    switch (a.kind) {
+        case Kind::Tap: {
+            // The press went in last frame: the release follows; the step is done once the game saw it.
+            if (tapUp_) {
+                NextStep();
+                return;
+            }
+            if (tapDown_) {
+                input_.InjectFingerUp(ScriptFinger, tapPoint_);
+                tapUp_ = true;
+                return;
+            }
+            const auto elements = UiQuery::Visible(world);
+            if (const UiElement* e = UiQuery::Find(elements, a.path, true)) {
+                tapPoint_ = e->rect.Center();
+                input_.InjectFingerDown(ScriptFinger, tapPoint_);
+                tapDown_ = true;
+            } else if (waited >= TapGraceSeconds) {
+                Fail(world, UiQuery::Find(elements, a.path, false) != nullptr ? "'" + a.path + "' is visible but not interactable"
+                                                                              : "no visible element matches '" + a.path + "'");
+            }
+            return;
+        }
+        case Kind::Wait:
+            if (UiQuery::Find(UiQuery::Visible(world), a.path, false) != nullptr) {
+                NextStep();
+            } else if (waited >= a.seconds) {
+                Fail(world, "'" + a.path + "' did not show within " + Seconds(a.seconds) + " s");
+            }
+            return;
+        case Kind::WaitScene:
+            if (UiQuery::PathMatches(SceneManager::ActiveSceneName(), a.path)) {
+                NextStep();
+            } else if (waited >= a.seconds) {
+                Fail(world, "scene '" + a.path + "' did not start within " + Seconds(a.seconds) + " s");
+            }
+            return;
+        case Kind::Slide: {
+            const auto elements = UiQuery::Visible(world);
+            const UiElement* e = UiQuery::Find(elements, a.path, false);
+            Slider* slider = e != nullptr ? e->object->GetComponent<Slider>() : nullptr;
+            if (slider == nullptr || !slider->IsInteractable()) {
+                Fail(world, e == nullptr ? "no visible element matches '" + a.path + "'" : "'" + a.path + "' is not a live slider");
+                return;
+            }
+            slider->SetValue(a.value);
+            NextStep();
+            return;
+        }
+        case Kind::DumpUi: {
+            std::ofstream out(a.path, std::ios::binary);
+            out << UiQuery::ToJson(UiQuery::Visible(world));
+            if (!out) {
+                Fail(world, "cannot write '" + a.path + "'");
+                return;
+            }
+            NextStep();
+            return;
+        }
+        case Kind::WaitTime:
+            if (waited >= a.seconds) NextStep();
+            return;
+        case Kind::Screenshot:
+        case Kind::Quit: afterDraw_ = true; return;
+        default:
+            InjectInput(a);
+            NextStep();
+            return;
+    }
 }
 
 void InputScriptPlayer::Inject(long nextFrame, double nextTime) {
-    const int w = Screen::Width();
-    const int h = Screen::Height();
     for (std::size_t i = 0; i < actions_.size(); ++i) {
         const ScriptAction& a = actions_[i];
         if (done_[i] || !a.IsInput()) continue;
         const bool due = a.byTime ? a.time <= nextTime + 1e-9 : a.frame <= nextFrame;
         if (!due) continue;
         done_[i] = true;
-        const Vec2 p = a.Point(w, h);
-        switch (a.kind) {
-            case Kind::TouchDown: input_.InjectFingerDown(a.id, p); break;
-            case Kind::TouchMove: input_.InjectFingerMove(a.id, p); break;
-            case Kind::TouchUp: input_.InjectFingerUp(a.id, p); break;
-            case Kind::TouchCancel: input_.InjectFingerCancel(a.id); break;
-            case Kind::MouseDown: input_.InjectMouseDown(a.id, p); break;
-            case Kind::MouseUp: input_.InjectMouseUp(a.id, p); break;
-            case Kind::MouseMove: input_.InjectMouseMove(p); break;
-            case Kind::Key: input_.InjectKeyDown(a.key); break;
-            default: break;
-        }
+        InjectInput(a);
     }
 }
 
 InputScriptPlayer::AfterFrame InputScriptPlayer::FrameDrawn(long frame, double time) {
     AfterFrame out;
+    out.failure = failure_;
+    if (afterDraw_) {
+        const ScriptAction& a = steps_[step_];
+        if (a.kind == Kind::Screenshot) out.screenshots.push_back(a.path);
+        if (a.kind == Kind::Quit) out.quit = true;
+        afterDraw_ = false;
+        NextStep();
+    }
     for (std::size_t i = 0; i < actions_.size(); ++i) {
         const ScriptAction& a = actions_[i];
         if (done_[i] || a.IsInput()) continue;
@@ -207,6 +371,7 @@ InputScriptPlayer::AfterFrame InputScriptPlayer::FrameDrawn(long frame, double t
 }
 
 bool InputScriptPlayer::Finished() const {
+    if (step_ < steps_.size()) return false;
     for (bool d : done_) {
         if (!d) return false;
     }

@@ -15,6 +15,19 @@
 //     frame 90 quit
 // "frame N" is the Nth frame (from 1): the game sees an input in that frame.
 // "time S" is the first frame at or after S seconds of real time.
+//
+// Lines without "frame" or "time" are steps, played one after another as a
+// user would: each starts in the frame after the previous one finished.
+// Besides the actions above they may be
+//     tap PATH                  taps the centre of the visible, interactable element
+//     wait PATH [SECONDS]       until such an element is visible (default 10 s)
+//     slide PATH VALUE          sets a slider to VALUE in its own range
+//     wait-scene NAME [SECONDS] until the scene NAME is active (default 10 s)
+//     dump-ui FILE              writes the visible interface as JSON
+//     wait-time SECONDS         lets the game run (an animation ends) before the next step
+// PATH names an element and, before it, some of its parents, ignoring case
+// (see UiQuery). Waits count unscaled time. A step that cannot be done ends
+// the run: the player reports it as a failure naming the step.
 #include <SDL.h>
 
 #include <optional>
@@ -30,7 +43,10 @@ namespace engine {
 class InputSystem;
 
 struct ScriptAction {
-    enum class Kind { TouchDown, TouchMove, TouchUp, TouchCancel, MouseDown, MouseUp, MouseMove, Key, Screenshot, Quit };
+    enum class Kind {
+        TouchDown, TouchMove, TouchUp, TouchCancel, MouseDown, MouseUp, MouseMove, Key, Screenshot, Quit,
+        Tap, Wait, Slide, WaitScene, DumpUi, WaitTime
+    };
     struct Coord {
         float value = 0.0f;
         bool share = false;  // written as a percentage of the screen
@@ -43,10 +59,14 @@ struct ScriptAction {
     Coord x;
     Coord y;
     SDL_Keycode key = SDLK_UNKNOWN;
-    std::string path;
+    std::string path;    // file, element pattern or scene name
+    double seconds = 10.0;  // timeout of a wait
+    float value = 0.0f;     // slider value
+    bool step = false;      // played in sequence, not at a frame or time
     int line = 0;
+    std::string source;     // the line as written, for messages
 
-    [[nodiscard]] bool IsInput() const { return kind != Kind::Screenshot && kind != Kind::Quit; }
+    [[nodiscard]] bool IsInput() const { return kind < Kind::Screenshot; }
     // The point in pixels on a screen of this size.
     [[nodiscard]] Vec2 Point(int screenWidth, int screenHeight) const;
 };
@@ -80,17 +100,36 @@ public:
     struct AfterFrame {
         std::vector<std::string> screenshots;
         bool quit = false;
+        std::string failure;  // a step that could not be done, and what was visible
     };
     // What the script asks for once frame `frame` (real time `time`) is drawn.
     [[nodiscard]] AfterFrame FrameDrawn(long frame, double time);
     // Every action has been played.
     [[nodiscard]] bool Finished() const;
 
+    // The finger that taps press with.
+    static constexpr int ScriptFinger = 900;
+    // Seconds a tap waits for its element to come in (a screen that is still opening).
+    static constexpr double TapGraceSeconds = 1.0;
+
 private:
     void Inject(long nextFrame, double nextTime);
+    void RunStep(World& world);
+    void Fail(World& world, const std::string& why);
+    void NextStep();
+    void InjectInput(const ScriptAction& a);
 
     std::vector<ScriptAction> actions_;
     std::vector<bool> done_;
+    std::vector<ScriptAction> steps_;
+    std::size_t step_ = 0;
+    bool stepStarted_ = false;
+    double stepStart_ = 0.0;
+    bool tapDown_ = false;
+    bool tapUp_ = false;
+    Vec2 tapPoint_{};
+    bool afterDraw_ = false;  // the current step (screenshot, quit) finishes once the frame is drawn
+    std::string failure_;
     InputSystem& input_;
     bool primed_ = false;
 };

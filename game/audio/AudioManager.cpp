@@ -11,11 +11,7 @@
 namespace game {
 
 void AudioManager::Awake() {
-    if (instance != nullptr && instance != this) {
-        engine::GameObject::Destroy(gameObject());
-        return;
-    }
-    instance = this;
+    if (!ClaimOrDestroy(*this)) return;
     engine::GameObject::DontDestroyOnLoad(gameObject());
     // The tunes are fetched when music first plays (Initialize): a race alone never makes them.
     if (!clips_.touchSound) clips_.touchSound = SoundLibrary::Effects().touch;
@@ -28,7 +24,7 @@ void AudioManager::Awake() {
 }
 
 void AudioManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    Release(*this);
 }
 
 void AudioManager::Update() {

@@ -10,14 +10,14 @@
 #include "engine/audio/AudioChannel.h"
 #include "engine/core/Component.h"
 #include "game/audio/SoundBank.h"
+#include "game/core/SingleInstance.h"
 
 namespace game {
 
-class AudioManager : public engine::Component {
+class AudioManager : public engine::Component, public SingleInstance<AudioManager> {
 public:
     using Callback = std::function<void()>;
 
-    [[nodiscard]] static AudioManager* Instance() { return instance; }
 
     // Where the clips come from: defaults to the game's synthesised library.
     struct Clips {
@@ -66,7 +66,6 @@ private:
     engine::Routine FadeIn();
     void StopFades();
 
-    static inline AudioManager* instance = nullptr;
 
     Clips clips_;
     int pendingIndex = -1;  // a playlist entry waiting for its tune to be made

@@ -10,8 +10,10 @@ namespace game {
 namespace {
 
 int targetFps = App::FpsNormal;
+int fixedFps = 0;
 
 void SetTarget(int fps) {
+    if (fixedFps > 0) fps = fixedFps;
     Dev::Log("Target FPS set to " + std::to_string(fps));
     targetFps = fps;
     if (auto* app = engine::Application::Current()) app->SetTargetFrameRate(fps);
@@ -24,6 +26,10 @@ void App::Initialize() { NormalFPS(); }
 void App::NormalFPS() { SetTarget(FpsNormal); }
 void App::IncreasedFPS() { SetTarget(FpsIncreased); }
 int App::TargetFrameRate() { return targetFps; }
+void App::SetFixedFrameRate(int fps) {
+    fixedFps = fps;
+    SetTarget(fps > 0 ? fps : FpsNormal);
+}
 const engine::Culture& App::GetLanguageCulture() { return engine::Localization::CurrentCulture(); }
 
 }  // namespace game

@@ -16,6 +16,8 @@ public:
     static void NormalFPS();
     static void IncreasedFPS();
     [[nodiscard]] static int TargetFrameRate();
+    // A fixed rate for every screen (the command line's --fps); 0 returns to the rule.
+    static void SetFixedFrameRate(int fps);
     [[nodiscard]] static const engine::Culture& GetLanguageCulture();
 };
 

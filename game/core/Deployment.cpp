@@ -21,9 +21,16 @@ struct Entry {
     const char* requirement;
 };
 
+// Page addresses are checked when opened (only https:// is opened), so a bad one never stops the game.
+bool AnyText(const std::string& /*value*/) { return true; }
+
 const Entry Entries[] = {
     {"AesSecretKey", "LANELOOP_AES_SECRET_KEY", &DeploymentSettings::AesSecretKey, &Deployment::IsValidAesSecretKey,
      "must be 16 ASCII characters"},
+    {"TermsUrl", "LANELOOP_TERMS_URL", &DeploymentSettings::TermsUrl, &AnyText, "must be a text"},
+    {"PrivacyPolicyUrl", "LANELOOP_PRIVACY_POLICY_URL", &DeploymentSettings::PrivacyPolicyUrl, &AnyText, "must be a text"},
+    {"CloudHelpUrl", "LANELOOP_CLOUD_HELP_URL", &DeploymentSettings::CloudHelpUrl, &AnyText, "must be a text"},
+    {"GameDataHelpUrl", "LANELOOP_GAME_DATA_HELP_URL", &DeploymentSettings::GameDataHelpUrl, &AnyText, "must be a text"},
 };
 
 void ApplyFile(const std::filesystem::path& path, bool required, DeploymentSettings& settings,

@@ -1,6 +1,6 @@
 #pragma once
 // Deployment configuration: values that differ between deployments and must
-// not live in code (the save-file key today; service addresses later).
+// not live in code (the save-file key, page addresses; service addresses later).
 //
 // Sources, later ones overriding earlier ones, key by key:
 //   1. <content dir>/config/deployment.json (shipped defaults)
@@ -18,6 +18,11 @@ namespace game {
 struct DeploymentSettings {
     // 16 ASCII characters; empty when no valid value was configured.
     std::string AesSecretKey;
+    // Pages opened in the system browser (only https:// addresses are opened).
+    std::string TermsUrl;
+    std::string PrivacyPolicyUrl;
+    std::string CloudHelpUrl;
+    std::string GameDataHelpUrl;
 };
 
 class Deployment {

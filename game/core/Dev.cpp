@@ -38,7 +38,9 @@ public:
         std::fwrite(line.data(), 1, line.size(), stderr);
         if (!opened_) {
             opened_ = true;
-            if (engine::Paths::EnsureDataDir()) {
+            // The quiet form: the logging one would come back here and wait for this lock.
+            std::string error;
+            if (engine::Paths::EnsureDataDir(error)) {
                 file_ = std::fopen((engine::Paths::DataDir() / "laneloop.log").string().c_str(), "a");
             }
         }
@@ -70,7 +72,11 @@ void Dev::Write(engine::LogLevel level, std::string_view message) {
 }
 
 void Dev::InstallLogSink() {
-    if constexpr (Production) return;
+    if constexpr (Production) {
+        // The engine's own lines too: left alone its default sink would print them.
+        engine::Log::SetSink([](engine::LogLevel, std::string_view) {});
+        return;
+    }
     static LogFileSink* sink = new LogFileSink();  // outlives every logging thread
     engine::Log::SetSink([](engine::LogLevel level, std::string_view text) { (*sink)(level, text); });
 }

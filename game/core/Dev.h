@@ -28,7 +28,9 @@ public:
     static void LogError(std::string_view message) { Write(engine::LogLevel::Error, message); }
 
     // Points the engine log at stderr plus `<data dir>/laneloop.log`, one line
-    // per message: "2026-01-31 12:00:00.123 WARNING text". Does nothing in production.
+    // per message: "2026-01-31 12:00:00.123 WARNING text". In production it
+    // drops every engine line instead: what a player must see, the executable
+    // prints itself.
     static void InstallLogSink();
     // The form of one line, without the newline (time is the local time).
     static std::string FormatLine(engine::LogLevel level, std::string_view message);

@@ -10,6 +10,7 @@
 
 #include "engine/core/Threads.h"
 #include "game/core/Dev.h"
+#include "game/core/Saturate.h"
 #include "game/persistence/PersistenceError.h"
 #include "game/persistence/Storage.h"
 
@@ -260,7 +261,7 @@ void DataManager::SetTrackGames(const std::string& id, std::int32_t games) {
 std::int32_t DataManager::TotalGames() {
     std::int64_t total = 0;
     for (const auto& track : Live().Tracks) total += track.Games;
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(total, 0, INT32_MAX));
+    return std::max(0, SaturateToInt32(total));
 }
 
 bool DataManager::CarExists(const std::string& id) {

@@ -1,5 +1,7 @@
 #include "game/persistence/PreferencesManager.h"
 
+#include <limits>
+
 #include "engine/core/Paths.h"
 #include "engine/services/MemoryPreferenceStore.h"
 #include "engine/services/SqlitePreferenceStore.h"
@@ -23,7 +25,10 @@ void WriteFlag(const char* key, bool value) { PreferencesManager::Store().SetInt
 
 std::optional<int> ReadOptionalInt(const char* key) {
     const auto value = PreferencesManager::Store().GetInt(key);
-    if (!value) return std::nullopt;
+    // Out of range is not a value we wrote: absent (the default), never wrapped.
+    if (!value || *value < std::numeric_limits<int>::min() || *value > std::numeric_limits<int>::max()) {
+        return std::nullopt;
+    }
     return static_cast<int>(*value);
 }
 

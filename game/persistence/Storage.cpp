@@ -48,7 +48,12 @@ private:
 };
 
 void WriteTemp(const std::string& tmp, std::span<const std::uint8_t> bytes) {
-    Fd fd(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+    // Whatever is left at the temp path (a stale file, a planted link) goes first and
+    // the file is created anew: writing through a link would overwrite its target.
+    if (::unlink(tmp.c_str()) != 0 && errno != ENOENT) {
+        throw PersistenceError("Could not remove the stale " + tmp + ": " + ErrnoText(errno));
+    }
+    Fd fd(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (fd.Get() < 0) throw PersistenceError("Could not create " + tmp + ": " + ErrnoText(errno));
     std::size_t done = 0;
     while (done < bytes.size()) {
@@ -78,9 +83,12 @@ bool Exists(const std::string& path) {
 }  // namespace
 
 std::filesystem::path Storage::DataPath() {
-    std::lock_guard lock(PathMutex());
-    if (!CurrentPath()) CurrentPath() = engine::Paths::DataDir();
-    return *CurrentPath();
+    {
+        std::lock_guard lock(PathMutex());
+        if (CurrentPath()) return *CurrentPath();
+    }
+    // Read every time: tools and tests move the data folder between runs.
+    return engine::Paths::DataDir();
 }
 
 void Storage::SetDataPath(std::filesystem::path path) {
@@ -136,15 +144,17 @@ void Storage::SaveBytes(std::string_view name, std::span<const std::uint8_t> con
 }
 
 Bytes Storage::ReadFile(const std::filesystem::path& path) {
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // A link is refused like any other non-regular file (O_NOFOLLOW fails with ELOOP).
+    Fd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
     if (fd.Get() < 0) {
         if (errno == ENOENT) throw FileNotFoundError("Could not find file '" + path.string() + "'");
+        if (errno == ELOOP) throw PersistenceError(path.string() + " is not a regular file (a symbolic link)");
         throw PersistenceError("Could not open " + path.string() + ": " + ErrnoText(errno));
     }
     struct stat st {};
     if (::fstat(fd.Get(), &st) != 0) throw PersistenceError("Could not read " + path.string() + ": " + ErrnoText(errno));
     if (!S_ISREG(st.st_mode)) throw PersistenceError(path.string() + " is not a regular file");
-    constexpr off_t Limit = 64 << 20;  // far beyond any save; refuses to swallow a wrong file
+    constexpr auto Limit = static_cast<off_t>(MaxFileSize);
     if (st.st_size > Limit) throw PersistenceError(path.string() + " is too large to be a save file");
 
     Bytes bytes;

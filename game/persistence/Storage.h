@@ -8,6 +8,9 @@
 //         plus a partial .tmp, or .bkp and .tmp without a main file, or the
 //         new main file.
 //   Load: reads <name> or <name>.bkp, never the .tmp.
+// The .tmp is created anew each time (a stale file or link there is removed
+// first, never written through); a main or backup file that is a link is
+// refused like any other non-regular file.
 //
 // Every failure is thrown (FileNotFoundError when the file is missing,
 // other PersistenceError kinds otherwise); nothing is logged here.
@@ -26,10 +29,14 @@ class Storage {
 public:
     static constexpr std::string_view BackupSuffix = ".bkp";
     static constexpr std::string_view TempSuffix = ".tmp";
+    // The largest file Load reads. An honest save of a big catalogue is a few
+    // tens of KB; anything near this is not a save, and loading it must stay
+    // cheap (well under 100 MB of memory at the bound).
+    static constexpr std::size_t MaxFileSize = std::size_t{4} << 20;
 
-    // The data directory, fixed on first use (engine::Paths::DataDir()).
+    // The data directory: the one set here, else the current engine::Paths::DataDir().
     static std::filesystem::path DataPath();
-    // Tools and tests point it elsewhere; an empty path returns to the default at next use.
+    // Tools and tests point it elsewhere; an empty path follows engine::Paths::DataDir() again.
     static void SetDataPath(std::filesystem::path path);
 
     template <Record T>

@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
+#include "game/data/CarData.h"
 #include "game/progress/Picture.h"
 #include "game/progress/TemplateRef.h"
-#include "game/race/CarData.h"
 
 namespace game {
 

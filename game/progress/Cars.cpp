@@ -9,29 +9,14 @@
 
 namespace game {
 
-namespace {
-
-engine::Ref<Cars>& Live() {
-    static engine::Ref<Cars> instance;
-    return instance;
-}
-
-}  // namespace
-
 Cars::Cars() : cars(Catalogue::Current().cars) {}
 
-Cars* Cars::Instance() { return Live().Get(); }
-
 void Cars::Awake() {
-    if (Cars* live = Live().Get(); live != nullptr && live != this && !live->gameObject().IsDestroyed()) {
-        engine::GameObject::Destroy(gameObject());
-        return;
-    }
-    Live() = this;
+    if (!ClaimOrDestroy(*this)) return;
 }
 
 void Cars::OnDestroy() {
-    if (Live().Get() == this) Live().Reset();
+    Release(*this);
 }
 
 std::vector<Car> Cars::GetFavouriteCars() const { return catalogue_rules::FavouriteCars(cars); }

@@ -6,17 +6,17 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "game/core/SingleInstance.h"
 #include "game/progress/Car.h"
 
 namespace game {
 
-class Cars : public engine::Component {
+class Cars : public engine::Component, public SingleInstance<Cars> {
 public:
     Cars();
 
     std::vector<Car> cars;  // catalogue order
 
-    [[nodiscard]] static Cars* Instance();
 
     [[nodiscard]] const std::vector<Car>& GetAll() const { return cars; }
     // Free or owned cars marked favourite, in catalogue order; a mark on a locked car is ignored.

@@ -7,9 +7,9 @@
 
 #include "engine/core/Paths.h"
 #include "game/core/Dev.h"
+#include "game/data/JsonFields.h"
+#include "game/data/TrackLoader.h"
 #include "game/progress/CataloguePictures.h"
-#include "game/race/JsonFields.h"
-#include "game/race/TrackLoader.h"
 
 namespace game {
 

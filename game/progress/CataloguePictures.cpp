@@ -5,8 +5,8 @@
 #include <functional>
 #include <random>
 
-#include "game/race/CarShape.h"
-#include "game/race/TrackGeometry.h"
+#include "game/data/CarShape.h"
+#include "game/data/TrackGeometry.h"
 
 namespace game {
 

@@ -4,9 +4,9 @@
 // shadow: menus add their own), and the two faces of a star icon.
 #include <memory>
 
+#include "game/data/CarData.h"
+#include "game/data/TrackData.h"
 #include "game/progress/Picture.h"
-#include "game/race/CarData.h"
-#include "game/race/TrackData.h"
 
 namespace game {
 

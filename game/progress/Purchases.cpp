@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "game/core/Dev.h"
-#include "game/core/GameManager.h"
+#include "game/core/Saturate.h"
+#include "game/manager/GameManager.h"
 #include "game/persistence/DataManager.h"
 #include "game/progress/Catalogue.h"
 
@@ -28,14 +28,8 @@ void Purchases::RemoveCoins(std::int32_t coins) {
         manager->RemoveCoins(coins);
         return;
     }
-    if (coins <= 0) {
-        Dev::LogError("Invalid amount of coins");
-        coins = 0;
-    } else if (DataManager::Coins() < coins) {
-        Dev::LogError("Invalid amount of coins: not enough");
-        coins = DataManager::Coins();
-    }
-    DataManager::SetCoins(DataManager::Coins() - coins);
+    // No game manager (tools, tests): the same correction, straight to the save.
+    DataManager::SetCoins(SaturatingAdd(DataManager::Coins(), -std::int64_t{GameManager::CoinsToRemove(coins)}));
     DataManager::SaveDataAsync();
 }
 

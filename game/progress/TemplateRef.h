@@ -1,13 +1,12 @@
 #pragma once
 // Which template the race instantiates for a catalogue item: the name it is
-// registered under with engine::Templates (the race's names, "track:ribbon", "car:pebble") and
+// registered under with engine::Templates ("track:ribbon", "car:pebble") and
 // the content file it is built from. The catalogue only names templates; the
 // race's factories build them.
 #include <filesystem>
 #include <string>
 
-#include "game/race/CarTemplate.h"
-#include "game/race/TrackTemplate.h"
+#include "game/data/TemplateNames.h"
 
 namespace game {
 

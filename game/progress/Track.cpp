@@ -1,5 +1,6 @@
 #include "game/progress/Track.h"
 
+#include "game/core/Saturate.h"
 #include "game/persistence/DataManager.h"
 #include "game/progress/CatalogueRules.h"
 #include "game/progress/Purchases.h"
@@ -23,7 +24,7 @@ bool Track::GameFinished(std::int32_t score) const {
     if (IsPracticeTrack()) return false;
     const std::int32_t best = DataManager::GetTrackScore(id);
     if (best < score) DataManager::SetTrackScore(id, score);
-    DataManager::SetTrackGames(id, DataManager::GetTrackGames(id) + 1);
+    DataManager::SetTrackGames(id, SaturatingAdd(DataManager::GetTrackGames(id), 1));
     return best < score;
 }
 

@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
+#include "game/data/TrackData.h"
 #include "game/progress/Picture.h"
 #include "game/progress/TemplateRef.h"
-#include "game/race/TrackData.h"
 
 namespace game {
 

@@ -8,33 +8,18 @@
 
 namespace game {
 
-namespace {
-
-engine::Ref<Tracks>& Live() {
-    static engine::Ref<Tracks> instance;
-    return instance;
-}
-
-}  // namespace
-
 Tracks::Tracks() {
     const Catalogue& catalogue = Catalogue::Current();
     standardTracks = catalogue.standardTracks;
     practiceTracks = catalogue.practiceTracks;
 }
 
-Tracks* Tracks::Instance() { return Live().Get(); }
-
 void Tracks::Awake() {
-    if (Tracks* live = Live().Get(); live != nullptr && live != this && !live->gameObject().IsDestroyed()) {
-        engine::GameObject::Destroy(gameObject());
-        return;
-    }
-    Live() = this;
+    if (!ClaimOrDestroy(*this)) return;
 }
 
 void Tracks::OnDestroy() {
-    if (Live().Get() == this) Live().Reset();
+    Release(*this);
 }
 
 const Track* Tracks::Get(const std::string& id) const {

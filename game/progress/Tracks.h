@@ -6,18 +6,18 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "game/core/SingleInstance.h"
 #include "game/progress/Track.h"
 
 namespace game {
 
-class Tracks : public engine::Component {
+class Tracks : public engine::Component, public SingleInstance<Tracks> {
 public:
     Tracks();
 
     std::vector<Track> standardTracks;  // catalogue order: easiest first
     std::vector<Track> practiceTracks;
 
-    [[nodiscard]] static Tracks* Instance();
 
     // The first standard track with the id, else the first practice track, else null.
     [[nodiscard]] const Track* Get(const std::string& id) const;

@@ -10,22 +10,23 @@
 #include "game/audio/AudioManager.h"
 #include "game/audio/SoundLibrary.h"
 #include "game/core/Dev.h"
-#include "game/core/GameManager.h"
+#include "game/manager/GameManager.h"
 #include "game/persistence/PreferencesManager.h"
 #include "game/progress/Cars.h"
 #include "game/progress/Catalogue.h"
 #include "game/progress/Tracks.h"
-#include "game/race/Autopilot.h"
-#include "game/race/CameraManager.h"
-#include "game/race/CarButton.h"
-#include "game/race/CarTemplate.h"
-#include "game/race/EffectPlayer.h"
-#include "game/race/Explosion.h"
-#include "game/race/Game.h"
-#include "game/race/ThemeManager.h"
-#include "game/race/TouchManager.h"
-#include "game/race/TrackPalette.h"
-#include "game/race/TrackTemplate.h"
+#include "game/race/cars/Autopilot.h"
+#include "game/race/cars/CarButton.h"
+#include "game/race/cars/CarTemplate.h"
+#include "game/race/scene/CameraManager.h"
+#include "game/race/scene/EffectPlayer.h"
+#include "game/race/scene/Explosion.h"
+#include "game/race/scene/Game.h"
+#include "game/race/scene/ThemeManager.h"
+#include "game/race/scene/TouchManager.h"
+#include "game/race/track/TrackPalette.h"
+#include "game/race/track/TrackTemplate.h"
+#include "game/scenes/Managers.h"
 #include "game/scenes/RaceDisplay.h"
 #include "game/ui/MessagesManager.h"
 #include "game/ui/PopupTemplates.h"
@@ -37,24 +38,6 @@ namespace {
 GameSceneSettings& CurrentSettings() {
     static GameSceneSettings settings;
     return settings;
-}
-
-void EnsureManagers() {
-    if (GameManager::Instance() == nullptr) {
-        auto& managers = engine::GameObject::Create("Managers");
-        managers.AddComponent<GameManager>();
-        managers.AddComponent<AudioManager>();
-        managers.AddComponent<ThemeManager>();
-        managers.AddComponent<MessagesManager>();
-        engine::GameObject::DontDestroyOnLoad(managers);
-    }
-    if (ThemeManager::Instance() == nullptr) {
-        auto& themes = engine::GameObject::Create("ThemeManager");
-        themes.AddComponent<ThemeManager>();
-    }
-    EffectPlayer::SetSink([](const Clip& clip, float volume) {
-        if (AudioManager* audio = AudioManager::Instance()) audio->PlayEffect(clip, volume);
-    });
 }
 
 }  // namespace
@@ -81,7 +64,7 @@ std::vector<std::string> GameScene::RegisterTemplates() {
 }
 
 void GameScene::Build() {
-    EnsureManagers();
+    Managers::Ensure();
     RegisterTemplates();
     // The driver needs no lesson.
     if (CurrentSettings().autoplay) PreferencesManager::SetGameTutorialSeen(true);

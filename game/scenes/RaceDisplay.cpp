@@ -7,6 +7,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/locale/Localization.h"
 #include "engine/render/Mesh2D.h"
 #include "engine/render/Renderer.h"
@@ -16,23 +17,26 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/audio/MusicSwitch.h"
 #include "game/audio/SoundLibrary.h"
-#include "game/audio/SoundsSwitch.h"
-#include "game/race/Countdown.h"
-#include "game/race/CrashFlash.h"
-#include "game/race/GameBackground.h"
-#include "game/race/GameUI.h"
-#include "game/race/LapCounter.h"
-#include "game/race/ManualReleaser.h"
-#include "game/race/PauseMenu.h"
-#include "game/race/ScorePoint.h"
-#include "game/race/TrackViewportArea.h"
-#include "game/race/TutorialPopup.h"
+#include "game/race/display/Countdown.h"
+#include "game/race/display/CrashFlash.h"
+#include "game/race/display/GameBackground.h"
+#include "game/race/display/GameUI.h"
+#include "game/race/display/LapCounter.h"
+#include "game/race/display/ManualReleaser.h"
+#include "game/race/display/PauseMenu.h"
+#include "game/race/display/ScorePoint.h"
+#include "game/race/display/TrackViewportArea.h"
+#include "game/race/display/TutorialPopup.h"
+#include "game/race/scene/Game.h"
+#include "game/ui/BackAction.h"
+#include "game/core/Scene.h"
 #include "game/ui/ControlAnimations.h"
+#include "game/ui/MusicSwitch.h"
 #include "game/ui/Panel.h"
 #include "game/ui/Popup.h"
 #include "game/ui/PopupTemplates.h"
+#include "game/ui/SoundsSwitch.h"
 #include "game/ui/Switch.h"
 #include "game/ui/UIButton.h"
 #include "game/ui/Widgets.h"
@@ -222,6 +226,7 @@ struct PauseParts {
     Popup* popup;
     engine::Button* resume;
     engine::Button* restart;
+    engine::Button* home;
     PauseMenu* menu;
 };
 
@@ -254,21 +259,30 @@ PauseParts BuildPausePopup(GameObject& canvas) {
     SwitchChip(*shell.face, "Sounds", {205.0f, -290.0f}, T("settings.sounds")).AddComponent<SoundsSwitch>();
     auto resume = Widgets::RoundButton("ResumeButton", shell.face, top, {0.0f, -480.0f}, {580.0f, 150.0f},
                                        T("race.resume"), Palette::Primary, Palette::PrimaryDark);
-    auto restart = Widgets::RoundButton("RestartButton", shell.face, top, {0.0f, -670.0f}, {580.0f, 150.0f},
+    // The last row: restart and the way home, side by side.
+    auto& lastRow = Widgets::Placed("LastRow", shell.face, top, {0.0f, -670.0f}, {580.0f, 150.0f});
+    auto restart = Widgets::RoundButton("RestartButton", &lastRow, kCentre, {-147.5f, 0.0f}, {285.0f, 150.0f},
                                         T("race.restart"), Palette::Secondary, Palette::SecondaryDark);
+    auto home = Widgets::RoundButton("HomeButton", &lastRow, kCentre, {147.5f, 0.0f}, {285.0f, 150.0f}, T("race.home"),
+                                     Palette::Quiet, Palette::QuietDark, Palette::Ink);
     resume.uiButton->SetDisableTempOnClick(true);
     restart.uiButton->SetDisableTempOnClick(true);
+    home.uiButton->SetDisableOnClick(true);  // one way home
 
     auto& menu = shell.root->AddComponent<PauseMenu>();
     PauseMenu::Parts parts;
     parts.window = shell.window->GetComponent<engine::RectTransform>();
     parts.title = &titleText;
     parts.resume = resume.object;
-    parts.restart = restart.object->GetComponent<engine::RectTransform>();
+    parts.restart = lastRow.GetComponent<engine::RectTransform>();
     parts.pausedTitle = T("race.paused");
     parts.overTitle = T("race.raceOver");
     menu.SetParts(std::move(parts));
-    return {shell.popup, resume.button, restart.button, &menu};
+    // Escape: resume while the race runs; once it is over, the way out is home.
+    auto& back = shell.root->AddComponent<BackAction>();
+    back.SetButton(resume.button);
+    back.AddButton(home.button);
+    return {shell.popup, resume.button, restart.button, home.button, &menu};
 }
 
 GameObject& TutorialPage(GameObject* face, const char* name, const std::string& title, const std::string& text) {
@@ -403,6 +417,14 @@ RaceDisplay BuildRaceDisplay(GameObject& canvas) {
     pause.restart->OnClick().Add([ref] {
         if (GameUI* g = ref.Get()) g->RestartRace();
     });
+    pause.home->OnClick().Add([] {
+        // The pause stopped time; the menu runs on it.
+        if (Game* game = Game::Instance()) game->Unpause();
+        engine::Time::SetTimeScale(1.0f);
+        Scene::LoadScene("MainMenu");
+    });
+    // Escape during the race opens the pause popup.
+    hudObject.AddComponent<BackAction>().SetButton(hud.pauseButton);
     return {&ui, &releaser};
 }
 

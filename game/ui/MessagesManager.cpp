@@ -12,18 +12,14 @@
 namespace game {
 
 void MessagesManager::Awake() {
-    if (instance != nullptr && instance != this) {
-        engine::GameObject::Destroy(gameObject());
-        return;
-    }
-    instance = this;
+    if (!ClaimOrDestroy(*this)) return;
     PopupTemplates::Register();
     if (messagePrefab.empty()) messagePrefab = std::string(PopupTemplates::MessagePopupName);
     if (waitingPrefab.empty()) waitingPrefab = std::string(PopupTemplates::WaitingPopupName);
 }
 
 void MessagesManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    Release(*this);
 }
 
 std::string MessagesManager::GetText(const Message& message) {

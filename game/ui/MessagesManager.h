@@ -8,6 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "game/core/SingleInstance.h"
 #include "game/ui/Message.h"
 
 namespace engine {
@@ -19,11 +20,10 @@ namespace game {
 class MessagePopup;
 class WaitingPopup;
 
-class MessagesManager : public engine::Component {
+class MessagesManager : public engine::Component, public SingleInstance<MessagesManager> {
 public:
     using Callback = std::function<void()>;
 
-    [[nodiscard]] static MessagesManager* Instance() { return instance; }
 
     // Template names; the game's own (PopupTemplates) by default.
     void SetMessagePrefab(std::string name) { messagePrefab = std::move(name); }
@@ -52,7 +52,6 @@ private:
     [[nodiscard]] static engine::GameObject* FirstCanvas();
     engine::GameObject* Instantiate(const std::string& prefab);
 
-    static inline MessagesManager* instance = nullptr;
 
     std::string messagePrefab;
     std::string waitingPrefab;

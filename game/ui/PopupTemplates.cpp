@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/ui/ActivityIndicator.h"
+#include "game/ui/BackAction.h"
 #include "game/ui/MessagePopup.h"
 #include "game/ui/Panel.h"
 #include "game/ui/Popup.h"
@@ -86,6 +87,7 @@ engine::GameObject& PopupTemplates::BuildMessagePopup(engine::GameObject* parent
     ok.button->OnClick().Add([ref] {
         if (MessagePopup* m = ref.Get()) m->Close();
     });
+    shell.root->AddComponent<BackAction>().SetButton(ok.button);  // Escape reads as OK
     return *shell.root;
 }
 
@@ -121,6 +123,10 @@ engine::GameObject& PopupTemplates::BuildWaitingPopup(engine::GameObject* parent
     ok.button->OnClick().Add([ref] {
         if (WaitingPopup* w = ref.Get()) w->Close();
     });
+    // Escape cancels while a cancel is offered, closes the result; a wait without a cancel ignores it.
+    auto& back = shell.root->AddComponent<BackAction>();
+    back.SetButton(cancel.button);
+    back.AddButton(ok.button);
     return *shell.root;
 }
 

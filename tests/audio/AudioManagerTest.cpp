@@ -8,7 +8,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/services/MemoryPreferenceStore.h"
+#include "engine/core/Scene.h"
 #include "game/audio/AudioManager.h"
+#include "game/shell/MainMenu.h"
 #include "game/persistence/PreferencesManager.h"
 #include "tests/support/WorldFixture.h"
 
@@ -101,6 +103,24 @@ TEST_F(AudioManagerTest, InitializeWhilePlayingDoesNotRestart) {
     am.Initialize(true);
     Run(1.05f);
     am.Initialize(true);
+    EXPECT_EQ(am.PlaylistIndex(), 1);
+}
+
+TEST_F(AudioManagerTest, BackFromARaceTheMenuKeepsTheTuneThatPlays) {
+    AudioManager& am = Make();
+    engine::GameObject::DontDestroyOnLoad(am.gameObject());
+    world.RegisterScene("MainMenu", [] { engine::GameObject::Create("MainMenu").AddComponent<game::MainMenu>(); });
+    world.RegisterScene("Game", [] {});
+    world.LoadSceneNow("MainMenu");
+    Run(0.2f);
+    EXPECT_TRUE(am.IsPlaying());
+    Run(1.0f);
+    ASSERT_EQ(am.PlaylistIndex(), 1);
+    engine::SceneManager::LoadScene("Game");
+    Run(0.2f);
+    engine::SceneManager::LoadScene("MainMenu");
+    Run(0.2f);
+    EXPECT_TRUE(am.IsPlaying());
     EXPECT_EQ(am.PlaylistIndex(), 1);
 }
 

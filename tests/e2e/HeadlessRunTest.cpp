@@ -71,11 +71,14 @@ TEST(HeadlessRun, BadCommandLinesExitWithTwoAndSayWhy) {
         {{"--frames"}, "needs a value"},
         {{"--headless", "--scene", "Nowhere"}, "unknown scene 'Nowhere'"},
     };
+    // Never the player's own data folder (a running game there holds it).
+    const std::string dir = testsupport::MakeTempDir("laneloop-e2e");
     for (const auto& c : cases) {
-        const auto r = RunProgram(GamePath(), c.args);
+        const auto r = RunProgram(GamePath(), c.args, {"LANELOOP_DATA_DIR=" + dir});
         EXPECT_EQ(r.exitCode, 2) << c.args[0];
         EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
     }
+    std::filesystem::remove_all(dir);
 }
 
 TEST(HeadlessRun, HelpListsEveryOption) {

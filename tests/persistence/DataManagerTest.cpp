@@ -273,6 +273,50 @@ TEST_F(DataManagerTest, DamagedMainFiles) {
     }
 }
 
+// The largest honest save is tens of KB; a file beyond the bound is not read into
+// memory at all, and is kept as it was.
+TEST_F(DataManagerTest, SaveFilesAreBoundedInSize) {
+    // A state whose container is exactly `size` bytes: padding rounds the XML up to whole blocks.
+    const auto stateOfSize = [](std::size_t size) {
+        GameState state = StateWithCoins(3);
+        const std::size_t base = game::Serializer::ToXml(state).size();
+        const std::string car(64, 'c');
+        state.Cars.push_back(car);
+        const std::size_t step = game::Serializer::ToXml(state).size() - base;
+        const std::size_t wantXml = size - 1;  // PKCS#7 adds 1..16 bytes
+        state.Cars.resize((wantXml - base) / step, car);
+        state.Cars.back() += std::string(wantXml - game::Serializer::ToXml(state).size(), 'd');
+        return state;
+    };
+    struct Case {
+        const char* what;
+        std::size_t size;
+        DataManager::DataFileStatus status;
+    };
+    const Case cases[] = {
+        {"at the bound", game::Storage::MaxFileSize, DataManager::DataFileStatus::Valid},
+        {"one block above", game::Storage::MaxFileSize + 16, DataManager::DataFileStatus::Corrupted},
+    };
+    for (const auto& c : cases) {
+        const GameState state = stateOfSize(c.size);
+        WriteState(Main(), state);
+        const auto bytes = ReadBytes(Main());
+        ASSERT_EQ(bytes.size(), c.size) << c.what;
+        DataManager::ResetForTests();
+        const auto read = DataManager::ReadDataFile(false);
+        EXPECT_EQ(read.Status, c.status) << c.what << ": " << read.Message;
+        if (c.status == DataManager::DataFileStatus::Valid) {
+            ASSERT_TRUE(read.State) << c.what;
+            EXPECT_EQ(read.State->Cars, state.Cars) << c.what;
+        } else {
+            EXPECT_NE(read.Message.find("too large"), std::string::npos) << c.what << ": " << read.Message;
+            EXPECT_FALSE(DataManager::IsValid()) << c.what;
+            DataManager::SaveData();
+            EXPECT_EQ(ReadBytes(Main()), bytes) << c.what << ": the file was not kept";
+        }
+    }
+}
+
 TEST_F(DataManagerTest, AStaleTempFileIsIgnoredAndReplaced) {
     WriteState(Main(), StateWithCoins(1));
     WriteBytes(Temp(), {9, 9, 9});

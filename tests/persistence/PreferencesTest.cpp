@@ -192,6 +192,34 @@ TEST_F(PreferencesManagerTest, OptionalValues) {
     }
 }
 
+// The store keeps 64-bit integers; an optional integer outside the 32-bit
+// range is not a value we wrote, so it reads as absent instead of wrapping.
+TEST_F(PreferencesManagerTest, OptionalIntegersOutOfRangeReadAsAbsent) {
+    using P = PreferencesManager;
+    struct Case {
+        std::int64_t stored;
+        std::optional<int> reads;
+    };
+    const Case cases[] = {
+        {17, 17},
+        {INT32_MAX, INT32_MAX},
+        {INT32_MIN, INT32_MIN},
+        {4294967313, std::nullopt},  // 2^32 + 17
+        {std::int64_t{INT32_MAX} + 1, std::nullopt},
+        {std::int64_t{INT32_MIN} - 1, std::nullopt},
+    };
+    const std::pair<const char*, std::function<std::optional<int>()>> properties[] = {
+        {"Age", P::Age},
+        {"PrivacyAgeOfConsent", P::PrivacyAgeOfConsent},
+    };
+    for (const auto& [key, get] : properties) {
+        for (const auto& c : cases) {
+            store_->SetInt(key, c.stored);
+            EXPECT_EQ(get(), c.reads) << key << " stored as " << c.stored;
+        }
+    }
+}
+
 TEST_F(PreferencesManagerTest, ActiveTrackText) {
     EXPECT_FALSE(PreferencesManager::ActiveTrack());
     PreferencesManager::SetActiveTrack("desert");

@@ -113,4 +113,33 @@ TEST_F(SaveTool, RefusesABadKeyAndBadUsage) {
     }
 }
 
+// The game refuses to start on a broken configuration; so does the tool, so no
+// save is read or written with a key nobody meant.
+TEST_F(SaveTool, RefusesABrokenOrMissingConfiguration) {
+    const auto good = dir_ / "good.bll";
+    WriteState(good, StateWithCoins(1));
+    const auto xml = dir_ / "state.xml";
+    const std::string text = game::Serializer::ToXml(StateWithCoins(5));
+    WriteBytes(xml, {text.begin(), text.end()});
+    const auto broken = dir_ / "broken.json";
+    const std::string notJson = "{\"AesSecretKey\": ";
+    WriteBytes(broken, {notJson.begin(), notJson.end()});
+    struct Case {
+        std::string config;
+        const char* says;
+    };
+    const Case configs[] = {
+        {(dir_ / "missing.json").string(), "Deployment configuration not found"},
+        {broken.string(), "Deployment configuration is not a JSON object"},
+    };
+    for (const auto& c : configs) {
+        for (const std::string& command : {"check " + Quoted(good), "decode " + Quoted(good), "encode " + Quoted(xml)}) {
+            const Result r = Run(command, "LANELOOP_CONFIG='" + c.config + "'");
+            EXPECT_EQ(r.exit, 2) << command << " with " << c.config;
+            EXPECT_TRUE(r.out.empty()) << command << " wrote: " << r.out;
+            EXPECT_NE(r.err.find(c.says), std::string::npos) << command << ": " << r.err;
+        }
+    }
+}
+
 }  // namespace

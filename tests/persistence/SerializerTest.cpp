@@ -113,6 +113,31 @@ TEST(Serializer, ReaderAcceptsByteOrderMarkUnknownElementsAndMissingFields) {
     EXPECT_TRUE(plain->Cars.empty());
 }
 
+// Kept on purpose (docs/save-format.md): a save damaged only around its root
+// still holds the whole record. The first root and the first element count;
+// a DTD's own entities are never expanded.
+TEST(Serializer, ReaderKeepsTheRecordOfADocumentThatIsNotWellFormedAroundItsRoot) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::int32_t coins;
+    };
+    const Case cases[] = {
+        {"text before the root", "junk " + Doc("<Coins>5</Coins>"), 5},
+        {"text after the root", Doc("<Coins>5</Coins>") + " junk", 5},
+        {"a second root", Doc("<Coins>5</Coins>") + Doc("<Coins>7</Coins>"), 5},
+        {"an element twice", Doc("<Coins>5</Coins><Coins>6</Coins>"), 5},
+    };
+    for (const auto& c : cases) {
+        const auto state = Parse(c.text);
+        ASSERT_TRUE(state) << c.what;
+        EXPECT_EQ(state->Coins, c.coins) << c.what;
+    }
+    const auto entity = Parse("<!DOCTYPE GameState [<!ENTITY e \"expanded\">]>" + Doc("<InstallationId>&e;</InstallationId>"));
+    ASSERT_TRUE(entity);
+    EXPECT_EQ(entity->InstallationId, "&e;");
+}
+
 TEST(Serializer, NilAndAbsentValues) {
     const auto state = Parse(Doc("<Coins xsi:nil=\"true\" /><RewardedVideosWatchedDate xsi:nil=\"true\"/>"));
     ASSERT_TRUE(state);

@@ -6,9 +6,9 @@
 
 #include <csignal>
 
+#include "PersistenceFixture.h"
 #include "game/persistence/PersistenceError.h"
 #include "game/persistence/Storage.h"
-#include "PersistenceFixture.h"
 
 namespace {
 
@@ -113,6 +113,52 @@ TEST_F(StorageTest, LoadsNeverReadTheTempFile) {
     EXPECT_EQ(CoinsIn(Main()), 1);
 }
 
+// Anything already at the temporary path is replaced, never written through.
+TEST_F(StorageTest, ALinkAtTheTempPathIsNotFollowed) {
+    const auto victim = dir_ / "victim";
+    testing_persistence::WriteBytes(victim, {'k', 'e', 'e', 'p'});
+    const auto outside = dir_ / "not-yet-there";
+    for (const auto& target : {victim, outside}) {
+        std::filesystem::remove(Temp());
+        std::filesystem::create_symlink(target, Temp());
+        Storage::Save(Name, StateWithCoins(5), true);
+        EXPECT_EQ(ReadBytes(victim), (std::vector<std::uint8_t>{'k', 'e', 'e', 'p'})) << target;
+        EXPECT_FALSE(std::filesystem::exists(outside)) << target;
+        EXPECT_FALSE(std::filesystem::is_symlink(Main())) << target;
+        EXPECT_EQ(CoinsIn(Main()), 5) << target;
+    }
+}
+
+// A save file that is a link is refused like any other non-regular file, and kept.
+TEST_F(StorageTest, LinkedSaveFilesAreRefused) {
+    const auto real = dir_ / "elsewhere.bll";
+    WriteState(real, StateWithCoins(8));
+    struct Case {
+        const char* what;
+        std::filesystem::path link;
+        std::filesystem::path target;
+        bool backup;
+    };
+    const Case cases[] = {
+        {"main to a good save", Main(), real, false},
+        {"backup to a good save", Backup(), real, true},
+        {"main dangling", Main(), dir_ / "nothing", false},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::create_symlink(c.target, c.link);
+        try {
+            Storage::Load<GameState>(Name, c.backup);
+            ADD_FAILURE() << c.what << ": loaded through the link";
+        } catch (const game::FileNotFoundError&) {
+            ADD_FAILURE() << c.what << ": reported as missing";
+        } catch (const game::PersistenceError& e) {
+            EXPECT_NE(std::string(e.what()).find("not a regular file"), std::string::npos) << c.what << ": " << e.what();
+        }
+        EXPECT_TRUE(std::filesystem::is_symlink(c.link)) << c.what;
+        std::filesystem::remove(c.link);
+    }
+}
+
 TEST_F(StorageTest, DamagedFilesAreNotFileNotFound) {
     testing_persistence::WriteBytes(Main(), {1, 2, 3});
     try {
@@ -136,6 +182,17 @@ TEST_F(StorageTest, CreatesAMissingDataDirectory) {
     Storage::SetDataPath(dir_ / "deeper" / "still");
     Storage::Save(Name, StateWithCoins(4), true);
     EXPECT_EQ(Storage::Load<GameState>(Name, false)->Coins, 4);
+}
+
+// Suites move the data folder between tests in one process: the store must follow.
+TEST_F(StorageTest, WithoutItsOwnFolderFollowsTheCurrentDataFolder) {
+    Storage::SetDataPath({});
+    for (const char* sub : {"first", "second"}) {
+        engine::Paths::SetDataDir(dir_ / sub);
+        EXPECT_EQ(Storage::DataPath(), dir_ / sub);
+        Storage::Save(Name, StateWithCoins(7), true);
+        EXPECT_TRUE(std::filesystem::exists(dir_ / sub / Name)) << sub;
+    }
 }
 
 }  // namespace

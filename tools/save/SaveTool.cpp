@@ -41,9 +41,12 @@ int Fail(const std::string& message) {
     return ExitFailed;
 }
 
-// The key must be usable before anything is read or written.
+// The key must be usable before anything is read or written. Like the game,
+// any configuration error refuses: a broken file may have meant another key.
 bool KeyConfigured() {
-    for (const auto& error : game::Deployment::Errors()) std::cerr << "laneloop-save: " << error << "\n";
+    const auto& errors = game::Deployment::Errors();
+    for (const auto& error : errors) std::cerr << "laneloop-save: " << error << "\n";
+    if (!errors.empty()) return false;
     if (!game::Deployment::IsValidAesSecretKey(game::Deployment::Settings().AesSecretKey)) {
         std::cerr << "laneloop-save: no valid AES key is configured\n";
         return false;

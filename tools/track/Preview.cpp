@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <random>
 
-#include "game/race/CarShape.h"
-#include "game/race/TrackGeometry.h"
-#include "game/race/TrackPalette.h"
+#include "game/data/CarShape.h"
+#include "game/data/TrackGeometry.h"
+#include "game/race/track/TrackPalette.h"
 
 namespace tools {
 

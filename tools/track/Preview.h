@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "game/race/CarData.h"
-#include "game/race/TrackData.h"
+#include "game/data/CarData.h"
+#include "game/data/TrackData.h"
 #include "tools/track/Canvas.h"
 
 namespace tools {

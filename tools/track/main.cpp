@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "engine/core/Paths.h"
-#include "game/race/CarData.h"
-#include "game/race/TrackGeometry.h"
-#include "game/race/TrackLoader.h"
-#include "game/race/TrackSchedule.h"
-#include "game/race/TrackValidator.h"
+#include "game/data/CarData.h"
+#include "game/data/TrackGeometry.h"
+#include "game/data/TrackLoader.h"
+#include "game/data/TrackSchedule.h"
+#include "game/data/TrackValidator.h"
 #include "tools/track/Canvas.h"
 #include "tools/track/Preview.h"
 #include "tools/track/Shot.h"

@@ -1,0 +1,180 @@
+#include "app/Startup.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+
+#include "app/DataFolderLock.h"
+#include "app/GalleryScene.h"
+#include "app/Options.h"
+#include "app/PopupShowcase.h"
+#include "app/TestScene.h"
+#include "engine/app/Application.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/core/Paths.h"
+#include "engine/core/Scene.h"
+#include "engine/core/World.h"
+#include "engine/input/InputScript.h"
+#include "engine/locale/Localization.h"
+#include "game/core/App.h"
+#include "game/core/Deployment.h"
+#include "game/core/Dev.h"
+#include "game/core/Tools.h"
+#include "game/persistence/PreferencesManager.h"
+#include "game/progress/Catalogue.h"
+#include "game/progress/Purchases.h"
+#include "game/progress/Track.h"
+#include "game/race/scene/Game.h"
+#include "game/scenes/GameScene.h"
+#include "game/scenes/ShellScenes.h"
+
+namespace app {
+
+int RunLaneloop(const std::vector<std::string>& args) {
+    const ParseResult parsed = ParseOptions(args);
+    if (!parsed.error.empty()) {
+        std::cerr << "laneloop: " << parsed.error << "\n" << "Try 'laneloop --help'.\n";
+        return 2;
+    }
+    const Options& o = parsed.options;
+    if (o.help) {
+        std::cout << UsageText();
+        return 0;
+    }
+    if (!o.dataDir.empty()) engine::Paths::SetDataDir(o.dataDir);
+    // Saves, preferences and the log live there: without it nothing could be kept.
+    if (std::string error; !engine::Paths::EnsureDataDir(error)) {
+        std::cerr << "laneloop: " << error << "\n";
+        return 1;
+    }
+    // A second game on the same folder would be a second writer of the same save.
+    DataFolderLock folderLock;
+    if (std::string error; folderLock.Acquire(engine::Paths::DataDir(), error) != DataFolderLock::Result::Locked) {
+        if (error.empty()) {
+            std::cerr << "laneloop: the data folder " << engine::Paths::DataDir().string()
+                      << " is in use by another Laneloop; close that one first\n";
+        } else {
+            std::cerr << "laneloop: " << error << "\n";
+        }
+        return 1;
+    }
+    if (!o.language.empty()) engine::Localization::SetLanguage(o.language);
+    // A seed makes a run repeatable: lineups, themes and branch choices.
+    if (o.seedGiven) game::Tools::SetSeed(o.seed);
+    game::Dev::InstallLogSink();
+    // Release builds log nothing: what a player must know is said here, once.
+    if (std::error_code ec; !std::filesystem::is_directory(engine::Paths::ContentDir(), ec)) {
+        std::cerr << "laneloop: content folder not found: " << engine::Paths::ContentDir().string()
+                  << " (set LANELOOP_CONTENT_DIR)\n";
+        return 1;
+    }
+    // A bad deployment value (e.g. a malformed save key) must not touch the player's save.
+    if (!game::Deployment::Errors().empty()) {
+        for (const auto& e : game::Deployment::Errors()) std::cerr << "laneloop: " << e << "\n";
+        return 1;
+    }
+    game::Purchases::ServePaidItems();
+
+    // A race on a named track: the track must be in the catalogue.
+    if (!o.track.empty()) {
+        const game::Catalogue& catalogue = game::Catalogue::Current();
+        bool known = false;
+        for (const auto* list : {&catalogue.standardTracks, &catalogue.practiceTracks}) {
+            for (const auto& t : *list) known = known || t.id == o.track;
+        }
+        if (!known) {
+            std::cerr << "laneloop: unknown track '" << o.track << "'; tracks:";
+            for (const auto* list : {&catalogue.standardTracks, &catalogue.practiceTracks}) {
+                for (const auto& t : *list) std::cerr << " " << t.id;
+            }
+            std::cerr << "\n";
+            return 2;
+        }
+    }
+
+    engine::AppSettings settings;
+    settings.display.headless = o.headless;
+    settings.display.width = o.width;
+    settings.display.height = o.height;
+    settings.targetFps = o.fps;
+    settings.screenshot = o.screenshot;
+    if (o.dt) settings.fixedDt = *o.dt;
+    settings.frames = o.frames;
+    if (o.headless && !o.frames && o.script.empty()) settings.frames = 60;
+
+    std::optional<engine::InputScript> script;
+    if (!o.script.empty()) {
+        std::string error;
+        script = engine::InputScript::Load(o.script, error);
+        if (!script) {
+            std::cerr << "laneloop: " << error << "\n";
+            return 2;
+        }
+    }
+
+    engine::Application application(settings);
+    if (!application.Init()) {
+        std::cerr << "laneloop: could not start the display: " << SDL_GetError() << "\n";
+        return 1;
+    }
+    if (!settings.display.headless && !settings.mute && !engine::AudioDevice::IsOpen()) {
+        std::cerr << "laneloop: no audio device, playing without sound\n";
+    }
+    if (o.fpsGiven) game::App::SetFixedFrameRate(o.fps);
+    engine::World& world = application.world();
+    engine::Subscription scriptFrames;
+    std::string scriptFailure;
+    if (script) {
+        // Headless, a script without quit and without --frames ends after its last action.
+        const bool endWithScript = o.headless && !o.frames && !script->HasQuit();
+        auto& player = world.AddSystem<engine::InputScriptPlayer>(std::move(*script), application.input());
+        player.Prime(world);
+        scriptFrames = application.FrameDrawn().Subscribe([&application, &world, &player, endWithScript, &scriptFailure] {
+            const auto after = player.FrameDrawn(static_cast<long>(world.Clock().frameCount), world.Clock().unscaledTime);
+            for (const auto& path : after.screenshots) application.display().SavePng(path);
+            if (!after.failure.empty() && scriptFailure.empty()) {
+                scriptFailure = after.failure;
+                application.RequestQuit();
+            }
+            if (after.quit || (endWithScript && player.Finished())) application.RequestQuit();
+        });
+    }
+    world.RegisterScene(game::SplashScene::Name, game::SplashScene::Build);
+    world.RegisterScene(game::LoaderScene::Name, game::LoaderScene::Build);
+    world.RegisterScene(game::MainMenuScene::Name, game::MainMenuScene::Build);
+    world.RegisterScene(game::GameScene::Name, game::GameScene::Build);
+    world.RegisterScene("Test", BuildTestScene);
+    world.RegisterScene("gallery", BuildGalleryScene);
+    world.RegisterScene("gallery-popup", BuildGalleryPopupScene);
+    world.RegisterScene("showcase", BuildPopupShowcaseScene);
+    // The splash is the first scene; a track alone asks for a race at once (demos, tests).
+    std::string start = o.scene;
+    if (start.empty()) start = o.track.empty() ? game::SplashScene::Name : game::GameScene::Name;
+    if (!o.track.empty()) game::PreferencesManager::SetActiveTrack(o.track);
+    game::GameScene::SetSettings({o.autoplay});
+    if (!world.HasScene(start)) {
+        std::cerr << "laneloop: unknown scene '" << start << "'\n";
+        return 2;
+    }
+    world.LoadSceneNow(start);
+    int code = application.Run();
+    if (!scriptFailure.empty()) {
+        std::cerr << "laneloop: " << scriptFailure << "\n";
+        code = 3;
+    }
+    // Headless runs report how the race went (tests and benchmarks read it).
+    if (o.headless) {
+        if (const game::Game* race = game::Game::Instance()) {
+            std::cout << "race: track=" << (race->GetCurrentTrack() != nullptr ? race->GetCurrentTrack()->id : "")
+                      << " over=" << (race->IsGameOver() ? "yes" : "no") << " points=" << race->TotalPoints()
+                      << " time=" << race->GameTime() << " cars=" << race->CarsCount() << "\n";
+        }
+        std::cout << "scene: " << world.ActiveSceneName() << "\n";
+    }
+    return code;
+}
+
+}  // namespace app

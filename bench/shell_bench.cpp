@@ -1,0 +1,173 @@
+// The app around the race at 1080 x 1920 on the headless software renderer:
+// main-menu frames (carousel still, carousel moving, a popup open), the first
+// splash frame of a fresh world, and the device time from the splash to a
+// main menu that takes taps (frames paced at 60 per second at most).
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Paths.h"
+#include "engine/core/Scene.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/render/Display.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Screen.h"
+#include "engine/services/MemoryPreferenceStore.h"
+#include "engine/ui/UiQuery.h"
+#include "game/core/Scene.h"
+#include "game/persistence/DataManager.h"
+#include "game/persistence/PreferencesManager.h"
+#include "game/persistence/Storage.h"
+#include "game/scenes/GameScene.h"
+#include "game/scenes/ShellScenes.h"
+#include "game/shell/MainMenu.h"
+#include "game/ui/Popup.h"
+#include "game/ui/menus/MenuUI.h"
+#include "game/ui/menus/StandardTrackSlide.h"
+#include "game/ui/menus/TracksCarousel.h"
+#include "game/ui/menus/UnlockTrackPopup.h"
+
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+
+struct ShellRig {
+    std::unique_ptr<engine::Display> display;
+    std::unique_ptr<engine::World> world;
+    std::filesystem::path data;
+
+    ShellRig() {
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        SDL_InitSubSystem(SDL_INIT_VIDEO);
+        engine::Screen::SetSizeOverride(engine::Vec2{1080.0f, 1920.0f});
+        engine::Paths::SetContentDir(LANELOOP_BENCH_CONTENT_DIR);
+        data = std::filesystem::temp_directory_path() / ("laneloop-shell-bench-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(data);
+        engine::Paths::SetDataDir(data);
+        game::Storage::SetDataPath(data);
+        game::DataManager::ResetForTests();
+        game::PreferencesManager::SetStore(std::make_unique<engine::MemoryPreferenceStore>());
+        game::PreferencesManager::SetGarageTutorialSeen(true);
+        engine::DisplaySettings s;
+        s.headless = true;
+        display = engine::Display::Create(s);
+        NewWorld();
+    }
+    ~ShellRig() {
+        world.reset();
+        display.reset();
+        game::DataManager::WaitForSaves();
+        std::error_code ec;
+        std::filesystem::remove_all(data, ec);
+    }
+    void NewWorld() {
+        if (world) world->DestroyAll();
+        world.reset();
+        game::Scene::ResetForTests();
+        world = std::make_unique<engine::World>();
+        world->AddSystem<engine::InputSystem>();
+        world->AddSystem<engine::RenderSystem>(*display);
+        world->RegisterScene(game::SplashScene::Name, game::SplashScene::Build);
+        world->RegisterScene(game::LoaderScene::Name, game::LoaderScene::Build);
+        world->RegisterScene(game::MainMenuScene::Name, game::MainMenuScene::Build);
+        world->RegisterScene(game::GameScene::Name, [] {});
+    }
+    void Frame(float dt = kDt) {
+        world->Step(dt);
+        world->Render();
+    }
+    void Menu() {
+        world->LoadSceneNow(game::MainMenuScene::Name);
+        for (int i = 0; i < 30; ++i) Frame();
+    }
+    [[nodiscard]] bool MenuTakesTaps() {
+        if (engine::SceneManager::ActiveSceneName() != game::MainMenuScene::Name) return false;
+        return engine::UiQuery::Find(engine::UiQuery::Visible(*world), "garageButton", true) != nullptr;
+    }
+};
+
+ShellRig& Rig() {
+    static ShellRig rig;
+    return rig;
+}
+
+void BM_MainMenuFrameIdle(benchmark::State& state) {
+    ShellRig& rig = Rig();
+    rig.NewWorld();
+    rig.Menu();
+    for (auto _ : state) rig.Frame();
+}
+BENCHMARK(BM_MainMenuFrameIdle)->Unit(benchmark::kMillisecond);
+
+void BM_MainMenuFrameCarouselMoving(benchmark::State& state) {
+    ShellRig& rig = Rig();
+    rig.NewWorld();
+    rig.Menu();
+    game::TracksCarousel* carousel = game::MainMenu::Instance()->GetTracksCarousel();
+    int target = 1;
+    for (auto _ : state) {
+        if (!carousel->Moving()) {
+            target = target == 1 ? 3 : 1;
+            carousel->SetCenter(target, true);
+        }
+        rig.Frame();
+    }
+}
+BENCHMARK(BM_MainMenuFrameCarouselMoving)->Unit(benchmark::kMillisecond);
+
+void BM_MainMenuFramePopupOpen(benchmark::State& state) {
+    ShellRig& rig = Rig();
+    rig.NewWorld();
+    rig.Menu();
+    game::TracksCarousel* carousel = game::MainMenu::Instance()->GetTracksCarousel();
+    for (auto* slide : carousel->Slides()) {
+        if (auto* standard = dynamic_cast<game::StandardTrackSlide*>(slide); standard != nullptr && standard->GetTrack().price > 0) {
+            standard->UnlockTrack();
+            break;
+        }
+    }
+    for (int i = 0; i < 30; ++i) rig.Frame();
+    for (auto _ : state) rig.Frame();
+}
+BENCHMARK(BM_MainMenuFramePopupOpen)->Unit(benchmark::kMillisecond);
+
+void BM_FirstSplashFrame(benchmark::State& state) {
+    ShellRig& rig = Rig();
+    for (auto _ : state) {
+        state.PauseTiming();
+        rig.NewWorld();
+        state.ResumeTiming();
+        rig.world->LoadSceneNow(game::SplashScene::Name);
+        rig.Frame();
+    }
+}
+BENCHMARK(BM_FirstSplashFrame)->Unit(benchmark::kMillisecond);
+
+// Device time: each frame takes its real cost, but never less than a 60 Hz frame.
+void BM_SplashToInteractiveMenu(benchmark::State& state) {
+    ShellRig& rig = Rig();
+    for (auto _ : state) {
+        rig.NewWorld();
+        rig.world->LoadSceneNow(game::SplashScene::Name);
+        double device = 0.0;
+        float dt = kDt;
+        for (int i = 0; i < 600 && !rig.MenuTakesTaps(); ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            rig.Frame(dt);
+            const double cost = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            dt = static_cast<float>(std::max(cost, static_cast<double>(kDt)));
+            device += static_cast<double>(dt);
+        }
+        state.SetIterationTime(device);
+    }
+}
+BENCHMARK(BM_SplashToInteractiveMenu)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace

@@ -1,0 +1,164 @@
+#include "game/manager/GameManager.h"
+
+#include "engine/core/GameObject.h"
+#include "game/core/Dev.h"
+#include "game/core/Saturate.h"
+#include "game/persistence/DataManager.h"
+#include "game/ui/MessagesManager.h"
+
+namespace game {
+
+void GameManager::Awake() {
+    if (!ClaimOrDestroy(*this)) return;
+    engine::GameObject::DontDestroyOnLoad(gameObject());
+}
+
+void GameManager::OnDestroy() {
+    Release(*this);
+}
+
+void GameManager::AddCoins(std::int32_t coins) {
+    if (coins <= 0) {
+        Dev::LogError("Invalid amount of coins");
+        coins = 0;
+    }
+    ModifyCoins(coins);
+}
+
+std::int32_t GameManager::CoinsToRemove(std::int32_t coins) {
+    if (coins <= 0) {
+        Dev::LogError("Invalid amount of coins");
+        return 0;
+    }
+    if (DataManager::Coins() < coins) {
+        Dev::LogError("Invalid amount of coins: not enough");
+        return DataManager::Coins();
+    }
+    return coins;
+}
+
+// Negated in 64 bits: the whole of the lowest balance does not fit an int32 once negated.
+void GameManager::RemoveCoins(std::int32_t coins) { ModifyCoins(-std::int64_t{CoinsToRemove(coins)}); }
+
+void GameManager::ModifyCoins(std::int64_t change) {
+    const std::int32_t before = DataManager::Coins();
+    const std::int32_t after = SaturatingAdd(before, change);
+    DataManager::SetCoins(after);
+    DataManager::SaveDataAsync();
+    // The change the balance really made (held at the limits).
+    if (onCoinsUpdated.HasListeners()) onCoinsUpdated.Raise(SaturateToInt32(std::int64_t{after} - before));
+    // Analytics.UserCoins joins here when analytics lands.
+}
+
+void GameManager::AddAction(Action action) { mainThreadActions.Post(std::move(action)); }
+
+void GameManager::AddMessage(const engine::Message& message, bool relevant) {
+    if (displayMessages || relevant) messagesQueue.push_back(message);
+}
+
+void GameManager::Update() {
+    // Actions added by a running action run in this frame too.
+    while (mainThreadActions.Pending() > 0) mainThreadActions.Drain();
+    if (displayMessages && !displayingMessage && !messagesQueue.empty()) ShowNextMessage();
+}
+
+void GameManager::ShowNextMessage() {
+    displayingMessage = true;
+    const engine::Message message = messagesQueue.front();
+    messagesQueue.pop_front();
+    engine::Ref<GameManager> self(this);
+    Action onClose = [self] {
+        if (GameManager* gm = self.Get()) gm->displayingMessage = false;
+    };
+    if (messageShower_) {
+        messageShower_(message, std::move(onClose));
+    } else if (MessagesManager* mm = MessagesManager::Instance()) {
+        mm->ShowMessage(message, std::move(onClose));
+    } else {
+        Dev::LogWarning("No message display for " + message.Key());
+        onClose();
+    }
+}
+
+void GameManager::Initialize() {
+    if (initialized) {
+        Dev::LogWarning("Already initialized");
+        return;
+    }
+    Dev::Log("Initializing Cloud Save (async)");
+    if (services_.cloudSave) services_.cloudSave();
+    Dev::Log("Initializing Firebase (async)");
+    engine::Ref<GameManager> self(this);
+    // Completion actions come back through the main-thread queue, whether the step failed or not.
+    Action afterHosted = [self] {
+        GameManager* gm = self.Get();
+        if (gm == nullptr) return;
+        gm->AddAction([self] {
+            GameManager* g = self.Get();
+            if (g == nullptr) return;
+            Dev::Log("Initializing Remote Config (async)");
+            Action afterConfig = [self] {
+                if (GameManager* g2 = self.Get()) {
+                    g2->AddAction([self] {
+                        GameManager* g3 = self.Get();
+                        if (g3 == nullptr) return;
+                        Dev::Log("Initializing ads");
+                        if (g3->services_.ads) g3->services_.ads();
+                    });
+                }
+            };
+            if (g->services_.remoteConfig) {
+                g->services_.remoteConfig(std::move(afterConfig));
+            } else {
+                afterConfig();
+            }
+            Dev::Log("Initializing Analytics");
+            if (g->services_.analytics) g->services_.analytics();
+            Dev::Log("Initializing Crashlytics");
+            if (g->services_.crashReports) g->services_.crashReports();
+        });
+    };
+    if (services_.hostedServices) {
+        services_.hostedServices(std::move(afterHosted));
+    } else {
+        afterHosted();
+    }
+    initialized = true;
+}
+
+bool GameManager::IsNewInstallation() const {
+    if (DataManager::Coins() != DataManager::InitialCoins) return false;
+    if (!paidItems_) return true;
+    const PaidItems paid = paidItems_();
+    for (const auto& track : paid.tracks) {
+        if (DataManager::TrackExists(track)) return false;
+    }
+    for (const auto& car : paid.cars) {
+        if (DataManager::CarExists(car)) return false;
+    }
+    return true;
+}
+
+void GameManager::TriggerVisualEvents() {
+    if (onCoinsUpdated.HasListeners()) onCoinsUpdated.Raise(std::nullopt);
+    if (onTracksUpdated.HasListeners()) onTracksUpdated.Raise();
+    if (onCarsUpdated.HasListeners()) onCarsUpdated.Raise();
+}
+
+void GameManager::RunInNextFrame(Action action) { StartRoutine(NextFrameRoutine(std::move(action))); }
+
+engine::Routine GameManager::NextFrameRoutine(Action action) {
+    co_await engine::NextFrame();
+    if (action) action();
+}
+
+void GameManager::OnApplicationPause(bool paused) {
+    if (paused) {
+        if (saveAtExit) DataManager::SaveData();
+        // CloudSaveManager notes the time here when cloud save lands.
+    } else if (services_.refreshRemoteConfig) {
+        services_.refreshRemoteConfig();
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,61 @@
+#include "game/race/display/ScorePoint.h"
+
+#include <cmath>
+
+#include "engine/anim/Curve.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace game {
+
+void ScorePoint::SetNumber(int number) {
+    if (scoreText == nullptr) return;
+    std::string text(1, '+');
+    text.append(std::to_string(number));
+    scoreText->SetText(std::move(text));
+}
+
+engine::Vec2 ScorePoint::MarkerPosition(const engine::Transform& checkpoint, bool pointOnOtherSide) {
+    // |z| of the rotation's quaternion: sin of half the angle.
+    const float a = std::fabs(std::sin(checkpoint.Rotation() * engine::Deg2Rad * 0.5f)) * 0.55f;
+    const engine::Vec2 offset = pointOnOtherSide ? engine::Vec2{a - 1.25f, -0.1f} : engine::Vec2{0.75f - a, -0.1f};
+    return checkpoint.Position() + offset;
+}
+
+void ScorePoint::Awake() {
+    rect = gameObject().GetComponent<engine::RectTransform>();
+    group = gameObject().GetComponent<engine::CanvasGroup>();
+    Place();
+}
+
+void ScorePoint::LateUpdate() {
+    age += engine::Time::DeltaTime();
+    if (age >= Lifetime) {
+        engine::GameObject::Destroy(gameObject());
+        return;
+    }
+    Place();
+}
+
+void ScorePoint::Place() {
+    const float t = engine::Clamp01(age / Lifetime);
+    static const engine::Curve pop = engine::Curve::BackOut();
+    const float scale = 0.4f + 0.6f * pop.Evaluate(engine::Clamp01(t * 4.0f));
+    transform().SetLocalScale(scale);
+    if (group != nullptr) group->SetAlpha(t < 0.6f ? 1.0f : 1.0f - (t - 0.6f) / 0.4f);
+    const engine::Camera* camera = engine::Camera::Main();
+    if (rect == nullptr || camera == nullptr) return;
+    const engine::Transform* parent = transform().Parent();
+    const auto* container = parent != nullptr ? parent->gameObject().GetComponent<engine::RectTransform>() : nullptr;
+    if (container == nullptr) return;
+    const engine::Vec2 local = container->ScreenToLocal(camera->WorldToScreenPoint(worldPosition));
+    rect->SetAnchor({0.5f, 0.5f});
+    rect->SetAnchoredPosition(local + engine::Vec2{0.0f, 70.0f * t});
+}
+
+}  // namespace game

@@ -1,0 +1,126 @@
+#pragma once
+// Runs one race in the race scene: fits the scene to the screen, copies the
+// active track, places and releases the cars of the lineup one by one, counts
+// points by the number of cars on the track, ends the race on the first crash
+// and restarts it in the same scene. The display, the cars and the popups
+// listen to its three events.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Object.h"
+#include "engine/core/Templates.h"
+#include "game/race/scene/RaceController.h"
+
+namespace engine {
+class AudioClip;
+}
+
+namespace game {
+
+class CarPrefab;
+class GameUI;
+class ManualReleaser;
+class Track;
+class TrackPrefab;
+
+class Game : public engine::Component, public IRaceController {
+public:
+    using Clip = std::shared_ptr<const engine::AudioClip>;
+
+    // Seconds a car waits on the start lane when another car is already out.
+    static constexpr float ReleaseWait = 2.0f;
+    // World units every released car must keep from the start for the next car to leave.
+    static constexpr float ReleaseClearance = 2.5f;
+
+    [[nodiscard]] static Game* Instance();
+    static engine::Event<>& OnCrash() { return RaceController::OnCrash(); }
+    static engine::Event<>& OnGameFinished() { return onGameFinished; }
+    static engine::Event<>& OnGameRestart() { return onGameRestart; }
+
+    // Scene wiring (what an editor would have set).
+    void SetGameUI(GameUI* ui) { gameUI = ui; }
+    void SetManualReleaser(ManualReleaser* releaser) { manualReleaser = releaser; }
+    void SetExplosionPrefab(engine::Template prefab) { explosionPrefab = std::move(prefab); }
+    void SetDesignRatio(float ratio) { designRatio = ratio; }
+    void SetSounds(Clip crash, Clip lap, Clip gameOverClip) {
+        crashSound = std::move(crash);
+        lapSound = std::move(lap);
+        gameOverSound = std::move(gameOverClip);
+    }
+
+    void PrepareGame();
+    void StartGame();
+    void ReleaseCar();
+    void PositionCar(bool release);
+    void Point(engine::Transform& checkpoint, bool pointOnOtherSide) override;
+    void Crashed(const engine::ContactPoint2D& contactPoint) override;
+    void Restart();
+    void Pause() { StopTime(); }
+    void Unpause() { ResumeTime(); }
+    static void StopTime();
+    static void ResumeTime();
+    [[nodiscard]] std::int32_t TotalPoints() const;
+    [[nodiscard]] const Track* GetCurrentTrack() const { return track; }
+    void FitScreen();
+    void StartTimer();
+    void StopTimer();
+
+    [[nodiscard]] bool IsGameOver() const override { return gameOver; }
+    [[nodiscard]] int CarsCount() const { return static_cast<int>(cars.size()); }
+    [[nodiscard]] std::int32_t GameTime() const { return gameTime; }
+    [[nodiscard]] const std::map<std::int32_t, std::int32_t>& PointsPerCar() const { return pointsPerCar; }
+    [[nodiscard]] bool IsPracticeTrack() const { return isPracticeTrack; }
+    [[nodiscard]] TrackPrefab* GetTrackPrefab() const { return trackPrefab.Get(); }
+    // Released cars in order of release (entries of destroyed cars are gone).
+    [[nodiscard]] std::vector<CarPrefab*> Cars() const;
+    // The same into a list the caller keeps (cleared first).
+    void Cars(std::vector<CarPrefab*>& out) const;
+    [[nodiscard]] CarPrefab* EnteringCar() const { return enteringCar.Get(); }
+    [[nodiscard]] const std::vector<std::string>& CarRange() const { return carRange; }
+    [[nodiscard]] int CarIndex() const { return carIndex; }
+    [[nodiscard]] float DesignRatio() const { return designRatio; }
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    engine::Routine ReleaseCarWhenReady();
+    engine::Routine Timer();
+    engine::Routine GameOver();
+    [[nodiscard]] bool EnteringCarClear() const;
+    [[nodiscard]] bool AnyCarReleased() const;
+
+    static inline engine::Event<> onGameFinished;
+    static inline engine::Event<> onGameRestart;
+
+    GameUI* gameUI = nullptr;
+    ManualReleaser* manualReleaser = nullptr;
+    engine::Template explosionPrefab;
+    float designRatio = 0.5625f;
+    Clip crashSound;
+    Clip lapSound;
+    Clip gameOverSound;
+
+    const Track* track = nullptr;
+    engine::Ref<TrackPrefab> trackPrefab;
+    std::vector<std::string> carRange;  // template names, lineup order
+    std::vector<engine::Ref<CarPrefab>> cars;
+    engine::Ref<CarPrefab> enteringCar;
+    int carIndex = 0;
+    std::map<std::int32_t, std::int32_t> pointsPerCar;
+    bool gameOver = false;
+    bool isPracticeTrack = false;
+    engine::RoutineHandle releasingCar;
+    std::int32_t gameTime = 0;
+    engine::RoutineHandle timer;
+    engine::RoutineHandle gameOverRoutine;
+    bool duplicate = false;
+};
+
+}  // namespace game

@@ -1,0 +1,10 @@
+#include "game/race/scene/RaceController.h"
+
+namespace game {
+
+engine::Event<>& RaceController::OnCrash() {
+    static engine::Event<> event;
+    return event;
+}
+
+}  // namespace game

@@ -1,0 +1,32 @@
+#include "game/scenes/Managers.h"
+
+#include "engine/core/GameObject.h"
+#include "game/audio/AudioManager.h"
+#include "game/manager/GameManager.h"
+#include "game/race/scene/EffectPlayer.h"
+#include "game/race/scene/ThemeManager.h"
+#include "game/shell/DesktopKeys.h"
+#include "game/ui/MessagesManager.h"
+
+namespace game {
+
+void Managers::Ensure() {
+    if (GameManager::Instance() == nullptr) {
+        auto& managers = engine::GameObject::Create("Managers");
+        managers.AddComponent<GameManager>();
+        managers.AddComponent<AudioManager>();
+        managers.AddComponent<ThemeManager>();
+        managers.AddComponent<MessagesManager>();
+        managers.AddComponent<DesktopKeys>();
+        engine::GameObject::DontDestroyOnLoad(managers);
+    }
+    if (ThemeManager::Instance() == nullptr) {
+        auto& themes = engine::GameObject::Create("ThemeManager");
+        themes.AddComponent<ThemeManager>();
+    }
+    EffectPlayer::SetSink([](const Clip& clip, float volume) {
+        if (AudioManager* audio = AudioManager::Instance()) audio->PlayEffect(clip, volume);
+    });
+}
+
+}  // namespace game

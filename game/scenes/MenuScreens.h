@@ -1,0 +1,25 @@
+#pragma once
+// Builders of the main menu's parts (what an editor would have saved).
+namespace engine {
+class GameObject;
+}
+
+namespace game {
+
+class Garage;
+class ITrackSlide;
+class ResultsPopup;
+class Popup;
+class UnlockTrackPopup;
+
+struct MenuScreens {
+    // Carousel slide templates, built under the strip.
+    static ITrackSlide& StandardSlide(engine::GameObject& strip);
+    static ITrackSlide& PracticeSlide(engine::GameObject& strip);
+    static UnlockTrackPopup& UnlockTrackPopupView(engine::GameObject& canvas);
+    // The garage panel with its grid, tutorial and unlock popup; closed at first.
+    static Garage& GarageView(engine::GameObject& canvas);
+    static ResultsPopup& ResultsView(engine::GameObject& canvas);
+};
+
+}  // namespace game

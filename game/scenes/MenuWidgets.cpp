@@ -1,0 +1,158 @@
+#include "game/scenes/MenuWidgets.h"
+
+#include <memory>
+
+#include "engine/core/GameObject.h"
+#include "engine/locale/Localization.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/progress/Picture.h"
+#include "game/progress/PictureImage.h"
+#include "game/ui/BackAction.h"
+#include "game/ui/GameMark.h"
+#include "game/ui/Popup.h"
+#include "game/ui/PopupTemplates.h"
+#include "game/ui/UIButton.h"
+#include "game/ui/Widgets.h"
+#include "game/ui/menus/UnlockOffer.h"
+
+namespace game {
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+
+const Vec2 kCentre{0.5f, 0.5f};
+constexpr Color kNight = Color::Hex(0x18223F);
+constexpr Color kDusk = Color::Hex(0x2C4A86);
+
+std::string T(const char* key) { return engine::Localization::Text(key); }
+
+const PicturePtr& MarkPicture() {
+    static const PicturePtr picture = std::make_shared<Picture>(512, 512, [](engine::Painter& painter, float w, float h) {
+        GameMark::Draw(painter, {w * 0.5f, h * 0.5f}, w * 0.94f);
+        (void)h;
+    });
+    return picture;
+}
+
+}  // namespace
+
+GameObject& MenuWidgets::ShellCanvas(const char* backdropName) {
+    auto& cameraObject = GameObject::Create("Main Camera");
+    auto& camera = cameraObject.AddComponent<engine::Camera>();
+    camera.SetBackgroundColor(kNight);
+    camera.SetBarColor(kNight);
+    auto& canvasObject = GameObject::Create("Canvas");
+    canvasObject.AddComponent<engine::Canvas>();
+    auto& backdrop = Widgets::Stretched(backdropName, &canvasObject);
+    auto& image = backdrop.AddComponent<engine::Image>();
+    image.SetGradient(kDusk, kNight);
+    image.SetRaycastTarget(false);
+    return canvasObject;
+}
+
+GameObject& MenuWidgets::MarkImage(GameObject* parent, Vec2 anchor, Vec2 position, float size) {
+    auto& go = Widgets::Placed("Mark", parent, anchor, position, {size, size});
+    auto& image = go.AddComponent<PictureImage>();
+    image.SetPicture(MarkPicture());
+    image.SetRaycastTarget(false);
+    return go;
+}
+
+GameObject& MenuWidgets::CoinIcon(GameObject* parent, Vec2 anchor, Vec2 position, float size) {
+    auto& coin = Widgets::Placed("Coin", parent, anchor, position, {size, size});
+    Widgets::RoundedImage(coin, Color::Hex(0xD98E04), size * 0.5f).SetRaycastTarget(false);
+    auto& face = Widgets::Placed("Face", &coin, kCentre, {0.0f, size * 0.04f}, {size * 0.9f, size * 0.9f});
+    Widgets::RoundedImage(face, Palette::Accent, size * 0.45f).SetRaycastTarget(false);
+    auto& inner = Widgets::Placed("Inner", &face, kCentre, {0.0f, 0.0f}, {size * 0.56f, size * 0.56f});
+    Widgets::RoundedImage(inner, Color::Hex(0xFFCB55), size * 0.28f).SetRaycastTarget(false);
+    return coin;
+}
+
+GameObject& MenuWidgets::LockIcon(GameObject* parent, Vec2 anchor, Vec2 position, float size, Color color) {
+    auto& lock = Widgets::Placed("Lock", parent, anchor, position, {size, size});
+    // Shackle: a ring made of a rounded outline over the body's top.
+    auto& shackle = Widgets::Placed("Shackle", &lock, kCentre, {0.0f, size * 0.2f}, {size * 0.58f, size * 0.62f});
+    Widgets::RoundedImage(shackle, color, size * 0.29f).SetRaycastTarget(false);
+    auto& hole = Widgets::Placed("Hole", &shackle, kCentre, {0.0f, -size * 0.02f}, {size * 0.34f, size * 0.44f});
+    Widgets::RoundedImage(hole, Color::Hex(0x000000, 0), size * 0.17f).SetRaycastTarget(false);
+    auto& body = Widgets::Placed("Body", &lock, kCentre, {0.0f, -size * 0.17f}, {size * 0.8f, size * 0.56f});
+    Widgets::RoundedImage(body, color, size * 0.12f).SetRaycastTarget(false);
+    auto& keyhole = Widgets::Placed("Keyhole", &body, kCentre, {0.0f, 0.0f}, {size * 0.12f, size * 0.24f});
+    Widgets::RoundedImage(keyhole, Color::Hex(0x0B1020, 120), size * 0.06f).SetRaycastTarget(false);
+    return lock;
+}
+
+engine::Text& MenuWidgets::PricePill(GameObject* parent, const char* name, Vec2 anchor, Vec2 position, Vec2 size,
+                                     Color background, Color ink) {
+    auto& pill = Widgets::Placed(name, parent, anchor, position, size);
+    Widgets::RoundedImage(pill, background, size.y * 0.5f).SetRaycastTarget(false);
+    CoinIcon(&pill, {0.0f, 0.5f}, {size.y * 0.55f, 0.0f}, size.y * 0.72f);
+    auto& amount = Widgets::Placed("Amount", &pill, kCentre, {size.y * 0.45f, 0.0f}, {size.x - size.y * 1.3f, size.y});
+    auto& text = Widgets::Label(amount, "0", size.y * 0.5f, true, ink);
+    text.SetShrinkToFit(true);
+    return text;
+}
+
+engine::Button& MenuWidgets::IconButton(GameObject* row, const char* name, const std::string& glyph) {
+    auto parts = Widgets::RoundButton(name, row, kCentre, {0.0f, 0.0f}, {110.0f, 110.0f}, glyph, Color::Hex(0xFFFFFF, 235),
+                                      Color::Hex(0xB5BFD1), Palette::Ink);
+    return *parts.button;
+}
+
+engine::Button& MenuWidgets::Link(GameObject* parent, const char* name, Vec2 anchor, Vec2 position, Vec2 size,
+                                  const std::string& text, Color color) {
+    auto& go = Widgets::Placed(name, parent, anchor, position, size);
+    auto& hit = go.AddComponent<engine::Image>();
+    hit.SetColor(Color::Hex(0xFFFFFF, 0));  // the whole row takes the tap
+    auto& label = Widgets::Stretched("Label", &go);
+    auto& t = Widgets::Label(label, text, 40.0f, false, color);
+    t.SetShrinkToFit(true);
+    auto& line = Widgets::Placed("Underline", &go, {0.5f, 0.0f}, {0.0f, 14.0f}, {size.x * 0.7f, 3.0f});
+    Widgets::RoundedImage(line, Color{color.r, color.g, color.b, 110}, 1.5f).SetRaycastTarget(false);
+    auto& button = go.AddComponent<engine::Button>();
+    button.SetTargetGraphic(&t);
+    go.AddComponent<UIButton>();
+    return button;
+}
+
+MenuWidgets::UnlockPopupParts MenuWidgets::UnlockPopup(GameObject& canvas, const char* name, const std::string& title,
+                                                       UnlockOffer& offer) {
+    const auto shell = PopupTemplates::BuildShell(name, &canvas, {880.0f, 1500.0f});
+    constexpr Vec2 top{0.5f, 1.0f};
+    auto& titleObject = Widgets::Placed("Title", shell.face, top, {0.0f, -100.0f}, {780.0f, 100.0f});
+    Widgets::Label(titleObject, title, 70.0f, true, Palette::Ink).SetShrinkToFit(true);
+
+    auto& frame = Widgets::Placed("Picture", shell.face, top, {0.0f, -540.0f}, {640.0f, 720.0f});
+    Widgets::RoundedImage(frame, Palette::CardShade, 40.0f).SetRaycastTarget(false);
+
+    offer.price = &PricePill(shell.face, "Price", top, {0.0f, -990.0f}, {360.0f, 110.0f}, Palette::Ink, Palette::White);
+
+    auto& enough = Widgets::Placed("EnoughGroup", shell.face, top, {0.0f, -1150.0f}, {800.0f, 220.0f});
+    auto& enoughTextObject = Widgets::Placed("EnoughText", &enough, top, {0.0f, -30.0f}, {780.0f, 60.0f});
+    offer.enoughText = &Widgets::Label(enoughTextObject, T("menu.enough"), 40.0f, false, Palette::SoftInk);
+    auto pay = Widgets::RoundButton("payButton", &enough, top, {0.0f, -150.0f}, {520.0f, 140.0f}, T("menu.pay"),
+                                    Palette::Primary, Palette::PrimaryDark);
+    pay.uiButton->SetDisableSound(true);  // the money sound says it
+    offer.enoughGroup = &enough;
+
+    auto& notEnough = Widgets::Placed("NotEnoughGroup", shell.face, top, {0.0f, -1150.0f}, {800.0f, 220.0f});
+    auto& notEnoughTextObject = Widgets::Placed("NotEnoughText", &notEnough, top, {0.0f, -60.0f}, {760.0f, 120.0f});
+    auto& notEnoughText = Widgets::Label(notEnoughTextObject, T("menu.notEnough"), 40.0f, false, Color::Hex(0xC0392B));
+    notEnoughText.SetWrap(true);
+    offer.notEnoughText = &notEnoughText;
+    offer.notEnoughGroup = &notEnough;
+
+    auto close = Widgets::RoundButton("closeButton", shell.face, {0.5f, 0.0f}, {0.0f, 110.0f}, {360.0f, 110.0f},
+                                      T("menu.notNow"), Palette::Quiet, Palette::QuietDark, Palette::SoftInk);
+    shell.root->AddComponent<BackAction>().SetButton(close.button);
+    return {shell.popup, shell.root, shell.face, &frame, pay.button, close.button};
+}
+
+}  // namespace game

@@ -1,0 +1,30 @@
+#include "engine/core/GameObject.h"
+#include "engine/locale/Localization.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
+#include "game/scenes/Managers.h"
+#include "game/scenes/MenuWidgets.h"
+#include "game/scenes/ShellScenes.h"
+#include "game/shell/CompanyLogo.h"
+#include "game/shell/Splash.h"
+#include "game/ui/Widgets.h"
+
+namespace game {
+
+void SplashScene::Build() {
+    Managers::Ensure();
+    auto& canvas = MenuWidgets::ShellCanvas("Backdrop");
+    canvas.AddComponent<Splash>();
+
+    const engine::Vec2 centre{0.5f, 0.5f};
+    auto& logo = Widgets::Placed("CompanyLogo", &canvas, centre, {0.0f, 80.0f}, {900.0f, 900.0f});
+    logo.AddComponent<engine::CanvasGroup>();
+    MenuWidgets::MarkImage(&logo, centre, {0.0f, 120.0f}, 460.0f);
+    auto& title = Widgets::Placed("Title", &logo, centre, {0.0f, -220.0f}, {860.0f, 150.0f});
+    Widgets::Label(title, "Laneloop", 130.0f, true, Palette::White);
+    auto& tagline = Widgets::Placed("Tagline", &logo, centre, {0.0f, -330.0f}, {860.0f, 70.0f});
+    Widgets::Label(tagline, engine::Localization::Text("splash.tagline"), 46.0f, false, engine::Color::Hex(0xB8C7EA));
+    logo.AddComponent<CompanyLogo>();
+}
+
+}  // namespace game

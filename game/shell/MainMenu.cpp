@@ -1,0 +1,99 @@
+#include "game/shell/MainMenu.h"
+
+#include <SDL.h>
+
+#include <utility>
+
+#include "game/audio/AudioManager.h"
+#include "game/core/Dev.h"
+#include "game/manager/GameManager.h"
+#include "game/persistence/DataManager.h"
+#include "game/progress/Cars.h"
+#include "game/core/Pages.h"
+#include "game/ui/menus/Garage.h"
+#include "game/ui/menus/TracksCarousel.h"
+
+namespace game {
+namespace {
+
+MainMenu::Services& CurrentServices() {
+    static MainMenu::Services services;
+    return services;
+}
+
+}  // namespace
+
+void MainMenu::SetGarage(Garage* g) { garage = g; }
+void MainMenu::SetTracksCarousel(TracksCarousel* c) { tracksCarousel = c; }
+
+void MainMenu::SetServices(Services services) { CurrentServices() = std::move(services); }
+
+void MainMenu::Awake() {
+    if (!ClaimOrDestroy(*this)) return;
+    Dev::Log("Scene: MainMenu");
+}
+
+void MainMenu::OnDestroy() {
+    Release(*this);
+}
+
+bool MainMenu::ShouldAttemptReview(bool reviewAttempted, std::int32_t totalGames, std::int32_t gamesInSession) {
+    return !reviewAttempted && totalGames >= GamesBeforeReview && gamesInSession > 0;
+}
+
+void MainMenu::Start() {
+    // 1. The race kept the screen awake.
+    SDL_EnableScreenSaver();
+    // 2. Music already playing goes on.
+    if (AudioManager* audio = AudioManager::Instance()) audio->Initialize(true);
+    // 3.
+    GameManager* manager = GameManager::Instance();
+    if (manager != nullptr) {
+        manager->SetDisplayMessages(true);
+        manager->SetSaveAtExit(true);
+    }
+    const Services& services = CurrentServices();
+    // 4., 5.
+    if (services.enableSyncOnResume) services.enableSyncOnResume();
+    if (services.loadRewardedVideo) services.loadRewardedVideo();
+    // 6.
+    const std::int32_t inSession = manager != nullptr ? manager->GamesInSession() : 0;
+    if (services.startReviewPrompt && ShouldAttemptReview(DataManager::ReviewAttempted(), DataManager::TotalGames(), inSession)) {
+        services.startReviewPrompt(*this);
+    }
+    // 7.
+    if (auto action = std::exchange(onSceneStarted, nullptr)) action();
+}
+
+std::string MainMenu::HashFavouriteCars() {
+    std::string hash;
+    const Cars* cars = Cars::Instance();
+    if (cars == nullptr) return hash;
+    for (const Car& car : cars->GetFavouriteCars()) {
+        if (!hash.empty()) hash += ",";
+        hash += car.id;
+    }
+    return hash;
+}
+
+void MainMenu::ShowGarage() {
+    garageCarsHash = HashFavouriteCars();
+    if (Garage* g = garage.Get()) g->Show();
+}
+
+void MainMenu::HideGarage() {
+    if (Garage* g = garage.Get()) g->Hide();
+    if (HashFavouriteCars() != garageCarsHash) {
+        Dev::Log("Favourite cars changed");
+        if (const auto& save = CurrentServices().requestCloudSave) save();
+    }
+}
+
+void MainMenu::SetInitialTrack(const std::string& id) {
+    if (TracksCarousel* c = tracksCarousel.Get()) c->SetInitialTrack(id);
+}
+
+void MainMenu::NavigateToPrivacyPolicy() { Pages::OpenPrivacyPolicy(); }
+void MainMenu::NavigateToTerms() { Pages::OpenTerms(); }
+
+}  // namespace game

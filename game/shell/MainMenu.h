@@ -1,0 +1,65 @@
+#pragma once
+// The main menu scene's component: its start (music, messages, saving on
+// pause, then what a returning race asked for), the garage's show and hide
+// with the favourites check, and the menu's page links.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "game/core/SingleInstance.h"
+#include "engine/core/Object.h"
+
+namespace game {
+
+class Garage;
+class TracksCarousel;
+
+class MainMenu : public engine::Component, public SingleInstance<MainMenu> {
+public:
+    using Action = std::function<void()>;
+
+
+    void SetGarage(Garage* g);
+    void SetTracksCarousel(TracksCarousel* c);
+    [[nodiscard]] TracksCarousel* GetTracksCarousel() const { return tracksCarousel.Get(); }
+    [[nodiscard]] Garage* GetGarage() const { return garage.Get(); }
+    // Run once at the end of the menu's start (a returning race opens the garage, say).
+    void SetOnSceneStarted(Action action) { onSceneStarted = std::move(action); }
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    void ShowGarage();
+    void HideGarage();
+    void SetInitialTrack(const std::string& id);
+    // Ids of the favourite unlocked cars, in catalogue order, joined with ",".
+    [[nodiscard]] static std::string HashFavouriteCars();
+    void NavigateToPrivacyPolicy();
+    void NavigateToTerms();
+
+    // The store-review prompt is only for a player back from a race of this session.
+    [[nodiscard]] static bool ShouldAttemptReview(bool reviewAttempted, std::int32_t totalGames,
+                                                  std::int32_t gamesInSession);
+    static constexpr std::int32_t GamesBeforeReview = 20;
+
+    // Hooks for the services that join later: a cloud save request, and what
+    // the menu's start asks of them (rewarded video preload, sync on resume,
+    // the review prompt). Empty: nothing happens.
+    struct Services {
+        std::function<void()> requestCloudSave;
+        std::function<void()> enableSyncOnResume;
+        std::function<void()> loadRewardedVideo;
+        std::function<void(MainMenu& menu)> startReviewPrompt;
+    };
+    static void SetServices(Services services);
+
+private:
+    engine::Ref<Garage> garage;
+    engine::Ref<TracksCarousel> tracksCarousel;
+    std::string garageCarsHash;
+    Action onSceneStarted;
+};
+
+}  // namespace game

@@ -1,0 +1,48 @@
+#include "game/ui/menus/UnlockOffer.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/locale/Localization.h"
+#include "engine/ui/Text.h"
+
+namespace game {
+namespace {
+
+void ReplaceAll(std::string& text, const std::string& what, const std::string& with) {
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size())) {
+        text.replace(at, what.size(), with);
+    }
+}
+
+}  // namespace
+
+std::string UnlockOffer::Fill(const std::string& text, std::int32_t coins, std::int32_t need) {
+    std::string out = text;
+    ReplaceAll(out, "{coins}", engine::Localization::FormatN0(coins));
+    ReplaceAll(out, "{need}", engine::Localization::FormatN0(need));
+    return out;
+}
+
+void UnlockOffer::StoreTemplates() {
+    if (templatesStored) return;
+    templatesStored = true;
+    if (enoughGroup != nullptr) enoughGroup->SetActive(true);
+    if (notEnoughGroup != nullptr) notEnoughGroup->SetActive(true);
+    if (enoughText != nullptr) enoughTemplate = enoughText->GetText();
+    if (notEnoughText != nullptr) notEnoughTemplate = notEnoughText->GetText();
+}
+
+void UnlockOffer::Update(std::int32_t coins, std::int32_t itemPrice) {
+    if (price != nullptr) price->SetText(engine::Localization::FormatN0(itemPrice));
+    const bool enough = coins >= itemPrice;
+    if (enoughGroup != nullptr) enoughGroup->SetActive(enough);
+    if (notEnoughGroup != nullptr) notEnoughGroup->SetActive(!enough);
+    if (enough) {
+        if (enoughText != nullptr) enoughText->SetText(Fill(enoughTemplate, coins, 0));
+    } else if (notEnoughText != nullptr) {
+        notEnoughText->SetText(Fill(notEnoughTemplate, coins, itemPrice - coins));
+    }
+}
+
+bool UnlockOffer::Enough() const { return enoughGroup != nullptr && enoughGroup->ActiveSelf(); }
+
+}  // namespace game

@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+
+#include "game/core/Deployment.h"
+#include "tests/persistence/PersistenceFixture.h"
+
+namespace {
+
+using game::Deployment;
+
+class DeploymentTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        content_ = testing_persistence::MakeTempDir();
+        std::filesystem::create_directories(content_ / "config");
+        Write(content_ / "config" / "deployment.json", R"({"AesSecretKey": "DefaultKey-0001", "Later": 1})");
+    }
+    void TearDown() override { std::filesystem::remove_all(content_); }
+
+    static void Write(const std::filesystem::path& path, const std::string& text) { std::ofstream(path) << text; }
+    Deployment::Loaded Load() {
+        return Deployment::Load(content_, [this](const std::string& name) -> std::optional<std::string> {
+            const auto it = env_.find(name);
+            if (it == env_.end()) return std::nullopt;
+            return it->second;
+        });
+    }
+    static bool Mentions(const std::vector<std::string>& errors, const std::string& text) {
+        for (const auto& e : errors) {
+            if (e.find(text) != std::string::npos) return true;
+        }
+        return false;
+    }
+
+    std::filesystem::path content_;
+    std::map<std::string, std::string> env_;
+};
+
+TEST_F(DeploymentTest, ShippedDefaults) {
+    Write(content_ / "config" / "deployment.json", R"({"AesSecretKey": "DefaultKey-0001"})");
+    // 15 characters: refused
+    auto loaded = Load();
+    EXPECT_TRUE(loaded.settings.AesSecretKey.empty());
+    EXPECT_TRUE(Mentions(loaded.errors, "AesSecretKey"));
+
+    Write(content_ / "config" / "deployment.json", R"({"AesSecretKey": "DefaultKey-0001!"})");
+    loaded = Load();
+    EXPECT_EQ(loaded.settings.AesSecretKey, "DefaultKey-0001!");
+    EXPECT_TRUE(loaded.errors.empty());
+}
+
+TEST_F(DeploymentTest, FileThenEnvironmentOverride) {
+    Write(content_ / "config" / "deployment.json", R"({"AesSecretKey": "DefaultKey-0001!"})");
+    Write(content_ / "override.json", R"({"AesSecretKey": "OverrideKey-002!"})");
+    env_["LANELOOP_CONFIG"] = (content_ / "override.json").string();
+    EXPECT_EQ(Load().settings.AesSecretKey, "OverrideKey-002!");
+    env_["LANELOOP_AES_SECRET_KEY"] = "EnvironmentKey3!";
+    EXPECT_EQ(Load().settings.AesSecretKey, "EnvironmentKey3!");
+}
+
+TEST_F(DeploymentTest, BadValuesAreRefusedWithoutEchoingThem) {
+    Write(content_ / "config" / "deployment.json", R"({"AesSecretKey": "DefaultKey-0001!"})");
+    for (const std::string bad : {"", "short-secret", "much-too-long-secret-value", "sixteen-bytes-\xC3\xA9"}) {
+        env_["LANELOOP_AES_SECRET_KEY"] = bad;
+        const auto loaded = Load();
+        EXPECT_TRUE(loaded.settings.AesSecretKey.empty()) << "a refused key fell back silently";
+        ASSERT_TRUE(Mentions(loaded.errors, "LANELOOP_AES_SECRET_KEY must be 16 ASCII characters"));
+        if (!bad.empty()) {
+            EXPECT_FALSE(Mentions(loaded.errors, bad)) << "the secret was echoed";
+        }
+    }
+}
+
+TEST_F(DeploymentTest, MissingOrMalformedFilesAreReported) {
+    env_["LANELOOP_CONFIG"] = (content_ / "nope.json").string();
+    EXPECT_TRUE(Mentions(Load().errors, "not found"));
+    Write(content_ / "bad.json", "{ not json");
+    env_["LANELOOP_CONFIG"] = (content_ / "bad.json").string();
+    EXPECT_TRUE(Mentions(Load().errors, "not a JSON object"));
+    Write(content_ / "bad.json", R"({"AesSecretKey": 1234567890123456})");
+    EXPECT_TRUE(Mentions(Load().errors, "AesSecretKey"));
+}
+
+TEST(DeploymentShipped, TheContentFolderHoldsAValidKey) {
+    const auto loaded = Deployment::Load(LANELOOP_TEST_CONTENT_DIR, [](const std::string&) { return std::nullopt; });
+    EXPECT_TRUE(loaded.errors.empty());
+    EXPECT_TRUE(Deployment::IsValidAesSecretKey(loaded.settings.AesSecretKey));
+}
+
+}  // namespace

@@ -1,0 +1,95 @@
+// The garage from the menu: the tutorial on the first opening only, and a
+// cloud save asked for only when the favourites really changed.
+#include <gtest/gtest.h>
+
+#include "MenuFixture.h"
+#include "game/persistence/PreferencesManager.h"
+#include "game/scenes/MenuScreens.h"
+#include "game/shell/MainMenu.h"
+#include "game/ui/Popup.h"
+#include "game/ui/menus/Garage.h"
+
+namespace {
+
+class GarageTest : public menutest::MenuTest {
+protected:
+    void SetUp() override {
+        MenuTest::SetUp();
+        game::MainMenu::Services services;
+        services.requestCloudSave = [this] { ++cloudSaves; };
+        game::MainMenu::SetServices(services);
+        engine::World::ConstructionScope scope(world);
+        garage = &game::MenuScreens::GarageView(*canvas);
+        menu = &engine::GameObject::Create("MainMenu").AddComponent<game::MainMenu>();
+        menu->SetGarage(garage);
+    }
+    void TearDown() override {
+        game::MainMenu::SetServices({});
+        MenuTest::TearDown();
+    }
+    void Toggle(const std::string& carId) { ASSERT_TRUE(Tap("Garage/" + carId)) << carId; }
+    game::Garage* garage = nullptr;
+    game::MainMenu* menu = nullptr;
+    int cloudSaves = 0;
+};
+
+TEST_F(GarageTest, TheTutorialShowsOnTheFirstOpeningOnly) {
+    Step();
+    menu->ShowGarage();
+    Settle();
+    EXPECT_TRUE(Visible("GarageTutorialPopup/okButton"));
+    EXPECT_TRUE(game::PreferencesManager::GarageTutorialSeen());
+    ASSERT_TRUE(Tap("GarageTutorialPopup/okButton"));
+    Settle();
+    menu->HideGarage();
+    Settle();
+    menu->ShowGarage();
+    Settle();
+    EXPECT_FALSE(Visible("GarageTutorialPopup/okButton"));
+    EXPECT_TRUE(garage->IsShown());
+}
+
+TEST_F(GarageTest, ACloudSaveIsAskedForOnlyWhenTheFavouritesChanged) {
+    game::PreferencesManager::SetGarageTutorialSeen(true);
+    Step();
+    menu->ShowGarage();
+    Settle();
+    ASSERT_TRUE(Tap("garage/closeButton"));
+    EXPECT_FALSE(garage->IsShown());
+    EXPECT_EQ(cloudSaves, 0);
+
+    menu->ShowGarage();
+    Settle();
+    Toggle("free-a");
+    Toggle("free-a");  // and back
+    menu->HideGarage();
+    EXPECT_EQ(cloudSaves, 0);
+
+    menu->ShowGarage();
+    Settle();
+    Toggle("free-b");
+    menu->HideGarage();
+    EXPECT_EQ(cloudSaves, 1);
+    EXPECT_EQ(game::MainMenu::HashFavouriteCars(), "free-b");
+}
+
+TEST(ReviewRule, OnlyAfterARaceOfThisSessionOnceEnoughGamesWerePlayed) {
+    struct Case {
+        bool attempted;
+        std::int32_t total;
+        std::int32_t inSession;
+        bool ask;
+    };
+    const Case cases[] = {
+        {false, 20, 1, true},
+        {false, 500, 0, false},  // straight from the loader
+        {false, 19, 3, false},
+        {true, 40, 2, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(game::MainMenu::ShouldAttemptReview(c.attempted, c.total, c.inSession), c.ask)
+            << c.attempted << " " << c.total << " " << c.inSession;
+    }
+}
+
+}  // namespace
