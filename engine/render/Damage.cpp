@@ -8,9 +8,10 @@
 namespace engine {
 namespace {
 
+// Never destroyed: a display kept in a static may be released after the end of main.
 std::map<SDL_Renderer*, std::unique_ptr<Damage>>& Trackers() {
-    static std::map<SDL_Renderer*, std::unique_ptr<Damage>> trackers;
-    return trackers;
+    static auto* trackers = new std::map<SDL_Renderer*, std::unique_ptr<Damage>>();
+    return *trackers;
 }
 
 // Most calls ask for the same renderer as the call before.

@@ -11,9 +11,10 @@ struct Target {
     SDL_Window* window = nullptr;
 };
 
+// Never destroyed: a display kept in a static may be released after the end of main.
 std::map<SDL_Renderer*, Target>& Targets() {
-    static std::map<SDL_Renderer*, Target> targets;
-    return targets;
+    static auto* targets = new std::map<SDL_Renderer*, Target>();
+    return *targets;
 }
 
 }  // namespace

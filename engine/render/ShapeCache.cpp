@@ -10,9 +10,10 @@ namespace {
 
 enum Kind { kDisc = 1, kTurned = 2, kFlat = 3, kPolygon = 4 };
 
+// Never destroyed: a display kept in a static may be released after the end of main.
 std::map<SDL_Renderer*, std::unique_ptr<ShapeCache>>& Caches() {
-    static std::map<SDL_Renderer*, std::unique_ptr<ShapeCache>> caches;
-    return caches;
+    static auto* caches = new std::map<SDL_Renderer*, std::unique_ptr<ShapeCache>>();
+    return *caches;
 }
 
 // A lost device takes its textures with it.
