@@ -69,6 +69,7 @@ void UiPainter::Flush() {
 
 void UiPainter::SetClip(const std::optional<Rect>& clip) {
     Flush();
+    clip_ = clip;
     if (clip) {
         const SDL_Rect r{static_cast<int>(std::floor(clip->x)), static_cast<int>(std::floor(clip->y)),
                          static_cast<int>(std::ceil(clip->w)), static_cast<int>(std::ceil(clip->h))};

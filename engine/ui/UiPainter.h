@@ -34,6 +34,7 @@ public:
 
     // Clip rectangle in pixels, or none.
     void SetClip(const std::optional<Rect>& clip);
+    [[nodiscard]] const std::optional<Rect>& Clip() const { return clip_; }
     void Flush();
 
 private:
@@ -47,6 +48,7 @@ private:
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     bool batchBlends_ = false;
+    std::optional<Rect> clip_;
 };
 
 }  // namespace engine
