@@ -22,7 +22,9 @@ void Image::SetNativeSize() {
 
 bool Image::DrawAroundCover(const GraphicDraw& d) {
     const Image* cover = cover_.Get();
-    if (cover == nullptr || !cover->IsLive() || cover->sprite_ != nullptr || cover->gradient_ || d.alpha < 0.999f) return false;
+    if (cover == nullptr || !cover->IsLive() || cover->sprite_ != nullptr || cover->gradient_ || cover->LaidOutAlpha() < 0.999f) {
+        return false;
+    }
     if (Color::Multiply(cover->GetColor(), cover->Tint()).a != 255) return false;
     const auto* coverRect = cover->gameObject().GetComponent<RectTransform>();
     const Affine2& cm = coverRect != nullptr ? coverRect->LocalToScreen() : Affine2{};

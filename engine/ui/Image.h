@@ -24,8 +24,9 @@ public:
     // The texture's size in pixels becomes the element's size (one pixel per unit).
     void SetNativeSize();
 
-    // An opaque image drawn over this one (a card's face over its shadow):
-    // while it is opaque, the part it hides is not drawn at all.
+    // An opaque image drawn over this one, later in the same canvas (a card's
+    // face over its shadow or over a popup's dim): while it is opaque, the
+    // part it hides is not drawn at all.
     void SetCoveredBy(Image* cover) { cover_ = cover; }
 
     void Draw(const GraphicDraw& draw) override;
