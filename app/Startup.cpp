@@ -7,11 +7,13 @@
 #include <iostream>
 #include <optional>
 
+#include "app/ContentCheck.h"
 #include "app/DataFolderLock.h"
 #include "app/GalleryScene.h"
 #include "app/Options.h"
 #include "app/PopupShowcase.h"
 #include "app/TestScene.h"
+#include "app/Version.h"
 #include "engine/app/Application.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Paths.h"
@@ -19,6 +21,7 @@
 #include "engine/core/World.h"
 #include "engine/input/InputScript.h"
 #include "engine/locale/Localization.h"
+#include "engine/net/Http.h"
 #include "game/core/App.h"
 #include "game/core/Deployment.h"
 #include "game/core/Dev.h"
@@ -44,6 +47,10 @@ int RunLaneloop(const std::vector<std::string>& args) {
         std::cout << UsageText();
         return 0;
     }
+    if (o.version) {
+        std::cout << VersionText();
+        return 0;
+    }
     if (!o.dataDir.empty()) engine::Paths::SetDataDir(o.dataDir);
     // Saves, preferences and the log live there: without it nothing could be kept.
     if (std::string error; !engine::Paths::EnsureDataDir(error)) {
@@ -65,17 +72,22 @@ int RunLaneloop(const std::vector<std::string>& args) {
     // A seed makes a run repeatable: lineups, themes and branch choices.
     if (o.seedGiven) game::Tools::SetSeed(o.seed);
     game::Dev::InstallLogSink();
-    // Release builds log nothing: what a player must know is said here, once.
-    if (std::error_code ec; !std::filesystem::is_directory(engine::Paths::ContentDir(), ec)) {
-        std::cerr << "laneloop: content folder not found: " << engine::Paths::ContentDir().string()
-                  << " (set LANELOOP_CONTENT_DIR)\n";
+    // No race without its fonts, tracks and catalogue: say so instead of drawing
+    // nothing (release builds log nothing, so this goes to the player directly).
+    if (const ContentCheck content = CheckContent(engine::Paths::ContentDir()); !content) {
+        std::cerr << ContentProblemText(engine::Paths::ContentDir(), content.problems);
         return 1;
+    } else {
+        for (const std::string& warning : content.warnings) game::Dev::LogWarning("Catalogue: " + warning);
+        game::Catalogue::SetCurrent(content.catalogue);
     }
     // A bad deployment value (e.g. a malformed save key) must not touch the player's save.
     if (!game::Deployment::Errors().empty()) {
         for (const auto& e : game::Deployment::Errors()) std::cerr << "laneloop: " << e << "\n";
         return 1;
     }
+    // A refused service address or token: the game runs without that service.
+    for (const auto& w : game::Deployment::Warnings()) std::cerr << "laneloop: " << w << "\n";
     game::Purchases::ServePaidItems();
 
     // A race on a named track: the track must be in the catalogue.
@@ -161,6 +173,8 @@ int RunLaneloop(const std::vector<std::string>& args) {
     }
     world.LoadSceneNow(start);
     int code = application.Run();
+    // A request still waiting (a silent geo service) must not hold up the exit.
+    engine::net::CancelAll();
     if (!scriptFailure.empty()) {
         std::cerr << "laneloop: " << scriptFailure << "\n";
         code = 3;
