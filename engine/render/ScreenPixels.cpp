@@ -36,6 +36,13 @@ bool ScreenPixels::BlendFill(SDL_Renderer* renderer, const SDL_Rect& r, Color co
         s->format->Bmask != 0x000000FFu) {
         return false;
     }
+    // Drawing coordinates must be the surface's own: no viewport, no scale.
+    SDL_Rect viewport;
+    SDL_RenderGetViewport(renderer, &viewport);
+    float sx = 1.0f;
+    float sy = 1.0f;
+    SDL_RenderGetScale(renderer, &sx, &sy);
+    if (viewport.x != 0 || viewport.y != 0 || viewport.w != s->w || viewport.h != s->h || sx != 1.0f || sy != 1.0f) return false;
     SDL_Rect area = r;
     SDL_Rect clip;
     if (SDL_RenderIsClipEnabled(renderer) == SDL_TRUE) {
