@@ -44,6 +44,14 @@ const Entry Entries[] = {
     {"CloudPassword", "LANELOOP_CLOUD_PASSWORD", &DeploymentSettings::CloudPassword, &AnyText, "", false},
     {"CloudCredentialsFile", "LANELOOP_CLOUD_CREDENTIALS_FILE", &DeploymentSettings::CloudCredentialsFile, &AnyText,
      "", false},
+    {"RemoteConfigUrl", "LANELOOP_REMOTE_CONFIG_URL", &DeploymentSettings::RemoteConfigUrl,
+     &Deployment::IsValidConfigSource, "must be an https:// address, http:// to this machine, or a file", false},
+    {"AnalyticsUrl", "LANELOOP_ANALYTICS_URL", &DeploymentSettings::AnalyticsUrl, &Deployment::IsValidServiceUrl,
+     "must be an https:// address or http:// to this machine", false},
+    {"CrashReportUrl", "LANELOOP_CRASH_REPORT_URL", &DeploymentSettings::CrashReportUrl,
+     &Deployment::IsValidServiceUrl, "must be an https:// address or http:// to this machine", false},
+    {"ReviewUrl", "LANELOOP_REVIEW_URL", &DeploymentSettings::ReviewUrl, &Deployment::IsValidServiceUrl,
+     "must be an https:// address or http:// to this machine", false},
 };
 
 std::vector<std::string>& Problems(const Entry& entry, Deployment::Loaded& out) {
@@ -142,6 +150,13 @@ const std::vector<std::string>& Deployment::Warnings() { return EnsureLoaded().w
 bool Deployment::IsValidServiceUrl(const std::string& url) {
     if (url.empty()) return true;
     return engine::net::IsAllowedUrl(url) && url.find_first_of("?#") == std::string::npos;
+}
+
+bool Deployment::IsValidConfigSource(const std::string& source) {
+    if (IsValidServiceUrl(source)) return true;
+    // A file: "file:…" or a path without a scheme.
+    if (source.starts_with("file:")) return source.size() > 5;
+    return source.find("://") == std::string::npos;
 }
 
 bool Deployment::IsValidGeoToken(const std::string& token) {

@@ -41,6 +41,11 @@ struct DeploymentSettings {
     std::string CloudUser;
     std::string CloudPassword;
     std::string CloudCredentialsFile;
+    // Hosted services; empty: not configured. https://, or http:// to this machine.
+    std::string RemoteConfigUrl;  // also a "file:" address or a plain path to a JSON file
+    std::string AnalyticsUrl;
+    std::string CrashReportUrl;
+    std::string ReviewUrl;  // the store page a good rating opens
 };
 
 class Deployment {
@@ -68,6 +73,8 @@ public:
     // Empty, or 8 printable ASCII characters (it goes into a header).
     static bool IsValidGeoToken(const std::string& token);
     static bool IsValidCloudService(const std::string& service);
+    // As IsValidServiceUrl, or a "file:" address or plain path.
+    static bool IsValidConfigSource(const std::string& source);
 
     // Tests: replace the shared settings, or drop them so the next use reloads.
     static void SetForTests(DeploymentSettings settings);

@@ -6,6 +6,7 @@
 #include "engine/ui/Toggle.h"
 #include "game/core/Dev.h"
 #include "game/persistence/PreferencesManager.h"
+#include "game/services/Analytics.h"
 #include "game/ui/MessagesManager.h"
 
 namespace game {
@@ -44,12 +45,12 @@ void SettingsPopup::Start() {
 
 void SettingsPopup::PersonalisedAdsChanged(bool value) {
     PreferencesManager::SetPersonalizedAds(value);
-    // Analytics::SettingPersonalisedAds(value) joins here with the analytics service.
+    Analytics::SettingPersonalisedAds(value);
     // Ad units already created keep their setting until the next launch.
 }
 
 void SettingsPopup::ClearAnalyticsData() {
-    // Analytics::DeleteData() joins here with the analytics service.
+    Analytics::DeleteData();
     if (MessagesManager* messages = MessagesManager::Instance()) {
         messages->ShowMessage(parts.analyticsClearedMessage);
     } else {

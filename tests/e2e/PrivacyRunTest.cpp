@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "engine/services/SqlitePreferenceStore.h"
 #include "tests/support/LocalHttpServer.h"
@@ -28,6 +29,20 @@ protected:
         return testsupport::RunProgram(testsupport::GamePath(),
                                        {"--headless", "--size", "540x960", "--data-dir", data, "--script", script},
                                        {"LANELOOP_GEO_BASE_URL=" + server.BaseUrl(), "LANELOOP_GEO_TOKEN=E2e-tokn"}, 120);
+    }
+    // The analytics lines kept in the data folder (no AnalyticsUrl: the local log), as "name=value".
+    std::vector<std::string> AnalyticsLines() {
+        std::vector<std::string> out;
+        std::ifstream in(data + "/analytics/queue.jsonl");
+        for (std::string line; std::getline(in, line);) {
+            const auto e = nlohmann::json::parse(line);
+            if (e.contains("user_property")) {
+                out.push_back(e["user_property"].get<std::string>() + "=" + e["value"].get<std::string>());
+            } else {
+                out.push_back(e["event"].get<std::string>() + "=" + e["params"].dump());
+            }
+        }
+        return out;
     }
     std::optional<std::int64_t> Preference(const char* key) {
         auto store = engine::SqlitePreferenceStore::Open(data + "/preferences.db");
@@ -64,6 +79,9 @@ TEST_F(PrivacyRun, FirstRunAsksAgeAndConsentThenNeverAgain) {
     EXPECT_EQ(Preference("PersonalizedAds"), 0);
     EXPECT_EQ(Preference("GeolocationFetched"), 1);
     EXPECT_EQ(Preference("PrivacyAgeOfConsent"), 16);
+    // Consent given: the services start after the answers, and the initial facts are kept once.
+    EXPECT_EQ(AnalyticsLines(), (std::vector<std::string>{R"(user_coins={"value":100})", "user_personalized_ads=0",
+                                                          "user_age=30"}));
 
     // The second launch goes straight to the menu, and the settings show the stored choice.
     const auto second = Play(
@@ -79,6 +97,10 @@ TEST_F(PrivacyRun, FirstRunAsksAgeAndConsentThenNeverAgain) {
     EXPECT_EQ(server.Requests().size(), 1u) << "asked the service again";
     EXPECT_EQ(second.output.find("AgeGatePopup"), std::string::npos) << second.output;
     EXPECT_EQ(Preference("PersonalizedAds"), 1);
+    EXPECT_EQ(AnalyticsLines(), (std::vector<std::string>{R"(user_coins={"value":100})", "user_personalized_ads=0",
+                                                          "user_age=30", R"(personalised_ads={"value":"True"})",
+                                                          "user_personalized_ads=1"}))
+        << "the initial facts are not sent again; the changed choice is";
 }
 
 }  // namespace
