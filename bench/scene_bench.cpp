@@ -55,7 +55,9 @@ struct SceneRig {
         if (!app->Init()) return;
         game::PreferencesManager::SetGameTutorialSeen(true);
         game::PreferencesManager::SetActiveTrack(track);
-        game::GameScene::SetSettings({autoplay});
+        game::GameSceneSettings scene;
+        scene.autoplay = autoplay;
+        game::GameScene::SetSettings(scene);
         engine::World& world = app->world();
         world.RegisterScene(game::GameScene::Name, game::GameScene::Build);
         world.LoadSceneNow(game::GameScene::Name);

@@ -96,7 +96,7 @@ TEST_F(StillImageRestoreTest, TilesPutBackMatchTheWholeImageThroughARace) {
     Tools::SetSeed(7);
     PreferencesManager::SetGameTutorialSeen(true);
     PreferencesManager::SetActiveTrack("cloverleaf");
-    GameScene::SetSettings({.autoplay = true});
+    GameScene::SetSettings({.autoplay = true, .track = {}, .skipTutorial = false});
     world.RegisterScene(GameScene::Name, GameScene::Build);
     world.LoadSceneNow(GameScene::Name);
     Frames(2);
