@@ -31,6 +31,13 @@ const Entry Entries[] = {
     {"PrivacyPolicyUrl", "LANELOOP_PRIVACY_POLICY_URL", &DeploymentSettings::PrivacyPolicyUrl, &AnyText, "must be a text"},
     {"CloudHelpUrl", "LANELOOP_CLOUD_HELP_URL", &DeploymentSettings::CloudHelpUrl, &AnyText, "must be a text"},
     {"GameDataHelpUrl", "LANELOOP_GAME_DATA_HELP_URL", &DeploymentSettings::GameDataHelpUrl, &AnyText, "must be a text"},
+    {"CloudService", "LANELOOP_CLOUD_SERVICE", &DeploymentSettings::CloudService, &Deployment::IsValidCloudService,
+     "must be empty, dummy, folder:PATH or webdav:URL"},
+    {"CloudPlayerName", "LANELOOP_CLOUD_PLAYER_NAME", &DeploymentSettings::CloudPlayerName, &AnyText, ""},
+    {"CloudUser", "LANELOOP_CLOUD_USER", &DeploymentSettings::CloudUser, &AnyText, ""},
+    {"CloudPassword", "LANELOOP_CLOUD_PASSWORD", &DeploymentSettings::CloudPassword, &AnyText, ""},
+    {"CloudCredentialsFile", "LANELOOP_CLOUD_CREDENTIALS_FILE", &DeploymentSettings::CloudCredentialsFile, &AnyText,
+     ""},
 };
 
 void ApplyFile(const std::filesystem::path& path, bool required, DeploymentSettings& settings,
@@ -90,6 +97,10 @@ bool Deployment::IsValidAesSecretKey(const std::string& key) {
         if (c < 0x20 || c > 0x7e) return false;
     }
     return true;
+}
+
+bool Deployment::IsValidCloudService(const std::string& service) {
+    return service.empty() || service == "dummy" || service.starts_with("folder:") || service.starts_with("webdav:");
 }
 
 Deployment::Loaded Deployment::Load(const std::filesystem::path& contentDir, const EnvLookup& getenv) {

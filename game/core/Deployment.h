@@ -23,6 +23,16 @@ struct DeploymentSettings {
     std::string PrivacyPolicyUrl;
     std::string CloudHelpUrl;
     std::string GameDataHelpUrl;
+    // Where the cloud saved game lives: "folder:PATH" or "webdav:URL"; empty
+    // for the default folder, "dummy" for the in-memory stand-in.
+    std::string CloudService;
+    // The player's name on the folder service; empty for the system user name.
+    std::string CloudPlayerName;
+    // WebDAV sign-in: user and password, or a file readable by its owner only
+    // holding both (user line, password line). The password is never logged.
+    std::string CloudUser;
+    std::string CloudPassword;
+    std::string CloudCredentialsFile;
 };
 
 class Deployment {
@@ -42,6 +52,7 @@ public:
     static Loaded Load(const std::filesystem::path& contentDir, const EnvLookup& getenv);
 
     static bool IsValidAesSecretKey(const std::string& key);
+    static bool IsValidCloudService(const std::string& service);
 
     // Tests: replace the shared settings, or drop them so the next use reloads.
     static void SetForTests(DeploymentSettings settings);

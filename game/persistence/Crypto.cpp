@@ -155,6 +155,51 @@ std::string Crypto::ToBase64(std::span<const std::uint8_t> bytes) {
     return out;
 }
 
+namespace {
+
+// 0: a Base64 character or '=', 1: whitespace (skipped), 2: anything else.
+constexpr std::array<std::uint8_t, 256> Base64Classes = [] {
+    std::array<std::uint8_t, 256> table{};
+    table.fill(2);
+    for (int c = 'A'; c <= 'Z'; ++c) table[static_cast<std::size_t>(c)] = 0;
+    for (int c = 'a'; c <= 'z'; ++c) table[static_cast<std::size_t>(c)] = 0;
+    for (int c = '0'; c <= '9'; ++c) table[static_cast<std::size_t>(c)] = 0;
+    for (const char c : {'+', '/', '='}) table[static_cast<unsigned char>(c)] = 0;
+    for (const char c : {' ', '\t', '\r', '\n'}) table[static_cast<unsigned char>(c)] = 1;
+    return table;
+}();
+
+}  // namespace
+
+Bytes Crypto::FromBase64(std::string_view text) {
+    bool whitespace = false;
+    for (const char c : text) {
+        const std::uint8_t kind = Base64Classes[static_cast<unsigned char>(c)];
+        if (kind == 2) throw CryptoError("Invalid Base64 text");
+        whitespace = whitespace || kind == 1;
+    }
+    std::string clean;
+    if (whitespace) {
+        clean.reserve(text.size());
+        for (const char c : text) {
+            if (Base64Classes[static_cast<unsigned char>(c)] == 0) clean.push_back(c);
+        }
+        text = clean;
+    }
+    if (text.size() % 4 != 0) throw CryptoError("Invalid Base64 length");
+    std::size_t padding = 0;
+    while (padding < text.size() && text[text.size() - 1 - padding] == '=') ++padding;
+    if (padding > 2 || text.find('=') < text.size() - padding) throw CryptoError("Invalid Base64 padding");
+    if (text.size() > (1u << 30)) throw CryptoError("Data too large for Base64");
+    Bytes out(text.size() / 4 * 3);
+    if (text.empty()) return out;
+    const int n = EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(text.data()),
+                                  static_cast<int>(text.size()));
+    if (n < 0) throw CryptoError("Invalid Base64 text");
+    out.resize(static_cast<std::size_t>(n) - padding);
+    return out;
+}
+
 std::string Crypto::HashData(std::span<const std::uint8_t> bytes) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;

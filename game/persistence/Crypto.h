@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace game {
@@ -54,6 +55,8 @@ public:
     static std::optional<std::string> HashData(const Bytes* bytes);
 
     static std::string ToBase64(std::span<const std::uint8_t> bytes);
+    // Standard Base64 with padding; whitespace is skipped. CryptoError on any other bad text.
+    static Bytes FromBase64(std::string_view text);
 };
 
 }  // namespace game

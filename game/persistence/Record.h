@@ -11,7 +11,7 @@
 //       }
 //   };
 //
-// Field types: std::int32_t, std::int64_t, bool, std::string, DateTime,
+// Field types: std::int32_t, std::int64_t, bool, std::string, DateTime, Bytes (as Base64),
 // std::vector<std::string>, std::vector<R> of records R, a nested record R,
 // and std::optional of any of these. An absent optional integer, flag or date
 // is written as nil; an absent optional string, list or record is omitted.

@@ -72,6 +72,14 @@ DateTime ReadDateTime(pugi::xml_node element) {
     Bad(element, "a dateTime");
 }
 
+Bytes ReadBytes(pugi::xml_node element) {
+    try {
+        return Crypto::FromBase64(element.text().get());
+    } catch (const CryptoError&) {
+        Bad(element, "Base64 data");
+    }
+}
+
 std::string ReadString(pugi::xml_node element) { return element.text().get(); }
 
 pugi::xml_node FindChild(pugi::xml_node parent, const char* name) { return parent.child(name); }

@@ -11,6 +11,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "game/persistence/Crypto.h"
 #include "game/persistence/DateTime.h"
 #include "game/persistence/Record.h"
 
@@ -25,6 +26,7 @@ std::int32_t ReadInt32(pugi::xml_node element);
 std::int64_t ReadInt64(pugi::xml_node element);
 bool ReadBool(pugi::xml_node element);
 DateTime ReadDateTime(pugi::xml_node element);
+Bytes ReadBytes(pugi::xml_node element);  // Base64 text
 std::string ReadString(pugi::xml_node element);
 pugi::xml_node FindChild(pugi::xml_node parent, const char* name);
 
@@ -56,6 +58,8 @@ void WriteValue(pugi::xml_node parent, const char* name, const T& value) {
         WriteText(parent, name, value);
     } else if constexpr (std::is_same_v<T, DateTime>) {
         WriteText(parent, name, value.ToXml());
+    } else if constexpr (std::is_same_v<T, Bytes>) {
+        WriteText(parent, name, Crypto::ToBase64(value));
     } else if constexpr (IsVector<T>::value) {
         using Item = typename T::value_type;
         pugi::xml_node list = parent.append_child(name);
@@ -94,6 +98,8 @@ void ReadValue(pugi::xml_node element, T& value) {
         value = ReadString(element);
     } else if constexpr (std::is_same_v<T, DateTime>) {
         value = ReadDateTime(element);
+    } else if constexpr (std::is_same_v<T, Bytes>) {
+        value = ReadBytes(element);
     } else if constexpr (IsVector<T>::value) {
         using Item = typename T::value_type;
         value.clear();

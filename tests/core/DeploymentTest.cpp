@@ -89,4 +89,26 @@ TEST(DeploymentShipped, TheContentFolderHoldsAValidKey) {
     EXPECT_TRUE(Deployment::IsValidAesSecretKey(loaded.settings.AesSecretKey));
 }
 
+TEST_F(DeploymentTest, CloudSettingsComeFromTheFileAndTheEnvironment) {
+    Write(content_ / "config" / "deployment.json",
+          R"({"AesSecretKey": "DefaultKey-0001!", "CloudService": "folder:/srv/sync/laneloop", "CloudPlayerName": "Ann"})");
+    auto loaded = Load();
+    EXPECT_EQ(loaded.settings.CloudService, "folder:/srv/sync/laneloop");
+    EXPECT_EQ(loaded.settings.CloudPlayerName, "Ann");
+    env_["LANELOOP_CLOUD_SERVICE"] = "webdav:https://cloud.example/dav/";
+    env_["LANELOOP_CLOUD_USER"] = "ann";
+    env_["LANELOOP_CLOUD_PASSWORD"] = "pa55-w0rd";
+    loaded = Load();
+    EXPECT_EQ(loaded.settings.CloudService, "webdav:https://cloud.example/dav/");
+    EXPECT_EQ(loaded.settings.CloudUser, "ann");
+    EXPECT_EQ(loaded.settings.CloudPassword, "pa55-w0rd");
+    EXPECT_TRUE(loaded.errors.empty());
+
+    env_["LANELOOP_CLOUD_SERVICE"] = "ftp://cloud.example/";
+    loaded = Load();
+    EXPECT_TRUE(loaded.settings.CloudService.empty()) << "an unknown service falls back to the default folder";
+    EXPECT_TRUE(Mentions(loaded.errors, "LANELOOP_CLOUD_SERVICE must be"));
+    EXPECT_FALSE(Mentions(loaded.errors, "pa55-w0rd"));
+}
+
 }  // namespace

@@ -96,4 +96,16 @@ TEST(CryptoThreads, ConcurrentUseAgrees) {
     Crypto::SetAesSecretKey(std::nullopt);
 }
 
+TEST(CryptoBase64, DecodesWhatItEncodesAndRefusesBadText) {
+    for (std::size_t n = 0; n < 7; ++n) {
+        Bytes data;
+        for (std::size_t i = 0; i < n; ++i) data.push_back(static_cast<std::uint8_t>(250 + i));
+        EXPECT_EQ(Crypto::FromBase64(Crypto::ToBase64(data)), data) << n << " bytes";
+    }
+    EXPECT_EQ(Crypto::FromBase64(" eHl6\n"), (Bytes{'x', 'y', 'z'}));  // XML may wrap the text
+    for (const char* bad : {"eHl", "eH=6", "e===", "eHl6!", "====", "eHl6eA=x"}) {
+        EXPECT_THROW(Crypto::FromBase64(bad), game::CryptoError) << bad;
+    }
+}
+
 }  // namespace

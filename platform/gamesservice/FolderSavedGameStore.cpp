@@ -1,0 +1,263 @@
+#include "platform/gamesservice/FolderSavedGameStore.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <ctime>
+#include <cstring>
+#include <fstream>
+#include <system_error>
+#include <vector>
+
+namespace platform {
+namespace fs = std::filesystem;
+namespace {
+
+std::string ErrnoText(const std::string& what) { return what + ": " + std::strerror(errno); }
+
+// Reads a whole file; false when it cannot be read (a missing file reads as empty).
+bool ReadFile(const fs::path& path, Bytes& out, std::string& error) {
+    out.clear();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return true;
+        error = ErrnoText("Cannot open " + path.filename().string());
+        return false;
+    }
+    std::uint8_t buffer[64 * 1024];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            error = ErrnoText("Cannot read " + path.filename().string());
+            ::close(fd);
+            return false;
+        }
+        out.insert(out.end(), buffer, buffer + n);
+    }
+    ::close(fd);
+    return true;
+}
+
+bool WriteAll(int fd, const Bytes& data) {
+    std::size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool SyncFolder(const fs::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+// Temporary file, fsync, rename over `target`, fsync the folder: the target
+// holds the old or the new bytes, never a mix.
+bool ReplaceDurably(const fs::path& target, const Bytes& data, std::string& error) {
+    std::string tempName(1, '.');
+    tempName += target.filename().string();
+    tempName += ".tmp-";
+    tempName += std::to_string(::getpid());
+    const fs::path temp = target.parent_path() / tempName;
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        error = ErrnoText("Cannot create a temporary file");
+        return false;
+    }
+    if (!WriteAll(fd, data) || ::fsync(fd) != 0) {
+        error = ErrnoText("Cannot write the saved game");
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return false;
+    }
+    ::close(fd);
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
+        error = ErrnoText("Cannot replace the saved game");
+        ::unlink(temp.c_str());
+        return false;
+    }
+    if (!SyncFolder(target.parent_path())) {
+        error = ErrnoText("Cannot sync the cloud folder");
+        return false;
+    }
+    return true;
+}
+
+// Holds an exclusive lock on the folder while open and commit compare and replace.
+class FolderLock {
+public:
+    explicit FolderLock(const fs::path& folder) : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        if (fd_ >= 0) {
+            while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+            }
+        }
+    }
+    ~FolderLock() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+    [[nodiscard]] bool Locked() const { return fd_ >= 0; }
+
+private:
+    int fd_;
+};
+
+// A tag of the bytes a slot held: size and a 64-bit FNV-1a of them.
+std::string VersionOf(const Bytes& data) {
+    std::uint64_t h = 1469598103934665603ull;
+    for (const std::uint8_t b : data) {
+        h ^= b;
+        h *= 1099511628211ull;
+    }
+    return std::to_string(data.size()) + "-" + std::to_string(h);
+}
+
+std::string UtcStamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    ::gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+    return text;
+}
+
+// Moves `from` into the kept-aside folder under a name not yet taken there.
+bool KeepAside(const fs::path& folder, const fs::path& from, const std::string& name, std::string& error) {
+    const fs::path aside = folder / FolderSavedGameStore::KeptAsideFolder;
+    std::error_code ec;
+    fs::create_directories(aside, ec);
+    fs::path target = aside / name;
+    for (int i = 2; fs::exists(target, ec); ++i) target = aside / (name + "." + std::to_string(i));
+    if (::rename(from.c_str(), target.c_str()) != 0) {
+        error = ErrnoText("Cannot keep " + from.filename().string() + " aside");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool IsValidSavedGameName(const std::string& name) {
+    if (name.empty() || name.size() > 100 || name.front() == '.') return false;
+    for (const char c : name) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+                        c == '_' || c == '-';
+        if (!ok) return false;
+    }
+    return true;
+}
+
+FolderSavedGameStore::FolderSavedGameStore(fs::path folder, bool createIfMissing, std::string playerName)
+    : folder_(std::move(folder)), createIfMissing_(createIfMissing), playerName_(std::move(playerName)) {}
+
+std::string FolderSavedGameStore::Describe() const { return "folder:" + folder_.string(); }
+
+bool FolderSavedGameStore::IsConflictCopy(const std::string& fileName, const std::string& name) {
+    if (fileName.starts_with(name + ".sync-conflict-")) return true;  // Syncthing
+    // Dropbox, Nextcloud, ownCloud: "savedgame (Ann's conflicted copy 2026-01-01)", "savedgame (conflicted copy …)"
+    return fileName.starts_with(name + " (") && fileName.find("conflicted copy") != std::string::npos;
+}
+
+SignInResult FolderSavedGameStore::SignIn(bool /*silent*/) {
+    std::error_code ec;
+    if (!fs::is_directory(folder_, ec)) {
+        if (!createIfMissing_ || !fs::create_directories(folder_, ec) || ec) {
+            return {SignInStatus::NetworkError, "The cloud folder cannot be reached: " + folder_.string(), {}};
+        }
+        ::chmod(folder_.c_str(), 0700);
+    }
+    if (::access(folder_.c_str(), R_OK | W_OK | X_OK) != 0) {
+        return {SignInStatus::NetworkError, "The cloud folder cannot be written: " + folder_.string(), {}};
+    }
+    return {SignInStatus::Success, {}, Player{playerName_, playerName_}};
+}
+
+OpenResult FolderSavedGameStore::Open(const std::string& name, const VersionDate& versionDate) {
+    if (!IsValidSavedGameName(name)) return {RequestStatus::BadInputError, "Invalid saved game name", {}};
+    std::error_code ec;
+    if (!fs::is_directory(folder_, ec)) {
+        return {RequestStatus::TimeoutError, "The cloud folder cannot be reached: " + folder_.string(), {}};
+    }
+    FolderLock lock(folder_);
+    if (!lock.Locked()) return {RequestStatus::InternalError, ErrnoText("Cannot lock the cloud folder"), {}};
+
+    const fs::path slot = folder_ / name;
+    std::string error;
+    Bytes data;
+    if (!ReadFile(slot, data, error)) return {RequestStatus::InternalError, error, {}};
+
+    std::vector<fs::path> copies;
+    for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->is_regular_file(ec) && IsConflictCopy(it->path().filename().string(), name)) {
+            copies.push_back(it->path());
+        }
+    }
+    if (!copies.empty()) {
+        // Keep the last known good version: the latest valid one wins, the slot included.
+        std::optional<SavedAt> bestAt = versionDate ? versionDate(data) : std::nullopt;
+        std::optional<std::size_t> bestCopy;
+        Bytes bestData;
+        for (std::size_t i = 0; i < copies.size(); ++i) {
+            Bytes copy;
+            if (!ReadFile(copies[i], copy, error)) continue;
+            const std::optional<SavedAt> at = versionDate ? versionDate(copy) : std::nullopt;
+            if (at && (!bestAt || *at > *bestAt)) {
+                bestAt = at;
+                bestCopy = i;
+                bestData = std::move(copy);
+            }
+        }
+        if (bestCopy) {
+            if (!data.empty() && !KeepAside(folder_, slot, name + ".replaced-" + UtcStamp(), error)) {
+                return {RequestStatus::InternalError, error, {}};
+            }
+            if (!ReplaceDurably(slot, bestData, error)) return {RequestStatus::InternalError, error, {}};
+            data = std::move(bestData);
+        }
+        for (const fs::path& copy : copies) {
+            if (!KeepAside(folder_, copy, copy.filename().string(), error)) {
+                return {RequestStatus::InternalError, error, {}};
+            }
+        }
+        SyncFolder(folder_);
+    }
+    SavedGame game{name, data, VersionOf(data)};
+    return {RequestStatus::Success, {}, std::move(game)};
+}
+
+CommitResult FolderSavedGameStore::Commit(const SavedGame& game, const Bytes& data) {
+    if (!IsValidSavedGameName(game.Name)) return {RequestStatus::BadInputError, "Invalid saved game name", {}};
+    std::error_code ec;
+    if (!fs::is_directory(folder_, ec)) {
+        return {RequestStatus::TimeoutError, "The cloud folder cannot be reached: " + folder_.string(), {}};
+    }
+    FolderLock lock(folder_);
+    if (!lock.Locked()) return {RequestStatus::InternalError, ErrnoText("Cannot lock the cloud folder"), {}};
+    const fs::path slot = folder_ / game.Name;
+    Bytes current;
+    std::string error;
+    if (!ReadFile(slot, current, error)) return {RequestStatus::InternalError, error, {}};
+    if (VersionOf(current) != game.Version) {
+        return {RequestStatus::InternalError, "The saved game was changed by another installation since it was opened",
+                {}};
+    }
+    if (!ReplaceDurably(slot, data, error)) return {RequestStatus::InternalError, error, {}};
+    SavedGame updated{game.Name, data, VersionOf(data)};
+    return {RequestStatus::Success, {}, std::move(updated)};
+}
+
+}  // namespace platform
