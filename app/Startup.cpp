@@ -19,6 +19,7 @@
 #include "engine/core/World.h"
 #include "engine/input/InputScript.h"
 #include "engine/locale/Localization.h"
+#include "engine/net/Http.h"
 #include "game/audio/SoundLibrary.h"
 #include "game/core/App.h"
 #include "game/core/Deployment.h"
@@ -31,6 +32,8 @@
 #include "game/race/scene/Game.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/ShellScenes.h"
+#include "game/services/Reviews.h"
+#include "game/ui/DesktopReviewsClient.h"
 
 namespace app {
 
@@ -77,6 +80,8 @@ int RunLaneloop(const std::vector<std::string>& args) {
         for (const auto& e : game::Deployment::Errors()) std::cerr << "laneloop: " << e << "\n";
         return 1;
     }
+    for (const auto& w : game::Deployment::Warnings()) std::cerr << "laneloop: " << w << " (left unconfigured)\n";
+    game::Reviews::SetClientFactory([] { return std::make_unique<game::DesktopReviewsClient>(); });
     game::Purchases::ServePaidItems();
 
     // A race on a named track: the track must be in the catalogue.
@@ -177,6 +182,8 @@ int RunLaneloop(const std::vector<std::string>& args) {
         }
         std::cout << "scene: " << world.ActiveSceneName() << "\n";
     }
+    // Requests in flight (an analytics post, a configuration fetch) end now instead of holding up the exit.
+    engine::net::CancelAll();
     game::SoundLibrary::WaitForTunes();
     return code;
 }

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Paths.h"
+#include "engine/net/Http.h"
 
 namespace game {
 namespace {
@@ -19,6 +20,8 @@ struct Entry {
     std::string DeploymentSettings::*member;
     bool (*valid)(const std::string&);
     const char* requirement;
+    // A refused value the game can run without (an address left unconfigured) is a warning, not an error.
+    bool optional = false;
 };
 
 // Page addresses are checked when opened (only https:// is opened), so a bad one never stops the game.
@@ -38,10 +41,18 @@ const Entry Entries[] = {
     {"CloudPassword", "LANELOOP_CLOUD_PASSWORD", &DeploymentSettings::CloudPassword, &AnyText, ""},
     {"CloudCredentialsFile", "LANELOOP_CLOUD_CREDENTIALS_FILE", &DeploymentSettings::CloudCredentialsFile, &AnyText,
      ""},
+    {"RemoteConfigUrl", "LANELOOP_REMOTE_CONFIG_URL", &DeploymentSettings::RemoteConfigUrl,
+     &Deployment::IsValidConfigSource, "must be an https:// address, http:// to this machine, or a file", true},
+    {"AnalyticsUrl", "LANELOOP_ANALYTICS_URL", &DeploymentSettings::AnalyticsUrl, &Deployment::IsValidServiceUrl,
+     "must be an https:// address or http:// to this machine", true},
+    {"CrashReportUrl", "LANELOOP_CRASH_REPORT_URL", &DeploymentSettings::CrashReportUrl,
+     &Deployment::IsValidServiceUrl, "must be an https:// address or http:// to this machine", true},
+    {"ReviewUrl", "LANELOOP_REVIEW_URL", &DeploymentSettings::ReviewUrl, &Deployment::IsValidServiceUrl,
+     "must be an https:// address or http:// to this machine", true},
 };
 
 void ApplyFile(const std::filesystem::path& path, bool required, DeploymentSettings& settings,
-               std::vector<std::string>& errors) {
+               std::vector<std::string>& errors, std::vector<std::string>& warnings) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         if (required) errors.push_back("Deployment configuration not found: " + path.string());
@@ -56,7 +67,8 @@ void ApplyFile(const std::filesystem::path& path, bool required, DeploymentSetti
         const auto it = doc.find(entry.key);
         if (it == doc.end()) continue;
         if (!it->is_string() || !entry.valid(it->get<std::string>())) {
-            errors.push_back(std::string(entry.key) + " in " + path.string() + " " + entry.requirement);
+            (entry.optional ? warnings : errors)
+                .push_back(std::string(entry.key) + " in " + path.string() + " " + entry.requirement);
             settings.*entry.member = std::string();  // refuse it, and whatever it overrode
             continue;
         }
@@ -103,17 +115,26 @@ bool Deployment::IsValidCloudService(const std::string& service) {
     return service.empty() || service == "dummy" || service.starts_with("folder:") || service.starts_with("webdav:");
 }
 
+bool Deployment::IsValidServiceUrl(const std::string& url) { return url.empty() || engine::net::IsAllowedUrl(url); }
+
+bool Deployment::IsValidConfigSource(const std::string& source) {
+    if (IsValidServiceUrl(source)) return true;
+    // A file: "file:…" or a path without a scheme.
+    if (source.starts_with("file:")) return source.size() > 5;
+    return source.find("://") == std::string::npos;
+}
+
 Deployment::Loaded Deployment::Load(const std::filesystem::path& contentDir, const EnvLookup& getenv) {
     Loaded out;
-    ApplyFile(contentDir / "config" / "deployment.json", true, out.settings, out.errors);
+    ApplyFile(contentDir / "config" / "deployment.json", true, out.settings, out.errors, out.warnings);
     if (auto file = getenv("LANELOOP_CONFIG"); file && !file->empty()) {
-        ApplyFile(*file, true, out.settings, out.errors);
+        ApplyFile(*file, true, out.settings, out.errors, out.warnings);
     }
     for (const Entry& entry : Entries) {
         auto value = getenv(entry.env);
         if (!value) continue;
         if (!entry.valid(*value)) {
-            out.errors.push_back(std::string(entry.env) + " " + entry.requirement);
+            (entry.optional ? out.warnings : out.errors).push_back(std::string(entry.env) + " " + entry.requirement);
             out.settings.*entry.member = std::string();
             continue;
         }
@@ -125,6 +146,8 @@ Deployment::Loaded Deployment::Load(const std::filesystem::path& contentDir, con
 const DeploymentSettings& Deployment::Settings() { return EnsureLoaded().settings; }
 
 const std::vector<std::string>& Deployment::Errors() { return EnsureLoaded().errors; }
+
+const std::vector<std::string>& Deployment::Warnings() { return EnsureLoaded().warnings; }
 
 void Deployment::SetForTests(DeploymentSettings settings) {
     auto& shared = Current();

@@ -1,12 +1,14 @@
 #pragma once
 // Deployment configuration: values that differ between deployments and must
-// not live in code (the save-file key, page addresses; service addresses later).
+// not live in code (the save-file key, page addresses, the cloud service, the hosted services' addresses).
 //
 // Sources, later ones overriding earlier ones, key by key:
 //   1. <content dir>/config/deployment.json (shipped defaults)
 //   2. the JSON file named by LANELOOP_CONFIG, when set
 //   3. environment variables, e.g. LANELOOP_AES_SECRET_KEY
-// Problems are collected in Errors(); their texts never contain a value.
+// Problems are collected in Errors() (the game must not run with them) and
+// Warnings() (a service address refused: that service stays unconfigured);
+// their texts never contain a value.
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -33,6 +35,11 @@ struct DeploymentSettings {
     std::string CloudUser;
     std::string CloudPassword;
     std::string CloudCredentialsFile;
+    // Hosted services; empty: not configured. https://, or http:// to this machine.
+    std::string RemoteConfigUrl;  // also a "file:" address or a plain path to a JSON file
+    std::string AnalyticsUrl;
+    std::string CrashReportUrl;
+    std::string ReviewUrl;  // the page a good rating opens
 };
 
 class Deployment {
@@ -41,6 +48,7 @@ public:
     static const DeploymentSettings& Settings();
     // What went wrong while loading (empty when all is well).
     static const std::vector<std::string>& Errors();
+    static const std::vector<std::string>& Warnings();
 
     // Loads from the given sources without touching the shared settings.
     // `getenv` answers environment lookups (nullopt: not set).
@@ -48,11 +56,16 @@ public:
     struct Loaded {
         DeploymentSettings settings;
         std::vector<std::string> errors;
+        std::vector<std::string> warnings;
     };
     static Loaded Load(const std::filesystem::path& contentDir, const EnvLookup& getenv);
 
     static bool IsValidAesSecretKey(const std::string& key);
     static bool IsValidCloudService(const std::string& service);
+    // Empty, or an address the HTTP client accepts.
+    static bool IsValidServiceUrl(const std::string& url);
+    // As IsValidServiceUrl, or a "file:" address or plain path.
+    static bool IsValidConfigSource(const std::string& source);
 
     // Tests: replace the shared settings, or drop them so the next use reloads.
     static void SetForTests(DeploymentSettings settings);
