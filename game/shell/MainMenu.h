@@ -54,6 +54,8 @@ public:
         std::function<void(MainMenu& menu)> startReviewPrompt;
     };
     static void SetServices(Services services);
+    // Only the cloud save's two hooks, leaving the others as they are.
+    static void SetCloudHooks(std::function<void()> requestCloudSave, std::function<void()> enableSyncOnResume);
 
 private:
     engine::Ref<Garage> garage;
