@@ -87,7 +87,13 @@ void CloudSaveManager::Initialize() {
     Services().Auth().Init();
     Services().SavedGames().Init(DataManager::InstallationId().value_or(std::string()), RemoteFileName);
     const bool silent = !PreferencesManager::CloudSaveEnabled() && PreferencesManager::CloudSaveDiscarded();
-    SignIn(silent, nullptr);
+    // Our games service would let a silent sign-in through even after the
+    // player switched cloud save off; switched off stays off until switched on.
+    if (silent) {
+        Dev::Log("Sign in: Not signed in (switched off by the player)");
+        return;
+    }
+    SignIn(false, nullptr);
 }
 
 void CloudSaveManager::SignIn(bool silent, Callback callback) {
