@@ -7,6 +7,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/cloud/CloudSyncPopup.h"
+#include "game/cloud/ConflictsPopup.h"
 #include "game/progress/Cars.h"
 #include "game/progress/ResultsPopup.h"
 #include "game/progress/Tracks.h"
@@ -48,13 +50,15 @@ GameObject& TopBar(GameObject& column) {
     auto& bar = Widgets::Placed("TopBar", &column, kTop, {0.0f, -120.0f}, {1020.0f, 200.0f});
     MenuWidgets::MarkImage(&bar, {0.0f, 0.5f}, {80.0f, 0.0f}, 130.0f);
     auto& title = Widgets::Placed("Title", &bar, {0.0f, 0.5f}, {170.0f + 180.0f, 0.0f}, {360.0f, 100.0f});
-    Widgets::Label(title, "Laneloop", 76.0f, true, Palette::White).SetAlignment(engine::Text::HAlign::Left);
+    auto& titleText = Widgets::Label(title, "Laneloop", 76.0f, true, Palette::White);
+    titleText.SetAlignment(engine::Text::HAlign::Left);
+    titleText.SetShrinkToFit(true);  // stays clear of the round buttons
     auto& coins = bar.AddComponent<Coins>();
     coins.SetCoinsText(&MenuWidgets::PricePill(&bar, "Coins", {1.0f, 0.5f}, {-150.0f, 0.0f}, {280.0f, 100.0f},
                                                Color::Hex(0x0B1020, 150), Palette::White));
     // Round buttons left of the coins, laid out in a row: each is one line,
     // MenuWidgets::IconButton(&buttons, "settingsButton", glyph), wired where its screen is built.
-    auto& buttons = Widgets::Placed("Buttons", &bar, {1.0f, 0.5f}, {-330.0f - 150.0f, 0.0f}, {300.0f, 110.0f});
+    auto& buttons = Widgets::Placed("Buttons", &bar, {1.0f, 0.5f}, {-310.0f - 130.0f, 0.0f}, {300.0f, 110.0f});
     auto& row = buttons.AddComponent<engine::HorizontalLayoutGroup>();
     row.SetSpacing(20.0f);
     row.SetCenterRow(true);
@@ -118,7 +122,7 @@ void MainMenuScene::Build() {
     safe.AddComponent<ScreenSafeArea>();
     // The phone-shaped column: stays 1080 wide in a wide window.
     auto& column = Widgets::Placed("Column", &safe, kCentre, {0.0f, 0.0f}, {1080.0f, 1920.0f});
-    TopBar(column);
+    GameObject& topButtons = TopBar(column);
     Panel& notice = PracticeNotice(column);
     TracksCarousel& carousel = Carousel(safe, notice);
 
@@ -136,6 +140,10 @@ void MainMenuScene::Build() {
     Garage& garage = MenuScreens::GarageView(canvas);
     UnlockTrackPopup& unlockTrack = MenuScreens::UnlockTrackPopupView(canvas);
     ResultsPopup& results = MenuScreens::ResultsView(canvas);
+    CloudSyncPopup& cloudSync = MenuScreens::CloudSyncPopupView(canvas);
+    ConflictsPopup& conflicts = MenuScreens::ConflictsPopupView(canvas);
+    MenuScreens::CloudButton(topButtons, *cloudSync.gameObject().GetComponent<Popup>(),
+                             *conflicts.gameObject().GetComponent<Popup>());
 
     menu.SetGarage(&garage);
     menu.SetTracksCarousel(&carousel);
