@@ -152,7 +152,6 @@ TEST_F(CloudScreens, TheConflictsPopupListsBothVersionsAndKeepingOneSettlesIt) {
     Diverge();
     EXPECT_TRUE(MarkVisible());
     button->Click();  // loads the versions, then opens the popup
-    Frames(2);
     ASSERT_NE(game::MessagesManager::Instance()->CurrentWaitingPopup(), nullptr);
     Run();
     EXPECT_TRUE(conflicts->gameObject().GetComponent<game::Popup>()->IsShown());
