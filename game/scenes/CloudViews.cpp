@@ -115,10 +115,10 @@ ConflictItem& VersionRow(GameObject& group) {
     dateText.SetShrinkToFit(true);
 
     auto& good = Widgets::Stretched("Good", &root);
-    engine::Text& coins = Figure(good, "Coins", 140.0f, T("conflicts.coins"));
-    engine::Text& tracks = Figure(good, "Tracks", 320.0f, T("conflicts.tracks"));
-    engine::Text& cars = Figure(good, "Cars", 480.0f, T("conflicts.cars"));
-    MenuWidgets::CoinIcon(&good, {0.0f, 0.5f}, {44.0f, 3.0f}, 40.0f);
+    engine::Text& coins = Figure(good, "Coins", 155.0f, T("conflicts.coins"));
+    engine::Text& tracks = Figure(good, "Tracks", 330.0f, T("conflicts.tracks"));
+    engine::Text& cars = Figure(good, "Cars", 490.0f, T("conflicts.cars"));
+    MenuWidgets::CoinIcon(&good, {0.0f, 0.5f}, {40.0f, 3.0f}, 40.0f);
 
     auto& corrupt = Widgets::Stretched("Corrupt", &root);
     auto& corruptText = Widgets::Placed("Text", &corrupt, {0.0f, 0.5f}, {300.0f, 0.0f}, {540.0f, 110.0f});
