@@ -44,7 +44,11 @@ std::string UsageText() {
            "                        cannot be done ends the run with exit code 3\n"
            "  --autoplay            let a driver hold the cars to avoid crashes\n"
            "  --lang CODE           force the language (en, de)\n"
-           "  --help                show this text\n";
+           "  --version             show the version and build\n"
+           "  --help                show this text\n"
+           "\n"
+           "Content is read from LANELOOP_CONTENT_DIR if set, else from the installed\n"
+           "share/laneloop beside the executable, else from the build's source tree.\n";
 }
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
@@ -95,6 +99,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         }
         if (arg == "--help" || arg == "-h") {
             o.help = true;
+            continue;
+        }
+        if (arg == "--version") {
+            o.version = true;
             continue;
         }
         if (arg == "--headless") {

@@ -26,6 +26,7 @@ struct Options {
     int fps = 60;
     bool fpsGiven = false;           // a fixed rate instead of the game's own rule
     bool help = false;
+    bool version = false;
 };
 
 struct ParseResult {

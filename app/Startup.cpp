@@ -7,11 +7,13 @@
 #include <iostream>
 #include <optional>
 
+#include "app/ContentCheck.h"
 #include "app/DataFolderLock.h"
 #include "app/GalleryScene.h"
 #include "app/Options.h"
 #include "app/PopupShowcase.h"
 #include "app/TestScene.h"
+#include "app/Version.h"
 #include "engine/app/Application.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Paths.h"
@@ -26,12 +28,14 @@
 #include "game/core/Dev.h"
 #include "game/core/Tools.h"
 #include "game/persistence/PreferencesManager.h"
+#include "game/privacy/PrivacyManager.h"
 #include "game/progress/Catalogue.h"
 #include "game/progress/Purchases.h"
 #include "game/progress/Track.h"
 #include "game/race/scene/Game.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/ShellScenes.h"
+#include "game/services/PrivacyAnswers.h"
 #include "game/services/Reviews.h"
 #include "game/ui/DesktopReviewsClient.h"
 
@@ -46,6 +50,10 @@ int RunLaneloop(const std::vector<std::string>& args) {
     const Options& o = parsed.options;
     if (o.help) {
         std::cout << UsageText();
+        return 0;
+    }
+    if (o.version) {
+        std::cout << VersionText();
         return 0;
     }
     if (!o.dataDir.empty()) engine::Paths::SetDataDir(o.dataDir);
@@ -69,19 +77,24 @@ int RunLaneloop(const std::vector<std::string>& args) {
     // A seed makes a run repeatable: lineups, themes and branch choices.
     if (o.seedGiven) game::Tools::SetSeed(o.seed);
     game::Dev::InstallLogSink();
-    // Release builds log nothing: what a player must know is said here, once.
-    if (std::error_code ec; !std::filesystem::is_directory(engine::Paths::ContentDir(), ec)) {
-        std::cerr << "laneloop: content folder not found: " << engine::Paths::ContentDir().string()
-                  << " (set LANELOOP_CONTENT_DIR)\n";
+    // No race without its fonts, tracks and catalogue: say so instead of drawing
+    // nothing (release builds log nothing, so this goes to the player directly).
+    if (const ContentCheck content = CheckContent(engine::Paths::ContentDir()); !content) {
+        std::cerr << ContentProblemText(engine::Paths::ContentDir(), content.problems);
         return 1;
+    } else {
+        for (const std::string& warning : content.warnings) game::Dev::LogWarning("Catalogue: " + warning);
+        game::Catalogue::SetCurrent(content.catalogue);
     }
     // A bad deployment value (e.g. a malformed save key) must not touch the player's save.
     if (!game::Deployment::Errors().empty()) {
         for (const auto& e : game::Deployment::Errors()) std::cerr << "laneloop: " << e << "\n";
         return 1;
     }
-    for (const auto& w : game::Deployment::Warnings()) std::cerr << "laneloop: " << w << " (left unconfigured)\n";
+    // A refused service address or token: the game runs without that service.
+    for (const auto& w : game::Deployment::Warnings()) std::cerr << "laneloop: " << w << "\n";
     game::Reviews::SetClientFactory([] { return std::make_unique<game::DesktopReviewsClient>(); });
+    game::PrivacyAnswers::SetSource({&game::PrivacyManager::EnableDataCollection, &game::PrivacyManager::IsUnderConsentAge});
     game::Purchases::ServePaidItems();
 
     // A race on a named track: the track must be in the catalogue.
@@ -169,6 +182,8 @@ int RunLaneloop(const std::vector<std::string>& args) {
     }
     world.LoadSceneNow(start);
     int code = application.Run();
+    // A request still waiting (a silent geo service, an analytics post) must not hold up the exit.
+    engine::net::CancelAll();
     if (!scriptFailure.empty()) {
         std::cerr << "laneloop: " << scriptFailure << "\n";
         code = 3;
@@ -182,8 +197,6 @@ int RunLaneloop(const std::vector<std::string>& args) {
         }
         std::cout << "scene: " << world.ActiveSceneName() << "\n";
     }
-    // Requests in flight (an analytics post, a configuration fetch) end now instead of holding up the exit.
-    engine::net::CancelAll();
     game::SoundLibrary::WaitForTunes();
     return code;
 }

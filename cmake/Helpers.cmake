@@ -6,7 +6,10 @@ function(laneloop_library name dir)
   if(NOT _src)
     # A layer with no code yet still links.
     set(_src "${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp")
-    file(WRITE "${_src}" "")
+    # Written once: rewriting it on every configure would relink everything.
+    if(NOT EXISTS "${_src}")
+      file(WRITE "${_src}" "")
+    endif()
   endif()
   add_library(${name} STATIC ${_src})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})

@@ -6,8 +6,15 @@
 
 #include "engine/core/Log.h"
 
+#include <SDL2/SDL_filesystem.h>
+#include <SDL2/SDL_stdinc.h>
+
 #ifndef LANELOOP_DEFAULT_CONTENT_DIR
 #define LANELOOP_DEFAULT_CONTENT_DIR "content"
+#endif
+// From the executable's folder to the installed content (bin -> share/laneloop).
+#ifndef LANELOOP_INSTALLED_CONTENT_RELATIVE
+#define LANELOOP_INSTALLED_CONTENT_RELATIVE "../share/laneloop"
 #endif
 
 namespace engine {
@@ -37,7 +44,30 @@ std::filesystem::path Paths::ContentDir() {
     std::lock_guard lock(PathsMutex());
     if (!ContentOverride().empty()) return ContentOverride();
     if (auto env = FromEnv("LANELOOP_CONTENT_DIR"); !env.empty()) return env;
+    // The executable does not move while it runs: look for the installed folder once.
+    static const std::filesystem::path installed = InstalledContentDir(ExecutableDir());
+    if (!installed.empty()) return installed;
     return LANELOOP_DEFAULT_CONTENT_DIR;
+}
+
+std::filesystem::path Paths::InstalledContentDir(const std::filesystem::path& exeDir) {
+    if (exeDir.empty()) return {};
+    std::error_code ec;
+    const auto dir = (exeDir / LANELOOP_INSTALLED_CONTENT_RELATIVE).lexically_normal();
+    return std::filesystem::is_directory(dir, ec) ? dir : std::filesystem::path();
+}
+
+std::filesystem::path Paths::ExecutableDir() {
+    std::error_code ec;
+    // Linux names the running file directly, symbolic links resolved.
+    if (auto exe = std::filesystem::read_symlink("/proc/self/exe", ec); !ec && exe.is_absolute()) {
+        return exe.parent_path();
+    }
+    char* base = SDL_GetBasePath();
+    if (base == nullptr) return {};
+    std::filesystem::path dir(base);
+    SDL_free(base);
+    return dir.lexically_normal();
 }
 
 void Paths::SetContentDir(std::filesystem::path dir) {

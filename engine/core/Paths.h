@@ -8,9 +8,14 @@ namespace engine {
 
 class Paths {
 public:
-    // LANELOOP_CONTENT_DIR, else the build's content folder.
+    // LANELOOP_CONTENT_DIR, else the installed content beside the executable
+    // (<prefix>/share/laneloop for <prefix>/bin), else the build's content folder.
     static std::filesystem::path ContentDir();
     static void SetContentDir(std::filesystem::path dir);
+    // The installed-layout rule alone: the content folder for an executable in exeDir.
+    static std::filesystem::path InstalledContentDir(const std::filesystem::path& exeDir);
+    // The folder holding the running executable (empty when the system cannot tell).
+    static std::filesystem::path ExecutableDir();
 
     // --data-dir, else LANELOOP_DATA_DIR, else $XDG_DATA_HOME/laneloop, else ~/.local/share/laneloop.
     static std::filesystem::path DataDir();

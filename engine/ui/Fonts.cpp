@@ -40,7 +40,7 @@ TTF_Font* Fonts::Get(int pixelSize, bool bold) {
         lib.failedLogged = true;
         return nullptr;
     }
-    const auto path = Paths::ContentDir() / "fonts" / (bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf");
+    const auto path = File(Paths::ContentDir(), bold);
     TTF_Font* font = TTF_OpenFont(path.string().c_str(), pixelSize);
     if (font == nullptr) {
         if (!lib.failedLogged) Log::Error("Fonts: cannot open " + path.string() + ": " + TTF_GetError());
@@ -50,6 +50,10 @@ TTF_Font* Fonts::Get(int pixelSize, bool bold) {
     TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
     lib.fonts.emplace(key, std::unique_ptr<TTF_Font, FontCloser>(font));
     return font;
+}
+
+std::filesystem::path Fonts::File(const std::filesystem::path& contentDir, bool bold) {
+    return contentDir / "fonts" / (bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf");
 }
 
 int Fonts::OpenCount() { return static_cast<int>(Lib().fonts.size()); }

@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "game/cloud/CloudSyncPopup.h"
 #include "game/cloud/ConflictsPopup.h"
+#include "game/privacy/PrivacyScreens.h"
 #include "game/progress/Cars.h"
 #include "game/progress/ResultsPopup.h"
 #include "game/progress/Tracks.h"
@@ -58,7 +59,7 @@ GameObject& TopBar(GameObject& column) {
                                                Color::Hex(0x0B1020, 150), Palette::White));
     // Round buttons left of the coins, laid out in a row: each is one line,
     // MenuWidgets::IconButton(&buttons, "settingsButton", glyph), wired where its screen is built.
-    auto& buttons = Widgets::Placed("Buttons", &bar, {1.0f, 0.5f}, {-310.0f - 130.0f, 0.0f}, {300.0f, 110.0f});
+    auto& buttons = Widgets::Placed("Buttons", &bar, {1.0f, 0.5f}, {-330.0f - 150.0f, 0.0f}, {300.0f, 110.0f});
     auto& row = buttons.AddComponent<engine::HorizontalLayoutGroup>();
     row.SetSpacing(20.0f);
     row.SetCenterRow(true);
@@ -123,6 +124,12 @@ void MainMenuScene::Build() {
     // The phone-shaped column: stays 1080 wide in a wide window.
     auto& column = Widgets::Placed("Column", &safe, kCentre, {0.0f, 0.0f}, {1080.0f, 1920.0f});
     GameObject& topButtons = TopBar(column);
+    engine::Button& settingsButton = MenuWidgets::IconButton(&topButtons, "settingsButton", "\u2699");
+    // The row grows leftwards from the coins, clear of the title.
+    auto* buttonsRect = topButtons.GetComponent<engine::RectTransform>();
+    buttonsRect->SetPivot({1.0f, 0.5f});
+    buttonsRect->SetAnchoredPosition({buttonsRect->AnchoredPosition().x + buttonsRect->SizeDelta().x * 0.5f, 0.0f});
+    topButtons.GetComponent<engine::HorizontalLayoutGroup>()->SetFitContent(true);
     Panel& notice = PracticeNotice(column);
     TracksCarousel& carousel = Carousel(safe, notice);
 
@@ -139,6 +146,7 @@ void MainMenuScene::Build() {
 
     Garage& garage = MenuScreens::GarageView(canvas);
     UnlockTrackPopup& unlockTrack = MenuScreens::UnlockTrackPopupView(canvas);
+    Popup& settings = PrivacyScreens::BuildSettingsPopup(&canvas);
     ResultsPopup& results = MenuScreens::ResultsView(canvas);
     CloudSyncPopup& cloudSync = MenuScreens::CloudSyncPopupView(canvas);
     ConflictsPopup& conflicts = MenuScreens::ConflictsPopupView(canvas);
@@ -152,6 +160,10 @@ void MainMenuScene::Build() {
     engine::Ref<MainMenu> menuRef(&menu);
     garageButton.button->OnClick().Add([menuRef] {
         if (MainMenu* m = menuRef.Get()) m->ShowGarage();
+    });
+    engine::Ref<Popup> settingsRef(&settings);
+    settingsButton.OnClick().Add([settingsRef] {
+        if (Popup* p = settingsRef.Get()) p->Show();
     });
     engine::Ref<Popup> resultsRef(results.gameObject().GetComponent<Popup>());
     resultsButton.button->OnClick().Add([resultsRef] {

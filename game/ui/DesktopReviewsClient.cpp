@@ -1,32 +1,17 @@
 #include "game/ui/DesktopReviewsClient.h"
 
-#include <SDL.h>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
-#include "engine/core/World.h"
-#include "engine/net/Http.h"
-#include "engine/ui/Canvas.h"
 #include "game/core/Deployment.h"
-#include "game/core/Dev.h"
+#include "game/core/Pages.h"
+#include "game/ui/MessagesManager.h"
 #include "game/ui/ReviewPopup.h"
 
 namespace game {
 namespace {
 
-engine::GameObject* FirstCanvas() {
-    engine::World* world = engine::World::Current();
-    if (world == nullptr) return nullptr;
-    for (engine::GameObject* root : world->RootObjects()) {
-        if (root->IsDestroyed()) continue;
-        if (auto* canvas = root->GetComponentInChildren<engine::Canvas>()) return &canvas->gameObject();
-    }
-    return nullptr;
-}
-
-void OpenInBrowser(const std::string& url) {
-    if (SDL_OpenURL(url.c_str()) != 0) Dev::LogWarning("Review: could not open the store page");
-}
+// The game's one way to a browser: https:// only, nothing opened headless.
+void OpenInBrowser(const std::string& url) { static_cast<void>(Pages::Open("store page", url)); }
 
 }  // namespace
 
@@ -34,7 +19,7 @@ DesktopReviewsClient::DesktopReviewsClient(PageOpener pageOpener)
     : opener(pageOpener ? std::move(pageOpener) : PageOpener(OpenInBrowser)) {}
 
 engine::Routine DesktopReviewsClient::Launch() {
-    engine::GameObject* canvas = FirstCanvas();
+    engine::GameObject* canvas = MessagesManager::FirstCanvas();
     if (canvas == nullptr) co_return;  // no screen to show it on: as if the service declined
     ReviewPopup::Register();
     engine::GameObject* root = engine::Templates::Instantiate(ReviewPopup::TemplateName, canvas);
@@ -45,8 +30,7 @@ engine::Routine DesktopReviewsClient::Launch() {
     popup->Show([this](bool rated) { outcome = rated ? Outcome::Rated : Outcome::NotNow; });
     co_await engine::WaitUntil([this] { return outcome != Outcome::Open; });
     const std::string& url = Deployment::Settings().ReviewUrl;
-    // Only an address the deployment chose, and only one the HTTP rules allow.
-    if (outcome == Outcome::Rated && !url.empty() && engine::net::IsAllowedUrl(url)) opener(url);
+    if (outcome == Outcome::Rated && !url.empty()) opener(url);
 }
 
 }  // namespace game

@@ -13,7 +13,7 @@ namespace game {
 class DesktopReviewsClient : public IReviewsClient {
 public:
     using PageOpener = std::function<void(const std::string& url)>;
-    // opener: how a page is opened (default: the system browser).
+    // opener: how a page is opened (default: Pages, the system browser for https:// addresses).
     explicit DesktopReviewsClient(PageOpener opener = nullptr);
     engine::Routine Launch() override;
 

@@ -117,13 +117,9 @@ std::string AnalyticsService::AnalyticsId() const {
 }
 
 void AnalyticsService::Loop() {
-    std::error_code ec;
-    std::filesystem::create_directories(options_.folder, ec);
+    // Nothing is created before the first line: while collection stays off, nothing is stored.
     std::string id = ServiceFiles::Read(options_.folder / IdFileName, 64).value_or("");
-    if (!ValidId(id)) {
-        id = ServiceFiles::RandomId();
-        ServiceFiles::Replace(options_.folder / IdFileName, id);
-    }
+    if (!ValidId(id)) id.clear();
     queued_ = ReadLines(QueuePath()).size();
 
     std::unique_lock lock(mutex_);
@@ -166,6 +162,18 @@ void AnalyticsService::Loop() {
     idle_.notify_all();
 }
 
+std::string AnalyticsService::EnsureId() {
+    {
+        std::lock_guard lock(mutex_);
+        if (!id_.empty()) return id_;
+    }
+    std::string fresh = ServiceFiles::RandomId();
+    ServiceFiles::Replace(options_.folder / IdFileName, fresh);  // makes the folder too
+    std::lock_guard lock(mutex_);
+    id_ = fresh;
+    return fresh;
+}
+
 void AnalyticsService::Write(std::vector<Item>& items) {
     std::ofstream out;
     for (Item& item : items) {
@@ -183,10 +191,7 @@ void AnalyticsService::Write(std::vector<Item>& items) {
             continue;
         }
         nlohmann::json line;
-        {
-            std::lock_guard lock(mutex_);
-            line["id"] = id_;
-        }
+        line["id"] = EnsureId();
         line["at"] = item.timeMs;
         if (item.kind == Item::Kind::Event) {
             line["event"] = item.name;

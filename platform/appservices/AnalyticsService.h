@@ -64,7 +64,7 @@ public:
     void Flush();
     // The queue file's lines, oldest first.
     [[nodiscard]] std::vector<std::string> QueuedLines() const;
-    // The current analytics id (after Flush; empty before the sender has started).
+    // The current analytics id (after Flush; empty until a first line or a reset made one).
     [[nodiscard]] std::string AnalyticsId() const;
 
 private:
@@ -80,6 +80,7 @@ private:
     void Start();
     void Write(std::vector<Item>& items);
     void Trim();
+    std::string EnsureId();  // the id, made and kept on first need
     bool SendBatch();  // true when the batch left the queue (sent, or refused for good)
     [[nodiscard]] std::filesystem::path QueuePath() const { return options_.folder / QueueFileName; }
 

@@ -201,11 +201,18 @@ OpenResult FolderSavedGameStore::Open(const std::string& name, const VersionDate
     if (!ReadFile(slot, data, error)) return {RequestStatus::InternalError, error, {}};
 
     std::vector<fs::path> copies;
+    std::vector<fs::path> staleTemps;
+    std::string tempPrefix(1, '.');
+    tempPrefix += name;
+    tempPrefix += ".tmp-";
     for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
-        if (it->is_regular_file(ec) && IsConflictCopy(it->path().filename().string(), name)) {
-            copies.push_back(it->path());
-        }
+        const std::string file = it->path().filename().string();
+        if (!it->is_regular_file(ec)) continue;
+        if (IsConflictCopy(file, name)) copies.push_back(it->path());
+        // Commits write their temporary file under this lock: one found now was left by a killed commit.
+        if (file.starts_with(tempPrefix)) staleTemps.push_back(it->path());
     }
+    for (const fs::path& temp : staleTemps) fs::remove(temp, ec);
     if (!copies.empty()) {
         // Keep the last known good version: the latest valid one wins, the slot included.
         std::optional<SavedAt> bestAt = versionDate ? versionDate(data) : std::nullopt;

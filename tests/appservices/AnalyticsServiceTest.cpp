@@ -53,7 +53,7 @@ TEST_F(AnalyticsServiceTest, NothingIsStoredWhileCollectionIsOff) {
     service.SetUserProperty("user_age", "30");
     service.Flush();
     EXPECT_TRUE(service.QueuedLines().empty());
-    EXPECT_FALSE(std::filesystem::exists(dir_ / AnalyticsService::QueueFileName));
+    EXPECT_TRUE(std::filesystem::is_empty(dir_)) << "not even an id is kept";
 }
 
 TEST_F(AnalyticsServiceTest, EventsAndPropertiesBecomeJsonLinesWithTheServicesOwnId) {

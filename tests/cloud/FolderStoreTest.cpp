@@ -167,6 +167,9 @@ TEST_F(FolderStore, KillDuringCommitLeavesTheOldOrTheNewSlotNeverATornOne) {
         // The last reported commit, or the one after it that was under way.
         EXPECT_TRUE(found == reported || found == reported + 1) << found << " vs " << reported;
         last = found;
+        for (const auto& e : fs::directory_iterator(folder)) {
+            EXPECT_FALSE(e.path().filename().string().starts_with(".savedgame.tmp-")) << "a killed commit's file stayed";
+        }
     }
 }
 

@@ -146,7 +146,7 @@ TEST_F(DeploymentTest, CloudSettingsComeFromTheFileAndTheEnvironment) {
 
     env_["LANELOOP_CLOUD_SERVICE"] = "ftp://cloud.example/";
     loaded = Load();
-    EXPECT_TRUE(loaded.settings.CloudService.empty()) << "an unknown service falls back to the default folder";
+    EXPECT_TRUE(loaded.settings.CloudService.empty()) << "an unknown service is refused, not half used";
     EXPECT_TRUE(Mentions(loaded.errors, "LANELOOP_CLOUD_SERVICE must be"));
     EXPECT_FALSE(Mentions(loaded.errors, "pa55-w0rd"));
 }

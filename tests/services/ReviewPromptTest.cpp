@@ -40,6 +40,8 @@ TEST_F(ReviewPromptTest, TheRule) {
         {"20 games and a race in this run", false, 20, 1, true},
         {"many games, many races", false, 300, 12, true},
         {"19 games", false, 19, 1, false},
+        {"19 games, several races this run", false, 19, 3, false},
+        {"500 games, straight from the loader", false, 500, 0, false},
         {"25 games, no race yet in this run (from the loader)", false, 25, 0, false},
         {"already attempted", true, 40, 3, false},
     };

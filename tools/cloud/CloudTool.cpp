@@ -37,7 +37,9 @@ const char* Usage =
     "               given as text or as a file holding it\n"
     "\n"
     "The service comes from CloudService (LANELOOP_CLOUD_SERVICE), the key from the\n"
-    "game's deployment configuration. Nothing is written.\n";
+    "game's deployment configuration. It writes no saved game; signing in and\n"
+    "opening do what they do in the game (the default folder is created, a sync\n"
+    "tool's conflict copies are settled and kept aside).\n";
 
 int Fail(const std::string& message) {
     std::cerr << "laneloop-cloud: " << message << "\n";

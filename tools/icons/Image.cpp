@@ -1,0 +1,21 @@
+#include "tools/icons/Image.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+namespace tools::icons {
+
+bool WritePng(const Image& image, const std::string& file, std::string& error) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint8_t*>(image.rgba.data()), image.size, image.size, 32, image.size * 4, SDL_PIXELFORMAT_RGBA32);
+    if (surface == nullptr) {
+        error = SDL_GetError();
+        return false;
+    }
+    const bool ok = IMG_SavePNG(surface, file.c_str()) == 0;
+    if (!ok) error = IMG_GetError();
+    SDL_FreeSurface(surface);
+    return ok;
+}
+
+}  // namespace tools::icons
