@@ -27,6 +27,8 @@ protected:
         dir = testsupport::MakeTempDir("laneloop-cloudrun");
         cloud = dir + "/cloud";
         for (const auto& d : {cloud, dir + "/a", dir + "/b"}) std::filesystem::create_directories(d);
+        // Both players are past the age gate; B's game data is still fresh.
+        for (const auto& d : {dir + "/a", dir + "/b"}) ASSERT_EQ(testsupport::SeedAgeAnswered(d), "");
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
 

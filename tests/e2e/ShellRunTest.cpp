@@ -6,7 +6,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/services/SqlitePreferenceStore.h"
 #include "game/persistence/DataManager.h"
 #include "game/persistence/GameState.h"
 #include "tests/support/Process.h"
@@ -35,10 +34,7 @@ protected:
         dir = testsupport::MakeTempDir("laneloop-shell");
         data = dir + "/data";
         std::filesystem::create_directories(data);
-        // The player answered the age gate on an earlier run (the first run is PrivacyRunTest's).
-        auto preferences = engine::SqlitePreferenceStore::Open(data + "/preferences.db");
-        ASSERT_NE(preferences, nullptr);
-        preferences->SetInt("Age", 30);
+        ASSERT_EQ(testsupport::SeedAgeAnswered(data), "");
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
     void SeedCoins(int coins) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/services/SqlitePreferenceStore.h"
 #include "game/persistence/DataManager.h"
 #include "game/persistence/GameState.h"
 #include "game/persistence/Serializer.h"
@@ -10,6 +11,13 @@
 #include "tests/support/Process.h"
 
 namespace testsupport {
+
+std::string SeedAgeAnswered(const std::string& dataDir, int age) {
+    auto preferences = engine::SqlitePreferenceStore::Open(dataDir + "/preferences.db");
+    if (preferences == nullptr) return "the preferences cannot be opened in " + dataDir;
+    preferences->SetInt("Age", age);
+    return {};
+}
 
 std::string SeedCoins(const std::string& dataDir, int coins) {
     const std::string xml = dataDir + "/seed-state.xml";

@@ -9,4 +9,7 @@ namespace testsupport {
 // Empty on success, otherwise what went wrong.
 std::string SeedCoins(const std::string& dataDir, int coins);
 
+// The player answered the age gate on an earlier run (the first run is PrivacyRunTest's).
+std::string SeedAgeAnswered(const std::string& dataDir, int age = 30);
+
 }  // namespace testsupport
