@@ -50,7 +50,8 @@ std::string T(const char* key) { return engine::Localization::Text(key); }
 GameObject& TopBar(GameObject& column) {
     auto& bar = Widgets::Placed("TopBar", &column, kTop, {0.0f, -120.0f}, {1020.0f, 200.0f});
     MenuWidgets::MarkImage(&bar, {0.0f, 0.5f}, {80.0f, 0.0f}, 130.0f);
-    auto& title = Widgets::Placed("Title", &bar, {0.0f, 0.5f}, {170.0f + 180.0f, 0.0f}, {360.0f, 100.0f});
+    // Narrow enough for the settings and cloud buttons beside it; the name shrinks to fit.
+    auto& title = Widgets::Placed("Title", &bar, {0.0f, 0.5f}, {170.0f + 135.0f, 0.0f}, {270.0f, 100.0f});
     auto& titleText = Widgets::Label(title, "Laneloop", 76.0f, true, Palette::White);
     titleText.SetAlignment(engine::Text::HAlign::Left);
     titleText.SetShrinkToFit(true);  // stays clear of the round buttons
