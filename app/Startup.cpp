@@ -7,6 +7,7 @@
 #include <iostream>
 #include <optional>
 
+#include "app/AdsScenes.h"
 #include "app/ContentCheck.h"
 #include "app/DataFolderLock.h"
 #include "app/GalleryScene.h"
@@ -22,6 +23,7 @@
 #include "engine/input/InputScript.h"
 #include "engine/locale/Localization.h"
 #include "engine/net/Http.h"
+#include "game/ads/AdsManager.h"
 #include "game/audio/SoundLibrary.h"
 #include "game/core/App.h"
 #include "game/core/Deployment.h"
@@ -37,6 +39,7 @@
 #include "game/scenes/ShellScenes.h"
 #include "game/services/PrivacyAnswers.h"
 #include "game/services/Reviews.h"
+#include "game/shell/MainMenu.h"
 #include "game/ui/DesktopReviewsClient.h"
 
 namespace app {
@@ -93,6 +96,14 @@ int RunLaneloop(const std::vector<std::string>& args) {
     }
     // A refused service address or token: the game runs without that service.
     for (const auto& w : game::Deployment::Warnings()) std::cerr << "laneloop: " << w << "\n";
+    // The main menu preloads a rewarded video at its start (once the ads have started).
+    {
+        game::MainMenu::Services menu;
+        menu.loadRewardedVideo = [] {
+            if (game::AdsManager* ads = game::AdsManager::Instance()) ads->LoadRewardedVideo();
+        };
+        game::MainMenu::SetServices(std::move(menu));
+    }
     game::Reviews::SetClientFactory([] { return std::make_unique<game::DesktopReviewsClient>(); });
     game::PrivacyAnswers::SetSource({&game::PrivacyManager::EnableDataCollection, &game::PrivacyManager::IsUnderConsentAge});
     game::Purchases::ServePaidItems();
@@ -171,6 +182,10 @@ int RunLaneloop(const std::vector<std::string>& args) {
     world.RegisterScene("gallery", BuildGalleryScene);
     world.RegisterScene("gallery-popup", BuildGalleryPopupScene);
     world.RegisterScene("showcase", BuildPopupShowcaseScene);
+    world.RegisterScene("ads-run", BuildAdsRunScene);
+    world.RegisterScene("ads-card", BuildAdsCardScene);
+    world.RegisterScene("ads-spot", BuildAdsSpotScene);
+    world.RegisterScene("ads-placeholder", BuildAdsPlaceholderScene);
     // The splash is the first scene; a track alone asks for a race at once (demos, tests).
     std::string start = o.scene;
     if (start.empty()) start = o.track.empty() ? game::SplashScene::Name : game::GameScene::Name;
