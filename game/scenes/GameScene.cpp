@@ -7,6 +7,7 @@
 #include "engine/core/Templates.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "game/ads/AdsManager.h"
 #include "game/audio/AudioManager.h"
 #include "game/audio/SoundLibrary.h"
 #include "game/core/Dev.h"

@@ -1,6 +1,7 @@
 #include "game/scenes/Managers.h"
 
 #include "engine/core/GameObject.h"
+#include "game/ads/AdsManager.h"
 #include "game/audio/AudioManager.h"
 #include "game/manager/GameManager.h"
 #include "game/race/scene/EffectPlayer.h"
@@ -13,11 +14,18 @@ namespace game {
 void Managers::Ensure() {
     if (GameManager::Instance() == nullptr) {
         auto& managers = engine::GameObject::Create("Managers");
-        managers.AddComponent<GameManager>();
+        auto& manager = managers.AddComponent<GameManager>();
         managers.AddComponent<AudioManager>();
         managers.AddComponent<ThemeManager>();
         managers.AddComponent<MessagesManager>();
         managers.AddComponent<DesktopKeys>();
+        managers.AddComponent<AdsManager>();
+        // The ads start once the remote configuration has.
+        GameManager::ServiceSteps steps;
+        steps.ads = [] {
+            if (AdsManager* ads = AdsManager::Instance()) ads->Initialize();
+        };
+        manager.SetServiceSteps(std::move(steps));
         engine::GameObject::DontDestroyOnLoad(managers);
     }
     if (ThemeManager::Instance() == nullptr) {

@@ -20,6 +20,16 @@ std::optional<bool> PrivacyAnswers::IsUnderConsentAge() {
     return std::nullopt;  // PrivacyManager::IsUnderConsentAge() once the privacy rules land
 }
 
+bool PrivacyAnswers::IsUnderAgeForCoppa() {
+    if (Override()) return Override()->underAgeForCoppa;
+    return true;  // PrivacyManager::IsUnderAgeForCoppa() once the privacy rules land
+}
+
+bool PrivacyAnswers::EnablePersonalizedAds() {
+    if (Override()) return Override()->enablePersonalizedAds;
+    return false;  // PrivacyManager::EnablePersonalizedAds() once the privacy rules land
+}
+
 void PrivacyAnswers::SetForTests(std::optional<Answers> answers) { Override() = answers; }
 
 }  // namespace game

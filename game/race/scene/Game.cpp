@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collision2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "game/ads/AdsManager.h"
 #include "game/core/Dev.h"
 #include "game/core/Saturate.h"
 #include "game/manager/GameManager.h"
@@ -92,6 +93,8 @@ void Game::PrepareGame() {
 
 void Game::StartGame() {
     if (GameManager* gm = GameManager::Instance()) gm->SetGamesInSession(SaturatingAdd(gm->GamesInSession(), 1));
+    // The interstitial loads during the races shortly before it may be due.
+    if (AdsManager* ads = AdsManager::Instance()) ads->GameStarting();
     StartTimer();
     if (gameUI != nullptr) gameUI->StartCountdown();
     if (manualReleaser != nullptr) manualReleaser->Interactable(false);

@@ -1,0 +1,48 @@
+#include "game/ads/AdPlaceholder.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/core/Dev.h"
+#include "game/ui/MessagesManager.h"
+#include "game/ui/UIButton.h"
+#include "game/ui/Widgets.h"
+
+namespace game {
+
+engine::GameObject* AdPlaceholder::Build(std::vector<ButtonSpec> buttons) {
+    engine::GameObject* canvas = MessagesManager::FirstCanvas();
+    if (canvas == nullptr) {
+        // An ad nobody could close would hold the caller forever: give it a canvas of its own.
+        Dev::LogWarning("Ads: no canvas in the scene, making one");
+        auto& go = engine::GameObject::Create("Ads canvas");
+        go.AddComponent<engine::Canvas>();
+        canvas = &go;
+    }
+    const engine::Vec2 centre{0.5f, 0.5f};
+    auto& panel = Widgets::Placed(Name, canvas, centre, {0.0f, 0.0f}, {900.0f, 1800.0f});
+    Widgets::RoundedImage(panel, engine::Color{192, 213, 226, 255}, 40.0f);
+    engine::Ref<engine::GameObject> panelRef(&panel);
+    for (auto& spec : buttons) {
+        auto& button = Widgets::Placed("Button", &panel, centre, spec.position, {300.0f, 100.0f});
+        auto& face = Widgets::RoundedImage(button, Palette::QuietDark, 50.0f);
+        auto& text = Widgets::Stretched("ButtonText", &button);
+        Widgets::Label(text, spec.text, 50.0f, false, Palette::Ink).SetRaycastTarget(false);
+        auto& click = button.AddComponent<engine::Button>();
+        click.SetTargetGraphic(&face);
+        button.AddComponent<UIButton>().SetDisableOnClick(true);
+        click.OnClick().Add([panelRef, action = std::move(spec.action)] {
+            engine::GameObject* p = panelRef.Get();
+            // One press per panel: the first one removes it.
+            if (p == nullptr || p->IsDestroyed()) return;
+            engine::GameObject::Destroy(*p);
+            if (action) action();
+        });
+    }
+    return &panel;
+}
+
+}  // namespace game
