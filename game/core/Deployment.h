@@ -1,6 +1,6 @@
 #pragma once
 // Deployment configuration: values that differ between deployments and must
-// not live in code (the save-file key, page addresses, the hosted services' addresses).
+// not live in code (the save-file key, page addresses, the cloud service, the hosted services' addresses).
 //
 // Sources, later ones overriding earlier ones, key by key:
 //   1. <content dir>/config/deployment.json (shipped defaults)

@@ -3,9 +3,11 @@
 #include "engine/core/GameObject.h"
 #include "game/ads/AdsManager.h"
 #include "game/audio/AudioManager.h"
+#include "game/cloud/CloudSaveManager.h"
 #include "game/manager/GameManager.h"
 #include "game/race/scene/EffectPlayer.h"
 #include "game/race/scene/ThemeManager.h"
+#include "game/scenes/CloudSaveHooks.h"
 #include "game/shell/DesktopKeys.h"
 #include "game/ui/MessagesManager.h"
 
@@ -18,6 +20,7 @@ void Managers::Ensure() {
         managers.AddComponent<AudioManager>();
         managers.AddComponent<ThemeManager>();
         managers.AddComponent<MessagesManager>();
+        managers.AddComponent<CloudSaveManager>();
         managers.AddComponent<DesktopKeys>();
         managers.AddComponent<AdsManager>();
         // The ads start once the remote configuration has.
@@ -32,6 +35,7 @@ void Managers::Ensure() {
         auto& themes = engine::GameObject::Create("ThemeManager");
         themes.AddComponent<ThemeManager>();
     }
+    CloudSaveHooks::Install();
     EffectPlayer::SetSink([](const Clip& clip, float volume) {
         if (AudioManager* audio = AudioManager::Instance()) audio->PlayEffect(clip, volume);
     });
