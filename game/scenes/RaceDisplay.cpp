@@ -1,4 +1,5 @@
 #include "game/scenes/RaceDisplay.h"
+#include "game/scenes/LosePopupView.h"
 
 #include <memory>
 #include <string>
@@ -381,6 +382,7 @@ RaceDisplay BuildRaceDisplay(GameObject& canvas) {
 
     Countdown& countdown = BuildCountdown(canvas);
     PauseParts pause = BuildPausePopup(canvas);
+    LosePopup& losePopup = BuildLosePopup(canvas);
     TutorialPopup& tutorial = BuildTutorial(canvas);
 
     // Behind the track: the themed backdrop, seen wherever the track leaves room.
@@ -405,6 +407,7 @@ RaceDisplay BuildRaceDisplay(GameObject& canvas) {
     parts.lapCounter = hud.lapCounter;
     parts.background = &background;
     parts.pauseMenu = pause.menu;
+    parts.losePopup = &losePopup;
     ui.SetParts(std::move(parts));
 
     engine::Ref<GameUI> ref(&ui);
