@@ -48,7 +48,7 @@ protected:
         data.practiceConfig = std::move(practiceRows);
         engine::Templates::Register("test:track", MakeTrackTemplate(data));
         for (const char* id : {"A", "B", "C"}) {
-            CarData car = TestCar();
+            CarData car = carData;
             car.id = id;
             CarTemplateOptions options;
             options.setupButton = [](engine::GameObject& b) { b.AddComponent<CarButton>(); };
@@ -86,6 +86,7 @@ protected:
 
     Game* game = nullptr;
     engine::InputSystem* input = nullptr;
+    CarData carData = TestCar();  // every car of the lineup
 };
 
 }  // namespace game::test
