@@ -1,0 +1,98 @@
+// A fresh profile's first race to its end: the game-over popup, the save, a
+// restart with its full countdown, and the way home with the coins.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "tests/support/Process.h"
+
+namespace {
+
+using nlohmann::json;
+using testsupport::GamePath;
+using testsupport::RunProgram;
+
+class RaceEndRun : public ::testing::Test {
+protected:
+    void SetUp() override { dir = testsupport::MakeTempDir("laneloop-raceend"); }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    // Tangle crashes unattended after a few seconds with this seed.
+    testsupport::ProcessResult Race(const std::string& steps) {
+        const std::string script = dir + "/steps.txt";
+        std::ofstream(script) << steps;
+        return RunProgram(GamePath(), {"--headless", "--size", "270x480", "--data-dir", dir + "/data", "--track", "tangle",
+                                       "--seed", "3", "--script", script});
+    }
+    // The text of the first visible element whose path ends with suffix.
+    std::string TextOf(const std::string& dump, const std::string& suffix) {
+        std::ifstream in(dir + "/" + dump);
+        const json ui = json::parse(in, nullptr, false);
+        if (!ui.is_object()) return "(no dump)";
+        for (const auto& e : ui["elements"]) {
+            const std::string path = e.value("path", "");
+            if (path.size() >= suffix.size() && path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0) {
+                return e.value("text", "");
+            }
+        }
+        return "(missing)";
+    }
+    // The save file decoded by the save tool, as XML.
+    std::string Decoded() {
+        const auto r = RunProgram(testsupport::ToolPath("save"), {"decode", dir + "/data/sysmem64.bll"});
+        EXPECT_EQ(r.exitCode, 0) << r.output;
+        return r.output;
+    }
+    std::string dir;
+};
+
+TEST_F(RaceEndRun, TheFirstRaceEndsInThePopupIsSavedRestartsWithACountdownAndGoesHomeWithTheCoins) {
+    if (!std::filesystem::exists(testsupport::ToolPath("save"))) GTEST_SKIP() << "the save tool is not built here";
+    const auto first = Race(
+        "tap TutorialPopup/nextButton\n"
+        "tap TutorialPopup/playButton\n"
+        "wait LosePopup/restartButton 30\n"
+        "wait-time 2.5\n"  // the coins have counted up
+        "dump-ui " + dir + "/popup.json\n");
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    ASSERT_NE(first.output.find("race: track=tangle over=yes points=3"), std::string::npos) << first.output;
+    EXPECT_EQ(TextOf("popup.json", "LosePopup/Window/Face/Heading"), "Tangle");
+    EXPECT_EQ(TextOf("popup.json", "NormalMode/Score/Value"), "3");
+    const std::string coins = TextOf("popup.json", "NormalMode/Coins/Pop/Value");
+    ASSERT_FALSE(coins.empty());
+    const int earned = std::stoi(coins);
+    EXPECT_GT(earned, 0);
+    EXPECT_EQ(earned % 5, 0);
+    const std::string saved = Decoded();
+    EXPECT_NE(saved.find("<Coins>" + std::to_string(100 + earned) + "</Coins>"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("<Id>tangle</Id>"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("<Score>3</Score>"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("<Games>1</Games>"), std::string::npos) << saved;
+
+    // The same profile: no tutorial now. Restart from the popup, then home from the next one.
+    const auto second = Race(
+        "wait LosePopup/restartButton 30\n"
+        "wait-time 2.5\n"
+        "tap LosePopup/restartButton\n"
+        "wait Countdown/Three 0.5\n"  // the new race counts from 3
+        "wait-time 1.5\n"            // the old popup has gone
+        "wait LosePopup/homeButton 30\n"
+        "wait-time 2.5\n"
+        "tap LosePopup/homeButton\n"
+        "wait-scene MainMenu\n"
+        "wait-time 0.5\n"
+        "dump-ui " + dir + "/menu.json\n");
+    ASSERT_EQ(second.exitCode, 0) << second.output;
+    EXPECT_NE(second.output.find("scene: MainMenu"), std::string::npos) << second.output;
+    const std::string afterTwo = Decoded();
+    EXPECT_NE(afterTwo.find("<Games>3</Games>"), std::string::npos) << afterTwo;
+    const auto at = afterTwo.find("<Coins>");
+    ASSERT_NE(at, std::string::npos);
+    const std::string balance = afterTwo.substr(at + 7, afterTwo.find("</Coins>") - at - 7);
+    EXPECT_EQ(TextOf("menu.json", "TopBar/Coins/Amount"), balance) << "the menu shows the saved coins";
+}
+
+}  // namespace
