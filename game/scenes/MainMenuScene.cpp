@@ -12,6 +12,7 @@
 #include "game/progress/Tracks.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/Managers.h"
+#include "game/ui/menus/GetCoinsPopup.h"
 #include "game/scenes/MenuScreens.h"
 #include "game/scenes/MenuWidgets.h"
 #include "game/scenes/ShellScenes.h"
@@ -118,7 +119,7 @@ void MainMenuScene::Build() {
     safe.AddComponent<ScreenSafeArea>();
     // The phone-shaped column: stays 1080 wide in a wide window.
     auto& column = Widgets::Placed("Column", &safe, kCentre, {0.0f, 0.0f}, {1080.0f, 1920.0f});
-    TopBar(column);
+    GameObject& topButtons = TopBar(column);
     Panel& notice = PracticeNotice(column);
     TracksCarousel& carousel = Carousel(safe, notice);
 
@@ -136,6 +137,8 @@ void MainMenuScene::Build() {
     Garage& garage = MenuScreens::GarageView(canvas);
     UnlockTrackPopup& unlockTrack = MenuScreens::UnlockTrackPopupView(canvas);
     ResultsPopup& results = MenuScreens::ResultsView(canvas);
+    GetCoinsPopup& getCoins = MenuScreens::GetCoinsView(canvas);
+    engine::Button& getCoinsButton = MenuWidgets::IconButton(&topButtons, "getCoinsButton", "+");
 
     menu.SetGarage(&garage);
     menu.SetTracksCarousel(&carousel);
@@ -148,6 +151,10 @@ void MainMenuScene::Build() {
     engine::Ref<Popup> resultsRef(results.gameObject().GetComponent<Popup>());
     resultsButton.button->OnClick().Add([resultsRef] {
         if (Popup* p = resultsRef.Get()) p->Show();
+    });
+    engine::Ref<Popup> getCoinsRef(getCoins.gameObject().GetComponent<Popup>());
+    getCoinsButton.OnClick().Add([getCoinsRef] {
+        if (Popup* p = getCoinsRef.Get()) p->Show();
     });
     privacy.OnClick().Add([menuRef] {
         if (MainMenu* m = menuRef.Get()) m->NavigateToPrivacyPolicy();

@@ -7,6 +7,7 @@ class GameObject;
 namespace game {
 
 class Garage;
+class GetCoinsPopup;
 class ITrackSlide;
 class ResultsPopup;
 class Popup;
@@ -20,6 +21,8 @@ struct MenuScreens {
     // The garage panel with its grid, tutorial and unlock popup; closed at first.
     static Garage& GarageView(engine::GameObject& canvas);
     static ResultsPopup& ResultsView(engine::GameObject& canvas);
+    // Rewarded videos for coins, within the daily limit.
+    static GetCoinsPopup& GetCoinsView(engine::GameObject& canvas);
 };
 
 }  // namespace game
