@@ -208,7 +208,8 @@ LosePopup& BuildLosePopup(GameObject& canvas) {
     parts.timeText = &StatChip(normal, "Time", {0.0f, -560.0f}, T("lose.time"));
     parts.carsText = &StatChip(normal, "Cars", {285.0f, -560.0f}, T("lose.cars"));
 
-    auto& coins = Widgets::Placed("Coins", &normal, kTop, {0.0f, -790.0f}, {600.0f, 150.0f});
+    // The coins, paid on every track.
+    auto& coins = Widgets::Placed("Coins", &face, kTop, {0.0f, -790.0f}, {600.0f, 150.0f});
     parts.coinsContainer = &coins;
     auto& coinPop = Widgets::Stretched("Pop", &coins);
     auto& coin = Widgets::Placed("Coin", &coinPop, {0.0f, 0.5f}, {90.0f, 0.0f}, {110.0f, 110.0f});
@@ -229,21 +230,20 @@ LosePopup& BuildLosePopup(GameObject& canvas) {
     // Practice tracks: points by number of cars.
     auto& practice = Widgets::Stretched("PracticeMode", &face);
     parts.practiceModeContainer = &practice;
-    auto& table = Widgets::Placed("Table", &practice, kTop, {0.0f, -760.0f}, {700.0f, 620.0f});
-    Chip(table, Palette::CardShade, 40.0f);
-    TextAt(table, "CarsHeading", {0.0f, 1.0f}, {190.0f, -45.0f}, {300.0f, 50.0f}, T("lose.practiceCars"), 36.0f, true,
+    auto& table = Widgets::Placed("Table", &practice, kTop, {0.0f, -1040.0f}, {700.0f, 340.0f});
+    Chip(table, Palette::CardShade, 32.0f);
+    TextAt(table, "CarsHeading", {0.0f, 1.0f}, {190.0f, -26.0f}, {300.0f, 40.0f}, T("lose.practiceCars"), 30.0f, true,
            Palette::SoftInk);
-    TextAt(table, "PointsHeading", {1.0f, 1.0f}, {-190.0f, -45.0f}, {300.0f, 50.0f}, T("lose.practicePoints"), 36.0f,
+    TextAt(table, "PointsHeading", {1.0f, 1.0f}, {-190.0f, -26.0f}, {300.0f, 40.0f}, T("lose.practicePoints"), 30.0f,
            true, Palette::SoftInk);
-    auto& rows = Widgets::Placed("Rows", &table, kTop, {0.0f, -90.0f - 255.0f}, {660.0f, 510.0f});
+    auto& rows = Widgets::Placed("Rows", &table, kTop, {0.0f, -50.0f - 141.0f}, {660.0f, 282.0f});
     parts.practiceResultRows = &rows;
-    parts.practiceRow = [](GameObject& parent, const std::string& cars, const std::string& points) {
-        // Rows stack down from the top, one per child already there.
-        const float y = -42.0f - 84.0f * static_cast<float>(parent.transform().ChildCount());
-        auto& row = Widgets::Placed("Row", &parent, kTop, {0.0f, y}, {660.0f, 76.0f});
-        Chip(row, Palette::White, 30.0f);
-        TextAt(row, "Cars", {0.0f, 0.5f}, {170.0f, 0.0f}, {260.0f, 60.0f}, cars, 44.0f, true, Palette::Ink);
-        TextAt(row, "Points", {1.0f, 0.5f}, {-170.0f, 0.0f}, {260.0f, 60.0f}, points, 44.0f, true, Palette::Secondary);
+    parts.practiceRow = [](GameObject& parent, int index, const std::string& cars, const std::string& points) {
+        const float y = -22.0f - 47.0f * static_cast<float>(index);
+        auto& row = Widgets::Placed("Row", &parent, kTop, {0.0f, y}, {660.0f, 42.0f});
+        Chip(row, Palette::White, 21.0f);
+        TextAt(row, "Cars", {0.0f, 0.5f}, {170.0f, 0.0f}, {260.0f, 38.0f}, cars, 32.0f, true, Palette::Ink);
+        TextAt(row, "Points", {1.0f, 0.5f}, {-170.0f, 0.0f}, {260.0f, 38.0f}, points, 32.0f, true, Palette::Secondary);
     };
 
     // The extra-coins offer, over the goals.

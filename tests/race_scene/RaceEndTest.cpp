@@ -312,6 +312,30 @@ TEST_F(RaceEndTest, ConflictsPromptOnEveryFailedSaveTheSaveErrorPromptOncePerSce
     EXPECT_FALSE(popup->GetParts().saveErrorAnimator->gameObject().ActiveSelf()) << "once per scene";
 }
 
+TEST_F(RaceEndTest, AGoalIsAchievedWhenTheRaceCoinsReachThePriceOfTheNextItemAsItWasBefore) {
+    Start(Rectangle({0.0f}, 6));
+    game::Cars::Instance()->cars[2].price = 500;
+    struct Case {
+        std::int32_t before, after;
+        bool achieved;
+    };
+    const Case cases[] = {{480, 505, true}, {480, 500, true}, {480, 495, false}, {500, 900, false} /* 500 was no goal */};
+    for (const Case& c : cases) EXPECT_EQ(GameUI::GoalAchieved(c.before, c.after), c.achieved) << c.before << " -> " << c.after;
+}
+
+TEST_F(RaceEndTest, APendingLevelAdShowsTheSpinnerUntilTheButtonsAreEnabled) {
+    Start(Rectangle({0.0f}, 6));
+    const auto& p = popup->GetParts();
+    popup->Show(100, 0, false, AdsManager::AdAction::LevelAd);
+    EXPECT_FALSE(p.buttonsContainer->ActiveSelf());
+    EXPECT_TRUE(p.spinnerContainer->ActiveSelf());
+    EXPECT_FALSE(p.coinsContainer->ActiveSelf()) << "no coins, no coins display";
+    popup->HideSpinner();
+    popup->ButtonsEnabled(true);
+    EXPECT_TRUE(p.buttonsContainer->ActiveSelf());
+    EXPECT_FALSE(p.spinnerContainer->ActiveSelf());
+}
+
 // The next-item element alone, on a bar 1000 units wide.
 class NextItemTest : public testsupport::WorldTest {
 protected:

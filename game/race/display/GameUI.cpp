@@ -71,14 +71,17 @@ void GameUI::RestartRace() {
     if (parts.pausePopup != nullptr) parts.pausePopup->Hide();
 }
 
-void GameUI::GameOver(std::int32_t totalCoinsBefore, std::int32_t coinsEarned, bool newHighScore) {
-    // 1-2. Did this race reach a goal the player had before it?
+bool GameUI::GoalAchieved(std::int32_t totalCoinsBefore, std::int32_t coins) {
     const Tracks* tracks = Tracks::Instance();
     const Cars* cars = Cars::Instance();
     const Track* nextTrack = tracks != nullptr ? tracks->GetNextPurchasable(totalCoinsBefore) : nullptr;
     const Car* nextCar = cars != nullptr ? cars->GetNextPurchasable(totalCoinsBefore) : nullptr;
-    const std::int32_t coins = DataManager::Coins();
-    const bool goalAchieved = (nextTrack != nullptr && coins >= nextTrack->price) || (nextCar != nullptr && coins >= nextCar->price);
+    return (nextTrack != nullptr && coins >= nextTrack->price) || (nextCar != nullptr && coins >= nextCar->price);
+}
+
+void GameUI::GameOver(std::int32_t totalCoinsBefore, std::int32_t coinsEarned, bool newHighScore) {
+    // 1-2. Did this race reach a goal the player had before it?
+    const bool goalAchieved = GoalAchieved(totalCoinsBefore, DataManager::Coins());
     // 3.
     AdsManager* ads = AdsManager::Instance();
     const AdsManager::AdAction adAction = ads != nullptr ? ads->GameEnded(coinsEarned, goalAchieved) : AdsManager::AdAction::None;

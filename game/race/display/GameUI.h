@@ -54,6 +54,8 @@ public:
     void RestartRace();
     // The race end's hand-over: what the ads do next, then the game-over popup.
     void GameOver(std::int32_t totalCoinsBefore, std::int32_t coinsEarned, bool newHighScore);
+    // The next track or car the coins before the race did not reach is within reach of coins now.
+    [[nodiscard]] static bool GoalAchieved(std::int32_t totalCoinsBefore, std::int32_t coins);
     void DisplayConflictsPrompt();
     // At most once while this scene lives, however many races it holds.
     void DisplaySaveErrorPrompt();

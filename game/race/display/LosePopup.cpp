@@ -245,8 +245,9 @@ void LosePopup::PracticeResults(const std::map<std::int32_t, std::int32_t>& poin
     const std::vector<engine::Transform*> old = parts.practiceResultRows->transform().Children();
     for (engine::Transform* row : old) engine::GameObject::Destroy(row->gameObject());
     if (!parts.practiceRow) return;
+    int index = 0;
     for (const auto& [label, points] : PracticeRows(pointsByCar)) {
-        parts.practiceRow(*parts.practiceResultRows, label, std::to_string(points));
+        parts.practiceRow(*parts.practiceResultRows, index++, label, std::to_string(points));
     }
 }
 

@@ -61,8 +61,9 @@ public:
         PurchasableNextItem* nextCarItem = nullptr;
         LosePopupCoins* popupCoins = nullptr;
         LosePopupExtraCoins* extraCoins = nullptr;
-        // Builds one practice row under its parent; sets (cars, points).
-        std::function<void(engine::GameObject& parent, const std::string& cars, const std::string& points)> practiceRow;
+        // Builds practice row number `index` (from 0, top first) under its parent with (cars, points).
+        std::function<void(engine::GameObject& parent, int index, const std::string& cars, const std::string& points)>
+            practiceRow;
         std::vector<engine::Message> messages;  // for 0, 1, 2 and 3 stars
     };
     void SetParts(Parts p) { parts = std::move(p); }
