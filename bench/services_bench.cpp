@@ -56,10 +56,6 @@ public:
     }
     ~Started() {
         game::HostedServices::ResetForTests();
-        game::FirebaseHelper::ResetForTests();
-        game::RemoteConfig::ResetForTests();
-        game::MainThread::ClearForTests();
-        game::PrivacyAnswers::SetForTests(std::nullopt);
         game::Deployment::ResetForTests();
         game::DataManager::ResetForTests();
         game::PreferencesManager::SetStore(nullptr);

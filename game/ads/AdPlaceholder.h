@@ -1,7 +1,8 @@
 #pragma once
 // The plain panel of the placeholder ads: "AdPlaceholder" under the scene's
 // first canvas, 900 x 1800 units, with grey buttons named "Button" holding a
-// "ButtonText". A button removes the panel, then runs its action.
+// "ButtonText". A button removes the panel, then runs its action; a panel
+// removed otherwise (the scene left under it) runs `onRemoved`.
 #include <functional>
 #include <string>
 #include <vector>
@@ -23,7 +24,7 @@ public:
         std::function<void()> action;
     };
     // Null when there is no canvas to put it on.
-    static engine::GameObject* Build(std::vector<ButtonSpec> buttons);
+    static engine::GameObject* Build(std::vector<ButtonSpec> buttons, std::function<void()> onRemoved = nullptr);
 };
 
 }  // namespace game

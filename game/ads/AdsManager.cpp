@@ -15,7 +15,7 @@
 #include "game/core/Dev.h"
 #include "game/persistence/DataManager.h"
 #include "game/services/Config.h"
-#include "game/services/PrivacyAnswers.h"
+#include "game/privacy/PrivacyManager.h"
 #include "game/ui/MessagesManager.h"
 #include "platform/ads/HouseAds.h"
 
@@ -61,8 +61,8 @@ void AdsManager::Initialize() {
 }
 
 void AdsManager::InitializeAdmob() {
-    const bool underAge = PrivacyAnswers::IsUnderAgeForCoppa();
-    const bool personalized = PrivacyAnswers::EnablePersonalizedAds();
+    const bool underAge = PrivacyManager::IsUnderAgeForCoppa();
+    const bool personalized = PrivacyManager::EnablePersonalizedAds();
     Dev::Log(std::string("Ads: Admob initialized. Child directed: ") + Bool(underAge) +
              ", Personalized: " + Bool(personalized));
     platform::ads::HouseAds::Configure(HouseAdNetworkSettings());
@@ -77,20 +77,20 @@ void AdsManager::InitializeAdmob() {
 }
 
 void AdsManager::InitializeDummyAds() {
-    Dev::Log(std::string("Ads: Dummy ads initialized. Under COPPA age: ") + Bool(PrivacyAnswers::IsUnderAgeForCoppa()) +
-             ", Personalized: " + Bool(PrivacyAnswers::EnablePersonalizedAds()));
+    Dev::Log(std::string("Ads: Dummy ads initialized. Under COPPA age: ") + Bool(PrivacyManager::IsUnderAgeForCoppa()) +
+             ", Personalized: " + Bool(PrivacyManager::EnablePersonalizedAds()));
 }
 
 std::unique_ptr<IAdInterstitial> AdsManager::CreateAdmobLevelAd() {
     auto unit = std::make_unique<AdmobInterstitial>(Deployment::Settings().AdmobLevelAdId,
-                                                    !PrivacyAnswers::EnablePersonalizedAds());
+                                                    !PrivacyManager::EnablePersonalizedAds());
     WireLevelAd(*unit);
     return unit;
 }
 
 std::unique_ptr<IAdRewardedVideo> AdsManager::CreateAdmobRewardedVideo() {
     auto unit = std::make_unique<AdmobRewardedVideo>(Deployment::Settings().AdmobRewardedAdId,
-                                                     !PrivacyAnswers::EnablePersonalizedAds());
+                                                     !PrivacyManager::EnablePersonalizedAds());
     WireRewardedVideo(*unit);
     return unit;
 }

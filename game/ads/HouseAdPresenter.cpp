@@ -47,22 +47,32 @@ engine::Text& TextAt(engine::GameObject* parent, const char* name, Vec2 anchor, 
 
 // The small "Ad" mark every ad carries.
 void AdBadge(engine::GameObject* root, engine::Color face, engine::Color ink) {
-    auto& badge = Widgets::Placed("AdBadge", root, {0.0f, 1.0f}, {130.0f, -90.0f}, {170.0f, 72.0f});
+    auto& badge = Widgets::Placed("AdBadge", root, {0.0f, 1.0f}, {160.0f, -90.0f}, {230.0f, 72.0f});
     Widgets::RoundedImage(badge, face, 36.0f).SetRaycastTarget(false);
     auto& label = Widgets::Stretched("Label", &badge);
-    Widgets::Label(label, T("ads.house.ad"), 38.0f, true, ink).SetRaycastTarget(false);
+    label.GetComponent<engine::RectTransform>()->SetOffsets({24.0f, 0.0f}, {-24.0f, 0.0f});
+    auto& text = Widgets::Label(label, T("ads.house.ad"), 38.0f, true, ink);
+    text.SetShrinkToFit(true);
+    text.SetRaycastTarget(false);
 }
 
-// A gold coin and the price beside it.
-void PriceRow(engine::GameObject* parent, Vec2 position, std::int32_t price, engine::Color ink) {
-    auto& row = Widgets::Placed("Price", parent, kCentre, position, {520.0f, 90.0f});
-    auto& coin = Widgets::Placed("Coin", &row, {0.0f, 0.5f}, {60.0f, 0.0f}, {76.0f, 76.0f});
-    Widgets::RoundedImage(coin, engine::Color::Hex(0xC98500), 38.0f).SetRaycastTarget(false);
+// A gold coin and the price beside it, centred together.
+void PriceRow(engine::GameObject* parent, Vec2 anchor, Vec2 position, std::int32_t price, engine::Color ink) {
+    const std::string amount = App::GetLanguageCulture().FormatN0(price);
+    constexpr float kFont = 64.0f;
+    constexpr float kCoin = 76.0f;
+    constexpr float kGap = 18.0f;
+    // Bold digits and separators run about 0.6 of the font size wide.
+    const float textWidth = 0.6f * kFont * static_cast<float>(amount.size());
+    const float left = -(kCoin + kGap + textWidth) * 0.5f;
+    auto& row = Widgets::Placed("Price", parent, anchor, position, {kCoin + kGap + textWidth + 40.0f, 90.0f});
+    auto& coin = Widgets::Placed("Coin", &row, kCentre, {left + kCoin * 0.5f, 0.0f}, {kCoin, kCoin});
+    Widgets::RoundedImage(coin, engine::Color::Hex(0xC98500), kCoin * 0.5f).SetRaycastTarget(false);
     auto& face = Widgets::Placed("Face", &coin, kCentre, {0.0f, 2.0f}, {62.0f, 62.0f});
     Widgets::RoundedImage(face, Palette::Accent, 31.0f).SetRaycastTarget(false);
-    auto& text = TextAt(&row, "Amount", kCentre, {50.0f, 0.0f}, {420.0f, 90.0f},
-                        App::GetLanguageCulture().FormatN0(price), 64.0f, true, ink);
-    text.SetAlignment(engine::Text::HAlign::Left);
+    auto& text = TextAt(&row, "Amount", kCentre, {left + kCoin + kGap + textWidth * 0.5f + 20.0f, 0.0f},
+                        {textWidth + 40.0f, 90.0f}, amount, kFont, true, ink);
+    text.SetWrap(false);
 }
 
 engine::GameObject& PictureAt(engine::GameObject* parent, const PicturePtr& picture, Vec2 position, Vec2 size) {
@@ -120,7 +130,7 @@ engine::GameObject& HouseAdPresenter::BuildCard(const HouseAdItem& item,
     }
     TextAt(&card, "Name", kCentre, {0.0f, -200.0f}, {740.0f, 100.0f}, item.name, 76.0f, true, Palette::Ink);
     if (item.locked) {
-        PriceRow(&card, {0.0f, -310.0f}, item.price, Palette::Ink);
+        PriceRow(&card, kCentre, {0.0f, -310.0f}, item.price, Palette::Ink);
         TextAt(&card, "Caption", kCentre, {0.0f, -440.0f}, {740.0f, 140.0f},
                T(IsTrack(item) ? "ads.house.unlockTrack" : "ads.house.unlockCar"), 48.0f, false, Palette::SoftInk);
     } else {
@@ -166,12 +176,12 @@ engine::GameObject& HouseAdPresenter::BuildSpot(const HouseAdItem& track,
                                    Palette::White);
     seconds.SetRaycastTarget(false);
 
-    TextAt(&root, "Headline", kBottom, {0.0f, 520.0f}, {960.0f, 90.0f},
+    TextAt(&root, "Headline", kBottom, {0.0f, 600.0f}, {960.0f, 90.0f},
            engine::Culture::ToUpper(T(track.locked ? "ads.house.newTrack" : "ads.house.track")), 56.0f, true,
            Palette::Accent);
-    TextAt(&root, "Name", kBottom, {0.0f, 430.0f}, {960.0f, 100.0f}, track.name, 84.0f, true, Palette::White);
-    if (track.locked) PriceRow(&root, {0.0f, 340.0f - 960.0f}, track.price, Palette::White);
-    auto& caption = TextAt(&root, "Caption", kBottom, {0.0f, 220.0f}, {960.0f, 110.0f}, T("ads.house.watchToEnd"),
+    TextAt(&root, "Name", kBottom, {0.0f, 510.0f}, {960.0f, 100.0f}, track.name, 84.0f, true, Palette::White);
+    if (track.locked) PriceRow(&root, kBottom, {0.0f, 420.0f}, track.price, Palette::White);
+    auto& caption = TextAt(&root, "Caption", kBottom, {0.0f, 290.0f}, {960.0f, 120.0f}, T("ads.house.watchToEnd"),
                            46.0f, false, Palette::Quiet);
 
     auto& bar = Widgets::Placed("Progress", &root, kBottom, {0.0f, 70.0f}, {900.0f, 24.0f});
@@ -181,23 +191,25 @@ engine::GameObject& HouseAdPresenter::BuildSpot(const HouseAdItem& track,
     auto* fillRect = fill.GetComponent<engine::RectTransform>();
     fillRect->SetAnchorMax({0.0f, 1.0f});
 
-    auto skip = Widgets::RoundButton("skipButton", &root, {0.0f, 0.0f}, {200.0f, 150.0f}, {300.0f, 96.0f},
+    auto skip = Widgets::RoundButton("skipButton", &root, kBottom, {0.0f, 160.0f}, {340.0f, 96.0f},
                                      T("ads.house.skip"), Palette::Quiet, Palette::QuietDark, Palette::Ink);
     skip.uiButton->SetDisableOnClick(true);
-    auto close = Widgets::RoundButton("closeButton", &root, {1.0f, 1.0f}, {-110.0f, -100.0f}, {132.0f, 132.0f},
-                                      "\u00d7", Palette::White, Palette::QuietDark, Palette::Ink);
-    close.uiButton->SetDisableOnClick(true);
-    close.object->SetActive(false);
-
     auto& view = root.AddComponent<HouseAdSpot>();
     view.SetSession(std::move(session));
-    view.SetParts({&countdown, &seconds, close.object, skip.object, fillRect, &caption, &picture});
     engine::Ref<HouseAdSpot> ref(&view);
     auto closeIt = [ref] {
         if (HouseAdSpot* v = ref.Get()) v->Close();
     };
-    close.button->OnClick().Add(closeIt);
     skip.button->OnClick().Add(closeIt);
+    engine::GameObject* rootObject = &root;
+    // Made when the countdown has run out: there is no close before.
+    auto makeClose = [rootObject, closeIt] {
+        auto close = Widgets::RoundButton("closeButton", rootObject, {1.0f, 1.0f}, {-110.0f, -100.0f},
+                                          {132.0f, 132.0f}, "\u00d7", Palette::White, Palette::QuietDark, Palette::Ink);
+        close.uiButton->SetDisableOnClick(true);
+        close.button->OnClick().Add(closeIt);
+    };
+    view.SetParts({&countdown, &seconds, makeClose, skip.object, fillRect, &caption, &picture});
     return root;
 }
 

@@ -45,7 +45,7 @@ void HouseAdSpot::Update() {
     if (session_) session_->EarnedReward({});
     if (parts_.countdown != nullptr) parts_.countdown->SetActive(false);
     if (parts_.skipButton != nullptr) parts_.skipButton->SetActive(false);
-    if (parts_.closeButton != nullptr) parts_.closeButton->SetActive(true);
+    if (parts_.makeCloseButton) parts_.makeCloseButton();
     if (parts_.caption != nullptr) parts_.caption->SetText(engine::Localization::Text("ads.house.rewardEarned"));
 }
 

@@ -2,6 +2,7 @@
 // The on-screen part of one house ad: it holds the network's session and
 // tells it once that the ad is gone, whether the player closed it or the
 // scene went away under it.
+#include <functional>
 #include <memory>
 
 #include "engine/core/Component.h"
@@ -49,7 +50,7 @@ public:
     struct Parts {
         engine::GameObject* countdown;
         engine::Text* countdownLabel;
-        engine::GameObject* closeButton;
+        std::function<void()> makeCloseButton;  // at the end of the countdown
         engine::GameObject* skipButton;
         engine::RectTransform* progress;
         engine::Text* caption;

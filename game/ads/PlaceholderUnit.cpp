@@ -28,30 +28,35 @@ void PlaceholderUnit::SetDrawForTests(Draw draw) { DrawForTests() = std::move(dr
 void PlaceholderUnit::Request() {
     if (GetStatus() == Status::Ready) return;
     // Three chances in ten of no ad.
-    status_ = DrawOne() < 3 ? Status::Done : Status::Ready;
+    *status_ = DrawOne() < 3 ? Status::Done : Status::Ready;
 }
 
 void PlaceholderUnit::Show() {
-    if (GetStatus() != Status::Ready) return;
+    if (GetStatus() != Status::Ready || *panelOpen_) return;
+    *panelOpen_ = true;
     PostAdEvent(events_, &AdUnitEvents::opened, sender_);
-    // The panel's buttons outlive nothing of the unit but its events.
+    // The panel may outlive the unit: its actions hold only shared parts.
     std::shared_ptr<AdUnitEvents> events = events_;
     const void* sender = sender_;
-    std::atomic<Status>* status = &status_;
-    auto close = [events, sender, status] {
+    std::shared_ptr<std::atomic<Status>> status = status_;
+    std::shared_ptr<bool> open = panelOpen_;
+    auto close = [events, sender, status, open] {
+        *open = false;
         *status = Status::Done;
         PostAdEvent(events, &AdUnitEvents::closed, sender);
     };
     if (!rewarded_) {
-        AdPlaceholder::Build({{"Close", {0.0f, 0.0f}, close}});
+        AdPlaceholder::Build({{"Close", {0.0f, 0.0f}, close}}, close);
         return;
     }
-    auto reward = [events, sender, status] {
+    auto reward = [events, sender, status, open] {
+        *open = false;
         *status = Status::Done;
         PostAdEvent(events, &AdUnitEvents::rewarded, sender);
         PostAdEvent(events, &AdUnitEvents::closed, sender);
     };
-    AdPlaceholder::Build({{"Reward", {0.0f, 70.0f}, reward}, {"Close", {0.0f, -70.0f}, close}});
+    // Gone without a press (the scene left): told as a close.
+    AdPlaceholder::Build({{"Reward", {0.0f, 70.0f}, reward}, {"Close", {0.0f, -70.0f}, close}}, close);
 }
 
 }  // namespace game

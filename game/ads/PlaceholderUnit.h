@@ -20,7 +20,7 @@ public:
     PlaceholderUnit(bool rewarded, const void* sender);
 
     [[nodiscard]] AdUnitEvents& Events() { return *events_; }
-    [[nodiscard]] Status GetStatus() const { return status_.load(); }
+    [[nodiscard]] Status GetStatus() const { return status_->load(); }
     [[nodiscard]] bool IsReady() const { return GetStatus() == Status::Ready; }
     [[nodiscard]] bool IsDone() const { return GetStatus() == Status::Done; }
     void Request();
@@ -32,7 +32,10 @@ public:
 private:
     bool rewarded_;
     const void* sender_;
-    std::atomic<Status> status_{Status::Idle};
+    // Shared with the panel's buttons, which may outlive the unit.
+    std::shared_ptr<std::atomic<Status>> status_ = std::make_shared<std::atomic<Status>>(Status::Idle);
+    // A shown panel stays until a button is pressed: a second Show meanwhile adds none.
+    std::shared_ptr<bool> panelOpen_ = std::make_shared<bool>(false);
     std::shared_ptr<AdUnitEvents> events_;
 };
 

@@ -21,14 +21,11 @@ struct Entry {
     std::string DeploymentSettings::*member;
     bool (*valid)(const std::string&);
     const char* requirement;
-    // A refused value the game can run without (an address left unconfigured) is a warning, not an error.
-    bool optional = false;
+    bool fatal;  // the game must not run without a valid value
     // A refused value keeps the default instead of becoming empty.
     bool keepDefault = false;
 };
 
-// Page addresses are checked when opened (only https:// is opened), so a bad one never stops the game.
-bool AnyText(const std::string& /*value*/) { return true; }
 // The value to use when an entry's value is refused.
 std::string Refused(const Entry& entry) {
     return entry.keepDefault ? DeploymentSettings{}.*entry.member : std::string();
@@ -41,45 +38,57 @@ std::optional<std::string> TextOf(const nlohmann::json& value) {
     return std::nullopt;
 }
 
+// Page addresses are checked when opened (only https:// is opened), so a bad one never stops the game.
+bool AnyText(const std::string& /*value*/) { return true; }
+
 const Entry Entries[] = {
     {"AesSecretKey", "LANELOOP_AES_SECRET_KEY", &DeploymentSettings::AesSecretKey, &Deployment::IsValidAesSecretKey,
-     "must be 16 ASCII characters"},
-    {"TermsUrl", "LANELOOP_TERMS_URL", &DeploymentSettings::TermsUrl, &AnyText, "must be a text"},
-    {"PrivacyPolicyUrl", "LANELOOP_PRIVACY_POLICY_URL", &DeploymentSettings::PrivacyPolicyUrl, &AnyText, "must be a text"},
-    {"CloudHelpUrl", "LANELOOP_CLOUD_HELP_URL", &DeploymentSettings::CloudHelpUrl, &AnyText, "must be a text"},
-    {"GameDataHelpUrl", "LANELOOP_GAME_DATA_HELP_URL", &DeploymentSettings::GameDataHelpUrl, &AnyText, "must be a text"},
+     "must be 16 ASCII characters", true},
+    {"GeoBaseUrl", "LANELOOP_GEO_BASE_URL", &DeploymentSettings::GeoBaseUrl, &Deployment::IsValidServiceUrl,
+     "must be an https:// address (http:// only to this machine), refused", false},
+    {"GeoToken", "LANELOOP_GEO_TOKEN", &DeploymentSettings::GeoToken, &Deployment::IsValidGeoToken,
+     "must be 8 printable ASCII characters, refused", false},
+    {"TermsUrl", "LANELOOP_TERMS_URL", &DeploymentSettings::TermsUrl, &AnyText, "must be a text", false},
+    {"PrivacyPolicyUrl", "LANELOOP_PRIVACY_POLICY_URL", &DeploymentSettings::PrivacyPolicyUrl, &AnyText, "must be a text", false},
+    {"CloudHelpUrl", "LANELOOP_CLOUD_HELP_URL", &DeploymentSettings::CloudHelpUrl, &AnyText, "must be a text", false},
+    {"GameDataHelpUrl", "LANELOOP_GAME_DATA_HELP_URL", &DeploymentSettings::GameDataHelpUrl, &AnyText, "must be a text", false},
     {"CloudService", "LANELOOP_CLOUD_SERVICE", &DeploymentSettings::CloudService, &Deployment::IsValidCloudService,
-     "must be empty, dummy, folder:PATH or webdav:URL"},
-    {"CloudPlayerName", "LANELOOP_CLOUD_PLAYER_NAME", &DeploymentSettings::CloudPlayerName, &AnyText, ""},
-    {"CloudUser", "LANELOOP_CLOUD_USER", &DeploymentSettings::CloudUser, &AnyText, ""},
-    {"CloudPassword", "LANELOOP_CLOUD_PASSWORD", &DeploymentSettings::CloudPassword, &AnyText, ""},
+     "must be empty, dummy, folder:PATH or webdav:URL", true},
+    {"CloudPlayerName", "LANELOOP_CLOUD_PLAYER_NAME", &DeploymentSettings::CloudPlayerName, &AnyText, "", false},
+    {"CloudUser", "LANELOOP_CLOUD_USER", &DeploymentSettings::CloudUser, &AnyText, "", false},
+    {"CloudPassword", "LANELOOP_CLOUD_PASSWORD", &DeploymentSettings::CloudPassword, &AnyText, "", false},
     {"CloudCredentialsFile", "LANELOOP_CLOUD_CREDENTIALS_FILE", &DeploymentSettings::CloudCredentialsFile, &AnyText,
-     ""},
+     "", false},
     {"RemoteConfigUrl", "LANELOOP_REMOTE_CONFIG_URL", &DeploymentSettings::RemoteConfigUrl,
-     &Deployment::IsValidConfigSource, "must be an https:// address, http:// to this machine, or a file", true},
+     &Deployment::IsValidConfigSource, "must be an https:// address, http:// to this machine, or a file", false},
     {"AnalyticsUrl", "LANELOOP_ANALYTICS_URL", &DeploymentSettings::AnalyticsUrl, &Deployment::IsValidServiceUrl,
-     "must be an https:// address or http:// to this machine", true},
+     "must be an https:// address or http:// to this machine", false},
     {"CrashReportUrl", "LANELOOP_CRASH_REPORT_URL", &DeploymentSettings::CrashReportUrl,
-     &Deployment::IsValidServiceUrl, "must be an https:// address or http:// to this machine", true},
+     &Deployment::IsValidServiceUrl, "must be an https:// address or http:// to this machine", false},
     {"ReviewUrl", "LANELOOP_REVIEW_URL", &DeploymentSettings::ReviewUrl, &Deployment::IsValidServiceUrl,
-     "must be an https:// address or http:// to this machine", true},
+     "must be an https:// address or http:// to this machine", false},
     // A bad ads value keeps its default: the game runs, ads as shipped.
     {"AdmobLevelAdId", "LANELOOP_ADMOB_LEVEL_AD_ID", &DeploymentSettings::AdmobLevelAdId, &Deployment::IsValidAdUnitId,
-     "must be 1 to 100 letters, digits, '-', '_', '/' or '.'", true, true},
+     "must be 1 to 100 letters, digits, '-', '_', '/' or '.'", false, true},
     {"AdmobRewardedAdId", "LANELOOP_ADMOB_REWARDED_AD_ID", &DeploymentSettings::AdmobRewardedAdId,
-     &Deployment::IsValidAdUnitId, "must be 1 to 100 letters, digits, '-', '_', '/' or '.'", true, true},
+     &Deployment::IsValidAdUnitId, "must be 1 to 100 letters, digits, '-', '_', '/' or '.'", false, true},
     {"AdsSdk", "LANELOOP_ADS_SDK", &DeploymentSettings::AdsSdk, &Deployment::IsValidAdsSdk,
-     "must be \"house\" or \"placeholder\"", true, true},
+     "must be \"house\" or \"placeholder\"", false, true},
     {"AdLatencyMs", "LANELOOP_AD_LATENCY_MS", &DeploymentSettings::AdLatencyMs, &Deployment::IsValidAdLatency,
-     "must be a whole number of milliseconds from 0 to 60000", true, true},
+     "must be a whole number of milliseconds from 0 to 60000", false, true},
     {"AdFillRate", "LANELOOP_AD_FILL_RATE", &DeploymentSettings::AdFillRate, &Deployment::IsValidShare,
-     "must be a number from 0 to 1", true, true},
+     "must be a number from 0 to 1", false, true},
     {"AdFailureRate", "LANELOOP_AD_FAILURE_RATE", &DeploymentSettings::AdFailureRate, &Deployment::IsValidShare,
-     "must be a number from 0 to 1", true, true},
+     "must be a number from 0 to 1", false, true},
 };
 
-void ApplyFile(const std::filesystem::path& path, bool required, DeploymentSettings& settings,
-               std::vector<std::string>& errors, std::vector<std::string>& warnings) {
+std::vector<std::string>& Problems(const Entry& entry, Deployment::Loaded& out) {
+    return entry.fatal ? out.errors : out.warnings;
+}
+
+void ApplyFile(const std::filesystem::path& path, bool required, Deployment::Loaded& out) {
+    DeploymentSettings& settings = out.settings;
+    std::vector<std::string>& errors = out.errors;
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         if (required) errors.push_back("Deployment configuration not found: " + path.string());
@@ -95,8 +104,7 @@ void ApplyFile(const std::filesystem::path& path, bool required, DeploymentSetti
         if (it == doc.end()) continue;
         const std::optional<std::string> text = TextOf(*it);
         if (!text || !entry.valid(*text)) {
-            (entry.optional ? warnings : errors)
-                .push_back(std::string(entry.key) + " in " + path.string() + " " + entry.requirement);
+            Problems(entry, out).push_back(std::string(entry.key) + " in " + path.string() + " " + entry.requirement);
             settings.*entry.member = Refused(entry);  // refuse it, and whatever it overrode
             continue;
         }
@@ -143,15 +151,6 @@ bool Deployment::IsValidCloudService(const std::string& service) {
     return service.empty() || service == "dummy" || service.starts_with("folder:") || service.starts_with("webdav:");
 }
 
-bool Deployment::IsValidServiceUrl(const std::string& url) { return url.empty() || engine::net::IsAllowedUrl(url); }
-
-bool Deployment::IsValidConfigSource(const std::string& source) {
-    if (IsValidServiceUrl(source)) return true;
-    // A file: "file:…" or a path without a scheme.
-    if (source.starts_with("file:")) return source.size() > 5;
-    return source.find("://") == std::string::npos;
-}
-
 bool Deployment::IsValidAdUnitId(const std::string& id) {
     if (id.empty() || id.size() > 100) return false;
     for (const char c : id) {
@@ -180,15 +179,15 @@ bool Deployment::IsValidShare(const std::string& share) {
 
 Deployment::Loaded Deployment::Load(const std::filesystem::path& contentDir, const EnvLookup& getenv) {
     Loaded out;
-    ApplyFile(contentDir / "config" / "deployment.json", true, out.settings, out.errors, out.warnings);
+    ApplyFile(contentDir / "config" / "deployment.json", true, out);
     if (auto file = getenv("LANELOOP_CONFIG"); file && !file->empty()) {
-        ApplyFile(*file, true, out.settings, out.errors, out.warnings);
+        ApplyFile(*file, true, out);
     }
     for (const Entry& entry : Entries) {
         auto value = getenv(entry.env);
         if (!value) continue;
         if (!entry.valid(*value)) {
-            (entry.optional ? out.warnings : out.errors).push_back(std::string(entry.env) + " " + entry.requirement);
+            Problems(entry, out).push_back(std::string(entry.env) + " " + entry.requirement);
             out.settings.*entry.member = Refused(entry);
             continue;
         }
@@ -202,6 +201,27 @@ const DeploymentSettings& Deployment::Settings() { return EnsureLoaded().setting
 const std::vector<std::string>& Deployment::Errors() { return EnsureLoaded().errors; }
 
 const std::vector<std::string>& Deployment::Warnings() { return EnsureLoaded().warnings; }
+
+bool Deployment::IsValidServiceUrl(const std::string& url) {
+    if (url.empty()) return true;
+    return engine::net::IsAllowedUrl(url) && url.find_first_of("?#") == std::string::npos;
+}
+
+bool Deployment::IsValidConfigSource(const std::string& source) {
+    if (IsValidServiceUrl(source)) return true;
+    // A file: "file:…" or a path without a scheme.
+    if (source.starts_with("file:")) return source.size() > 5;
+    return source.find("://") == std::string::npos;
+}
+
+bool Deployment::IsValidGeoToken(const std::string& token) {
+    if (token.empty()) return true;
+    if (token.size() != 8) return false;
+    for (const char c : token) {
+        if (c <= 0x20 || c > 0x7e) return false;
+    }
+    return true;
+}
 
 void Deployment::SetForTests(DeploymentSettings settings) {
     auto& shared = Current();

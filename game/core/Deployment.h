@@ -1,14 +1,15 @@
 #pragma once
 // Deployment configuration: values that differ between deployments and must
-// not live in code (the save-file key, page addresses, the cloud service, the hosted services' addresses).
+// not live in code (the save-file key, service addresses and tokens, page
+// addresses, the ads' unit ids and network behaviour).
 //
 // Sources, later ones overriding earlier ones, key by key:
 //   1. <content dir>/config/deployment.json (shipped defaults)
 //   2. the JSON file named by LANELOOP_CONFIG, when set
 //   3. environment variables, e.g. LANELOOP_AES_SECRET_KEY
-// Problems are collected in Errors() (the game must not run with them) and
-// Warnings() (a service address refused: that service stays unconfigured);
-// their texts never contain a value.
+// Problems are collected in Errors() (the game cannot run safely) or
+// Warnings() (the value is refused and the feature runs without it); their
+// texts never contain a value.
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -20,6 +21,11 @@ namespace game {
 struct DeploymentSettings {
     // 16 ASCII characters; empty when no valid value was configured.
     std::string AesSecretKey;
+    // The geo service's base address: https://, or http:// to this machine
+    // (tests); empty: no service, the country-rules fetch fails at once.
+    std::string GeoBaseUrl;
+    // Sent in the geo service's "X-Source" header: 8 printable ASCII characters. Secret.
+    std::string GeoToken;
     // Pages opened in the system browser (only https:// addresses are opened).
     std::string TermsUrl;
     std::string PrivacyPolicyUrl;
@@ -39,7 +45,7 @@ struct DeploymentSettings {
     std::string RemoteConfigUrl;  // also a "file:" address or a plain path to a JSON file
     std::string AnalyticsUrl;
     std::string CrashReportUrl;
-    std::string ReviewUrl;  // the page a good rating opens
+    std::string ReviewUrl;  // the store page a good rating opens
     // Ads: the unit ids of the level ad and the rewarded video, which units
     // the network entry makes ("house": the house ad network, "placeholder":
     // the plain placeholder panels), and how the house network answers.
@@ -57,6 +63,7 @@ public:
     static const DeploymentSettings& Settings();
     // What went wrong while loading (empty when all is well).
     static const std::vector<std::string>& Errors();
+    // Values refused at load; the game runs without them.
     static const std::vector<std::string>& Warnings();
 
     // Loads from the given sources without touching the shared settings.
@@ -70,9 +77,11 @@ public:
     static Loaded Load(const std::filesystem::path& contentDir, const EnvLookup& getenv);
 
     static bool IsValidAesSecretKey(const std::string& key);
-    static bool IsValidCloudService(const std::string& service);
-    // Empty, or an address the HTTP client accepts.
+    // Empty, or an address the HTTP client may reach, without query or fragment.
     static bool IsValidServiceUrl(const std::string& url);
+    // Empty, or 8 printable ASCII characters (it goes into a header).
+    static bool IsValidGeoToken(const std::string& token);
+    static bool IsValidCloudService(const std::string& service);
     // As IsValidServiceUrl, or a "file:" address or plain path.
     static bool IsValidConfigSource(const std::string& source);
     static bool IsValidAdUnitId(const std::string& id);

@@ -177,7 +177,7 @@ engine::Animator& Prompt(GameObject& root, const char* name, const std::string& 
 
 }  // namespace
 
-LosePopup& BuildLosePopup(GameObject& canvas) {
+LosePopup& BuildLosePopup(GameObject& canvas, Popup* conflictsPopup) {
     const auto shell = PopupTemplates::BuildShell("LosePopup", &canvas, {kWindowWidth, 1560.0f});
     GameObject& face = *shell.face;
     LosePopup::Parts parts;
@@ -282,6 +282,7 @@ LosePopup& BuildLosePopup(GameObject& canvas) {
     parts.saveErrorAnimator =
         &Prompt(*shell.root, "SaveErrorPrompt", T("lose.saveError"), T("lose.help"), Color::Hex(0xE5484D), help);
 
+    parts.conflictsPopup = conflictsPopup;
     auto& popup = shell.root->AddComponent<LosePopup>();
     popupCoins.SetParts(&popup, parts.coinsText, &coinPop.transform());
     popup.SetParts(std::move(parts));

@@ -7,7 +7,9 @@ class GameObject;
 namespace game {
 
 class LosePopup;
+class Popup;
 
-LosePopup& BuildLosePopup(engine::GameObject& canvas);
+// conflictsPopup: the cloud conflicts screen its prompt opens (may be null).
+LosePopup& BuildLosePopup(engine::GameObject& canvas, Popup* conflictsPopup);
 
 }  // namespace game

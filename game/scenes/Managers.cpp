@@ -21,8 +21,8 @@ void Managers::Ensure() {
         managers.AddComponent<ThemeManager>();
         managers.AddComponent<MessagesManager>();
         managers.AddComponent<CloudSaveManager>();
-        managers.AddComponent<DesktopKeys>();
         managers.AddComponent<AdsManager>();
+        managers.AddComponent<DesktopKeys>();
         // The ads start once the remote configuration has.
         GameManager::ServiceSteps steps;
         steps.ads = [] {

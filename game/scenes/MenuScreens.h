@@ -6,6 +6,9 @@ class GameObject;
 
 namespace game {
 
+class CloudSyncButton;
+class CloudSyncPopup;
+class ConflictsPopup;
 class Garage;
 class GetCoinsPopup;
 class ITrackSlide;
@@ -23,6 +26,10 @@ struct MenuScreens {
     static ResultsPopup& ResultsView(engine::GameObject& canvas);
     // Rewarded videos for coins, within the daily limit.
     static GetCoinsPopup& GetCoinsView(engine::GameObject& canvas);
+    // The cloud popups, closed at first, and the cloud button in the top row.
+    static CloudSyncPopup& CloudSyncPopupView(engine::GameObject& canvas);
+    static ConflictsPopup& ConflictsPopupView(engine::GameObject& canvas);
+    static CloudSyncButton& CloudButton(engine::GameObject& row, Popup& cloudSyncPopup, Popup& conflictsPopup);
 };
 
 }  // namespace game

@@ -5,6 +5,9 @@
 #include "engine/core/Paths.h"
 #include "game/core/Deployment.h"
 #include "game/core/Dev.h"
+#include "game/services/FirebaseHelper.h"
+#include "game/services/MainThread.h"
+#include "game/services/PrivacyAnswers.h"
 #include "game/services/RemoteConfig.h"
 #include "platform/appservices/AnalyticsService.h"
 #include "platform/appservices/CrashReporter.h"
@@ -77,6 +80,10 @@ void HostedServices::ResetForTests() {
     s.analytics.reset();
     s.crashes.reset();
     s.remoteConfig.reset();
+    FirebaseHelper::ResetForTests();
+    RemoteConfig::ResetForTests();
+    MainThread::ClearForTests();
+    PrivacyAnswers::SetForTests(std::nullopt);
 }
 
 }  // namespace game

@@ -32,7 +32,9 @@ public:
     // "Laneloop 0.1.0 (release)".
     [[nodiscard]] static std::string BuildText();
 
-    // Tests: waits for the services' thread, then drops the services.
+    // Tests: waits for the services' thread, then back to nothing started: the
+    // services dropped, the start flags, the clock, the main-thread queue and
+    // the privacy answers reset.
     static void ResetForTests();
 };
 

@@ -8,27 +8,26 @@ std::optional<PrivacyAnswers::Answers>& Override() {
     return answers;
 }
 
+PrivacyAnswers::Source& CurrentSource() {
+    static PrivacyAnswers::Source source;
+    return source;
+}
+
 }  // namespace
 
 bool PrivacyAnswers::EnableDataCollection() {
     if (Override()) return Override()->enableDataCollection;
-    return false;  // PrivacyManager::EnableDataCollection() once the privacy rules land
+    const auto& ask = CurrentSource().enableDataCollection;
+    return ask ? ask() : false;
 }
 
 std::optional<bool> PrivacyAnswers::IsUnderConsentAge() {
     if (Override()) return Override()->underConsentAge;
-    return std::nullopt;  // PrivacyManager::IsUnderConsentAge() once the privacy rules land
+    const auto& ask = CurrentSource().isUnderConsentAge;
+    return ask ? ask() : std::nullopt;
 }
 
-bool PrivacyAnswers::IsUnderAgeForCoppa() {
-    if (Override()) return Override()->underAgeForCoppa;
-    return true;  // PrivacyManager::IsUnderAgeForCoppa() once the privacy rules land
-}
-
-bool PrivacyAnswers::EnablePersonalizedAds() {
-    if (Override()) return Override()->enablePersonalizedAds;
-    return false;  // PrivacyManager::EnablePersonalizedAds() once the privacy rules land
-}
+void PrivacyAnswers::SetSource(Source source) { CurrentSource() = std::move(source); }
 
 void PrivacyAnswers::SetForTests(std::optional<Answers> answers) { Override() = answers; }
 

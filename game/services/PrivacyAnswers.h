@@ -1,7 +1,9 @@
 #pragma once
-// The privacy answers the services follow, read in one place. Until the
-// privacy rules are part of the game, data collection stays off and the
-// consent age is unknown, as for a player who has answered nothing yet.
+// The privacy answers the services follow, read in one place. The privacy
+// rules sit on a higher floor, so the executable hands them over as a source;
+// without one, data collection stays off and the consent age is unknown, as
+// for a player who has answered nothing yet.
+#include <functional>
 #include <optional>
 
 namespace game {
@@ -12,17 +14,18 @@ public:
     [[nodiscard]] static bool EnableDataCollection();
     // Whether the player is under the age of consent; nullopt while unknown.
     [[nodiscard]] static std::optional<bool> IsUnderConsentAge();
-    // Ads: whether requests are child-directed (true while no age is known),
-    // and whether they may be personalised (never while consent is unknown).
-    [[nodiscard]] static bool IsUnderAgeForCoppa();
-    [[nodiscard]] static bool EnablePersonalizedAds();
 
-    // Tests: answer these instead; nullopt: back to the real answers.
+    // Where the answers come from (the executable: PrivacyManager).
+    struct Source {
+        std::function<bool()> enableDataCollection;
+        std::function<std::optional<bool>()> isUnderConsentAge;
+    };
+    static void SetSource(Source source);
+
+    // Tests: answer these instead; nullopt: back to the source.
     struct Answers {
         bool enableDataCollection = false;
         std::optional<bool> underConsentAge;
-        bool underAgeForCoppa = true;
-        bool enablePersonalizedAds = false;
     };
     static void SetForTests(std::optional<Answers> answers);
 };

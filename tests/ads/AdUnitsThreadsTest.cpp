@@ -11,6 +11,7 @@
 
 #include "game/ads/AdmobInterstitial.h"
 #include "game/ads/AdmobRewardedVideo.h"
+#include "game/privacy/Geolocation.h"
 #include "tests/ads/AdsFixture.h"
 
 namespace {
@@ -119,19 +120,28 @@ TEST_F(AdUnitsThreads, ARequestWhileLoadingOrReadyMakesNoNewObjectAndAfterAFailu
     EXPECT_EQ(HouseAds::SeenRequests().size(), 3u);
 }
 
-// As the network saw them: the tag set before any request, "npa" on every one.
+// As the network saw them: the tag set before any request, "npa" on every one,
+// from the player's stored age and choices.
 TEST_F(AdUnitsThreads, EveryRequestCarriesTheChildDirectedTagAndNpa) {
     struct Case {
-        bool child, personalised;
+        std::optional<int> age;
+        std::optional<bool> personalised;
         ChildDirected tag;
         const char* npa;
     };
-    for (const Case c : {Case{true, false, ChildDirected::True, "1"}, Case{false, true, ChildDirected::False, "0"},
-                         Case{false, false, ChildDirected::False, "1"}}) {
+    for (const Case& c : {Case{std::nullopt, true, ChildDirected::True, "1"}, Case{12, true, ChildDirected::True, "1"},
+                          Case{30, true, ChildDirected::False, "0"}, Case{30, false, ChildDirected::False, "1"},
+                          Case{14, true, ChildDirected::False, "1"}}) {
         HouseAds::ResetForTests();
         Network(0, 1.0, 0.0);
-        game::PrivacyAnswers::SetForTests(game::PrivacyAnswers::Answers{false, std::nullopt, c.child, c.personalised});
         Tune(nlohmann::json::object());
+        // Country rules fetched before: consent at 16.
+        game::PreferencesManager::SetGeolocationFetched(true);
+        game::PreferencesManager::SetPrivacyAgeOfConsent(16);
+        game::PreferencesManager::SetAge(c.age);
+        game::PreferencesManager::SetPersonalizedAds(c.personalised);
+        game::Geolocation::ResetForTests();
+        game::Geolocation::Initialize();
         game::AdsManager& ads = MakeManager();
         ads.GameStarting();  // starts the ads and requests the video at once, without waiting for the start
         SetTotalGames(20);
@@ -141,8 +151,9 @@ TEST_F(AdUnitsThreads, EveryRequestCarriesTheChildDirectedTagAndNpa) {
         const auto seen = HouseAds::SeenRequests();
         ASSERT_EQ(seen.size(), 2u);
         for (const auto& r : seen) {
-            EXPECT_EQ(r.childDirected, c.tag) << r.adUnitId;
-            EXPECT_EQ(r.extras, (std::map<std::string, std::string>{{"npa", c.npa}})) << r.adUnitId;
+            EXPECT_EQ(r.childDirected, c.tag) << r.adUnitId << " age " << c.age.value_or(-1);
+            EXPECT_EQ(r.extras, (std::map<std::string, std::string>{{"npa", c.npa}})) << r.adUnitId << " age "
+                                                                                     << c.age.value_or(-1);
         }
         EXPECT_EQ(seen[0].format, AdFormat::Rewarded);
         EXPECT_EQ(seen[0].adUnitId, settings.AdmobRewardedAdId);

@@ -18,7 +18,7 @@
 #include "game/services/FirebaseHelper.h"
 #include "game/services/HostedServices.h"
 #include "game/services/MainThread.h"
-#include "game/services/PrivacyAnswers.h"
+#include "game/privacy/Geolocation.h"
 #include "game/services/RemoteConfig.h"
 #include "platform/ads/HouseAds.h"
 #include "platform/appservices/SdkWorker.h"
@@ -95,7 +95,7 @@ protected:
         game::HostedServices::ResetForTests();
         game::FirebaseHelper::ResetForTests();
         game::RemoteConfig::ResetForTests();
-        game::PrivacyAnswers::SetForTests(std::nullopt);
+        game::Geolocation::ResetForTests();
         game::DataManager::WaitForSaves();
         game::DataManager::ResetForTests();
         game::PreferencesManager::SetStore(nullptr);

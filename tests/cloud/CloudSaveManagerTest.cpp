@@ -216,6 +216,9 @@ TEST_F(CloudSaveTest, FiveUnexpectedSaveFailuresRaiseIsSaveFailingUntilASaveSucc
     EXPECT_FALSE(a.IsSaveFailing());
 }
 
+// Operations held on the service's thread while the main thread goes on.
+class CloudSaveThreads : public CloudSaveTest {};
+
 // Holds the service's next commit until released.
 struct Gate {
     std::mutex m;
@@ -242,7 +245,7 @@ struct Gate {
     }
 };
 
-TEST_F(CloudSaveTest, ASaveWhileAnotherRunsIsBusyAndTheNextSaveCarriesTheNewestData) {
+TEST_F(CloudSaveThreads, ASaveWhileAnotherRunsIsBusyAndTheNextSaveCarriesTheNewestData) {
     auto& a = Start("A");
     Device& d = devices["A"];
     auto gate = std::make_shared<Gate>();
@@ -273,9 +276,11 @@ TEST_F(CloudSaveTest, ASaveWhileAnotherRunsIsBusyAndTheNextSaveCarriesTheNewestD
     EXPECT_EQ(CloudOf(*Slot()).Coins, 222);
 }
 
-// A merge the local data overtook is not a success: nothing is overwritten
-// and a fresh sync decides (here: the two diverged, so the player chooses).
-TEST_F(CloudSaveTest, AMergeCancelledBecauseTheLocalDataMovedIsNoSuccessAndSyncsAgain) {
+// A merge the local data overtook is not a success (reporting Success and
+// settling the status would hide that the cloud's version was never taken):
+// nothing is overwritten and a fresh sync decides; here the two diverged, so
+// the player chooses.
+TEST_F(CloudSaveThreads, AMergeCancelledBecauseTheLocalDataMovedIsNoSuccessAndSyncsAgain) {
     auto& a = Start("A");
     Buy(500, "pretzel", 10, "mule");
     ASSERT_EQ(Told([&](auto cb) { a.Save(cb); }), Result::Success);
@@ -312,6 +317,7 @@ TEST_F(CloudSaveTest, AMergeCancelledBecauseTheLocalDataMovedIsNoSuccessAndSyncs
     EXPECT_EQ(again.Status(), Status::Resolution);
 }
 
+// Not Success either: nothing was taken, so no last-sync time and no fingerprint.
 TEST_F(CloudSaveTest, APayloadThatCannotBeDecodedIsAnErrorAndKeepsEverything) {
     // Another installation wrote an envelope whose payload is no payload.
     auto& other = Install("X");
@@ -332,7 +338,7 @@ TEST_F(CloudSaveTest, APayloadThatCannotBeDecodedIsAnErrorAndKeepsEverything) {
     EXPECT_EQ(Told([&](auto cb) { manager->Sync(cb); }), Result::Error);
 }
 
-TEST_F(CloudSaveTest, ChoosingWhileAChoiceIsBeingWrittenIsRefused) {
+TEST_F(CloudSaveThreads, ChoosingWhileAChoiceIsBeingWrittenIsRefused) {
     auto& a = Start("A");
     Buy(500, "pretzel", 10, "mule");
     ASSERT_EQ(Told([&](auto cb) { a.Save(cb); }), Result::Success);

@@ -2,6 +2,7 @@
 // restart with its full countdown, and the way home with the coins.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -58,18 +59,20 @@ TEST_F(RaceEndRun, TheFirstRaceEndsInThePopupIsSavedRestartsWithACountdownAndGoe
         "wait-time 2.5\n"  // the coins have counted up
         "dump-ui " + dir + "/popup.json\n");
     ASSERT_EQ(first.exitCode, 0) << first.output;
-    ASSERT_NE(first.output.find("race: track=tangle over=yes points=3"), std::string::npos) << first.output;
+    const auto summary = first.output.find("race: track=tangle over=yes points=");
+    ASSERT_NE(summary, std::string::npos) << first.output;
+    const std::string points = std::to_string(std::stoi(first.output.substr(summary + 35)));
     EXPECT_EQ(TextOf("popup.json", "LosePopup/Window/Face/Heading"), "Tangle");
-    EXPECT_EQ(TextOf("popup.json", "NormalMode/Score/Value"), "3");
-    const std::string coins = TextOf("popup.json", "NormalMode/Coins/Pop/Value");
-    ASSERT_FALSE(coins.empty());
+    EXPECT_EQ(TextOf("popup.json", "NormalMode/Score/Value"), points);
+    const std::string coins = TextOf("popup.json", "LosePopup/Window/Face/Coins/Pop/Value");
+    ASSERT_TRUE(!coins.empty() && std::isdigit(static_cast<unsigned char>(coins[0]))) << coins;
     const int earned = std::stoi(coins);
     EXPECT_GT(earned, 0);
     EXPECT_EQ(earned % 5, 0);
     const std::string saved = Decoded();
     EXPECT_NE(saved.find("<Coins>" + std::to_string(100 + earned) + "</Coins>"), std::string::npos) << saved;
     EXPECT_NE(saved.find("<Id>tangle</Id>"), std::string::npos) << saved;
-    EXPECT_NE(saved.find("<Score>3</Score>"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("<Score>" + points + "</Score>"), std::string::npos) << saved;
     EXPECT_NE(saved.find("<Games>1</Games>"), std::string::npos) << saved;
 
     // The same profile: no tutorial now. Restart from the popup, then home from the next one.

@@ -147,7 +147,7 @@ protected:
         auto& canvasObject = engine::GameObject::Create("Canvas");
         canvasObject.AddComponent<engine::RectTransform>();
         canvasObject.AddComponent<engine::Canvas>();
-        popup = &BuildLosePopup(canvasObject);
+        popup = &BuildLosePopup(canvasObject, nullptr);
         ui = &engine::GameObject::Create("GameUI", &canvasObject).AddComponent<GameUI>();
         GameUI::Parts parts;
         parts.losePopup = popup;

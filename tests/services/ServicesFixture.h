@@ -40,17 +40,12 @@ protected:
     }
     void TearDown() override {
         ResetServices();
-        game::PrivacyAnswers::SetForTests(std::nullopt);
         game::Reviews::SetClientForTests(nullptr);
         game::Deployment::ResetForTests();
         GameTest::TearDown();
     }
-    static void ResetServices() {
-        game::HostedServices::ResetForTests();
-        game::FirebaseHelper::ResetForTests();
-        game::RemoteConfig::ResetForTests();
-        game::MainThread::ClearForTests();
-    }
+    // Nothing started, nothing queued, no privacy answers and the real clock.
+    static void ResetServices() { game::HostedServices::ResetForTests(); }
     void UseSettings() { game::Deployment::SetForTests(settings); }
     void WriteTuning(const nlohmann::json& values) {
         std::ofstream(std::filesystem::path(dataDir) / "tuning.json") << values.dump();

@@ -64,11 +64,17 @@ TEST_F(StartupTest, ServicesStartInOrderWithCompletionsOnTheMainThread) {
     RunUntilAds();
     EXPECT_EQ(steps_, (std::vector<std::string>{"cloud save", "ads"}));
     EXPECT_EQ(adsThread, std::this_thread::get_id());
-    EXPECT_EQ(StartLines(), (std::vector<std::string>{
-                                "Initializing Cloud Save (async)", "Initializing Firebase (async)",
-                                "Firebase initialized successfully", "Initializing Remote Config (async)",
-                                "Initializing Analytics", "Analytics disabled", "Initializing Crashlytics",
-                                "RemoteConfig fetch completed", "Initializing ads"}));
+    // The fetch ends on the services' thread, at any moment after it began: leave it out of the main thread's order.
+    std::vector<std::string> lines = StartLines();
+    const auto fetched = std::find(lines.begin(), lines.end(), "RemoteConfig fetch completed");
+    ASSERT_NE(fetched, lines.end());
+    EXPECT_LT(fetched - lines.begin(), std::find(lines.begin(), lines.end(), "Initializing ads") - lines.begin())
+        << "ads only after the fetch";
+    lines.erase(fetched);
+    EXPECT_EQ(lines, (std::vector<std::string>{"Initializing Cloud Save (async)", "Initializing Firebase (async)",
+                                                "Firebase initialized successfully",
+                                                "Initializing Remote Config (async)", "Initializing Analytics",
+                                                "Analytics disabled", "Initializing Crashlytics", "Initializing ads"}));
     EXPECT_EQ(game::Config::GetCoinsMultiplier(), 7);
     gm->Initialize();
     Step();

@@ -51,7 +51,7 @@ void Game::Start() {
     if (duplicate) return;
     SDL_DisableScreenSaver();
     if (gameUI != nullptr) gameUI->ChangeBackground();
-    if (PreferencesManager::GameTutorialSeen() || gameUI == nullptr) {
+    if (skipTutorial || PreferencesManager::GameTutorialSeen() || gameUI == nullptr) {
         PrepareGame();
     } else {
         gameUI->ShowTutorial();
@@ -75,7 +75,8 @@ void Game::FitScreen() {
 void Game::PrepareGame() {
     if (gameUI != nullptr) gameUI->ShowGame();
     const Tracks* tracks = Tracks::Instance();
-    const std::optional<std::string> active = PreferencesManager::ActiveTrack();
+    const std::optional<std::string> active =
+        trackOverride.empty() ? PreferencesManager::ActiveTrack() : std::optional<std::string>(trackOverride);
     track = tracks != nullptr ? tracks->Get(active.value_or(std::string())) : nullptr;
     if (track == nullptr) {
         Dev::LogError("Game: no track to race on");
