@@ -1,5 +1,6 @@
 #include "game/scenes/LosePopupView.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -12,12 +13,14 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/core/Scene.h"
 #include "game/progress/Star.h"
 #include "game/race/display/LosePopup.h"
 #include "game/race/display/LosePopupCoins.h"
 #include "game/race/display/LosePopupExtraCoins.h"
 #include "game/race/display/PurchasableNextItem.h"
 #include "game/race/scene/Game.h"
+#include "game/shell/MainMenu.h"
 #include "game/ui/ActivityIndicator.h"
 #include "game/ui/BackAction.h"
 #include "game/ui/Popup.h"
@@ -175,6 +178,18 @@ engine::Animator& Prompt(GameObject& root, const char* name, const std::string& 
     return animator;
 }
 
+// Loads the main menu and, once it has started, hands it what to open.
+void OpenMainMenu(std::function<void(MainMenu&)> onStarted) {
+    Scene::LoadScene("MainMenu", [onStarted = std::move(onStarted)](const std::string&) {
+        MainMenu* menu = MainMenu::Instance();
+        if (menu == nullptr) return;
+        engine::Ref<MainMenu> ref(menu);
+        menu->SetOnSceneStarted([ref, onStarted] {
+            if (MainMenu* m = ref.Get()) onStarted(*m);
+        });
+    });
+}
+
 }  // namespace
 
 LosePopup& BuildLosePopup(GameObject& canvas, Popup* conflictsPopup) {
@@ -283,6 +298,8 @@ LosePopup& BuildLosePopup(GameObject& canvas, Popup* conflictsPopup) {
         &Prompt(*shell.root, "SaveErrorPrompt", T("lose.saveError"), T("lose.help"), Color::Hex(0xE5484D), help);
 
     parts.conflictsPopup = conflictsPopup;
+    parts.openTrack = [](const std::string& id) { OpenMainMenu([id](MainMenu& menu) { menu.SetInitialTrack(id); }); };
+    parts.openGarage = [] { OpenMainMenu([](MainMenu& menu) { menu.ShowGarage(); }); };
     auto& popup = shell.root->AddComponent<LosePopup>();
     popupCoins.SetParts(&popup, parts.coinsText, &coinPop.transform());
     popup.SetParts(std::move(parts));

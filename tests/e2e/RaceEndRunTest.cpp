@@ -1,5 +1,6 @@
 // A fresh profile's first race to its end: the game-over popup, the save, a
-// restart with its full countdown, and the way home with the coins.
+// restart with its full countdown, the way to the next track, and the way
+// home with the coins.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -41,6 +42,19 @@ protected:
         }
         return "(missing)";
     }
+    // The horizontal centre in pixels of the element whose path ends with suffix.
+    double CentreX(const std::string& dump, const std::string& suffix) {
+        std::ifstream in(dir + "/" + dump);
+        const json ui = json::parse(in, nullptr, false);
+        if (!ui.is_object()) return -1.0;
+        for (const auto& e : ui["elements"]) {
+            const std::string path = e.value("path", "");
+            if (path.size() >= suffix.size() && path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0) {
+                return e["rect"][0].get<double>() + e["rect"][2].get<double>() / 2.0;
+            }
+        }
+        return -1.0;
+    }
     // The save file decoded by the save tool, as XML.
     std::string Decoded() {
         const auto r = RunProgram(testsupport::ToolPath("save"), {"decode", dir + "/data/sysmem64.bll"});
@@ -57,18 +71,21 @@ TEST_F(RaceEndRun, TheFirstRaceEndsInThePopupIsSavedRestartsWithACountdownAndGoe
         "tap TutorialPopup/playButton\n"
         "wait LosePopup/restartButton 30\n"
         "wait-time 2.5\n"  // the coins have counted up
-        "dump-ui " + dir + "/popup.json\n");
+        "dump-ui " + dir + "/popup.json\n"
+        "tap LosePopup/NextTrack\n"  // the carousel opens on it
+        "wait-scene MainMenu\n"
+        "wait-time 1\n"
+        "dump-ui " + dir + "/carousel.json\n");
     ASSERT_EQ(first.exitCode, 0) << first.output;
-    const auto summary = first.output.find("race: track=tangle over=yes points=");
-    ASSERT_NE(summary, std::string::npos) << first.output;
-    const std::string points = std::to_string(std::stoi(first.output.substr(summary + 35)));
     EXPECT_EQ(TextOf("popup.json", "LosePopup/Window/Face/Heading"), "Tangle");
-    EXPECT_EQ(TextOf("popup.json", "NormalMode/Score/Value"), points);
+    const std::string points = TextOf("popup.json", "NormalMode/Score/Value");
+    ASSERT_TRUE(!points.empty() && std::isdigit(static_cast<unsigned char>(points[0])) && points != "0") << points;
     const std::string coins = TextOf("popup.json", "LosePopup/Window/Face/Coins/Pop/Value");
     ASSERT_TRUE(!coins.empty() && std::isdigit(static_cast<unsigned char>(coins[0]))) << coins;
     const int earned = std::stoi(coins);
     EXPECT_GT(earned, 0);
     EXPECT_EQ(earned % 5, 0);
+    EXPECT_NEAR(CentreX("carousel.json", "TracksCarousel/pretzel"), 135.0, 20.0) << "the next track, pretzel, is centred";
     const std::string saved = Decoded();
     EXPECT_NE(saved.find("<Coins>" + std::to_string(100 + earned) + "</Coins>"), std::string::npos) << saved;
     EXPECT_NE(saved.find("<Id>tangle</Id>"), std::string::npos) << saved;

@@ -17,7 +17,6 @@
 #include "game/race/scene/Game.h"
 #include "game/race/track/TrackPrefab.h"
 #include "game/services/Analytics.h"
-#include "game/shell/MainMenu.h"
 #include "game/ui/Popup.h"
 
 namespace game {
@@ -171,25 +170,14 @@ void LosePopup::RestartGame() {
 
 void LosePopup::GoHome() { Scene::LoadScene("MainMenu"); }
 
-void LosePopup::LoadMainMenu(std::function<void(MainMenu&)> onStarted) {
-    Scene::LoadScene("MainMenu", [onStarted = std::move(onStarted)](const std::string&) {
-        MainMenu* menu = MainMenu::Instance();
-        if (menu == nullptr) return;
-        engine::Ref<MainMenu> ref(menu);
-        menu->SetOnSceneStarted([ref, onStarted] {
-            if (MainMenu* m = ref.Get()) onStarted(*m);
-        });
-    });
-}
-
 void LosePopup::GoToTrack(const std::string& id) {
     Analytics::ButtonPressed("lose_popup_buy_new_track");
-    LoadMainMenu([id](MainMenu& menu) { menu.SetInitialTrack(id); });
+    if (parts.openTrack) parts.openTrack(id);
 }
 
 void LosePopup::GoToCar(const std::string& /*id*/) {
     Analytics::ButtonPressed("lose_popup_buy_new_car");
-    LoadMainMenu([](MainMenu& menu) { menu.ShowGarage(); });
+    if (parts.openGarage) parts.openGarage();
 }
 
 void LosePopup::DisplayConflictsPrompt() { ConflictsPromptVisible(true); }

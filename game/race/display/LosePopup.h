@@ -65,6 +65,9 @@ public:
         std::function<void(engine::GameObject& parent, int index, const std::string& cars, const std::string& points)>
             practiceRow;
         std::vector<engine::Message> messages;  // for 0, 1, 2 and 3 stars
+        // The way to the main menu opened on a track, or on the garage.
+        std::function<void(const std::string& trackId)> openTrack;
+        std::function<void()> openGarage;
     };
     void SetParts(Parts p) { parts = std::move(p); }
     [[nodiscard]] const Parts& GetParts() const { return parts; }
@@ -100,7 +103,6 @@ public:
     void OnDestroy() override;
 
 private:
-    static void LoadMainMenu(std::function<void(class MainMenu&)> onStarted);
     void SetPromptVisible(engine::Animator* prompt, bool v);
 
     Parts parts;
