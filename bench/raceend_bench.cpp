@@ -94,7 +94,13 @@ struct RaceEndRig {
     // A fresh race with its cars out, then a crash.
     void RaceAndCrash() {
         game::Game* g = game::Game::Instance();
-        g->Restart();
+        // As the player does: from the popup when it is open.
+        game::LosePopup* popup = Popup();
+        if (popup != nullptr && popup->GetPopup() != nullptr && popup->GetPopup()->IsShown()) {
+            popup->RestartGame();
+        } else {
+            g->Restart();
+        }
         for (int i = 0; i < 200; ++i) Frame();  // countdown and the first cars
         if (!g->IsGameOver()) g->Crashed(engine::ContactPoint2D{});
     }
@@ -113,14 +119,26 @@ void BM_CrashToPopupWorstFrame(benchmark::State& state) {
         rig.RaceAndCrash();
         state.ResumeTiming();
         double worst = 0.0;
+        int worstAt = 0;  // frames after the crash
+        int frame = 0;
+        const auto take = [&](double cost) {
+            if (cost > worst) {
+                worst = cost;
+                worstAt = frame;
+            }
+            ++frame;
+        };
         game::LosePopup* popup = nullptr;
         for (int i = 0; i < 60 * 20; ++i) {
-            worst = std::max(worst, rig.Frame());
+            take(rig.Frame());
             popup = rig.Popup();
             if (popup != nullptr && popup->GetPopup() != nullptr && popup->GetPopup()->IsShown() && i > 0) break;
         }
-        for (int i = 0; i < 40; ++i) worst = std::max(worst, rig.Frame());  // the opening animation
+        const int shownAt = frame;
+        for (int i = 0; i < 40; ++i) take(rig.Frame());  // the opening animation
         state.SetIterationTime(worst);
+        state.counters["worst_frame_after_crash"] = worstAt;
+        state.counters["popup_at_frame"] = shownAt;
     }
 }
 BENCHMARK(BM_CrashToPopupWorstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
@@ -140,9 +158,13 @@ void BM_GameOverPopupFrameCounting(benchmark::State& state) {
             // Count again (the counters run for about 1.5 s), the popup itself stays open.
             const auto& parts = popup->GetParts();
             if (parts.starsAnimator != nullptr) parts.starsAnimator->Play("Pop");
+            if (parts.coinsContainer != nullptr) parts.coinsContainer->SetActive(true);
             if (parts.popupCoins != nullptr) parts.popupCoins->DisplayCoins(145);
             for (game::PurchasableNextItem* item : {parts.nextTrackItem, parts.nextCarItem}) {
-                if (item != nullptr) item->SetData(250, 500, nullptr);
+                if (item != nullptr) {
+                    item->Active(true);
+                    item->SetData(250, 500, nullptr);
+                }
             }
             state.ResumeTiming();
         }
