@@ -187,12 +187,12 @@ void BM_GameOverPopupFrameStill(benchmark::State& state) {
 BENCHMARK(BM_GameOverPopupFrameStill)->Unit(benchmark::kMillisecond);
 
 // A race frame drawn at the same size, for comparison.
-void BM_RaceFrameDrawn(benchmark::State& state) {
+void BM_RaceEndRigRaceFrame(benchmark::State& state) {
     RaceEndRig& rig = Rig();
     game::Game::Instance()->Restart();
     for (int i = 0; i < 200; ++i) rig.Frame();
     for (auto _ : state) rig.Frame();
 }
-BENCHMARK(BM_RaceFrameDrawn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RaceEndRigRaceFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
