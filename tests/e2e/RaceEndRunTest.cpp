@@ -22,11 +22,11 @@ protected:
     void SetUp() override { dir = testsupport::MakeTempDir("laneloop-raceend"); }
     void TearDown() override { std::filesystem::remove_all(dir); }
 
-    // Tangle crashes unattended after a few seconds with this seed.
+    // Ribbon, the free first track, crashes unattended within a minute of race time.
     testsupport::ProcessResult Race(const std::string& steps) {
         const std::string script = dir + "/steps.txt";
         std::ofstream(script) << steps;
-        return RunProgram(GamePath(), {"--headless", "--size", "270x480", "--data-dir", dir + "/data", "--track", "tangle",
+        return RunProgram(GamePath(), {"--headless", "--size", "270x480", "--data-dir", dir + "/data", "--track", "ribbon",
                                        "--seed", "3", "--script", script});
     }
     // The text of the first visible element whose path ends with suffix.
@@ -69,7 +69,7 @@ TEST_F(RaceEndRun, TheFirstRaceEndsInThePopupIsSavedRestartsWithACountdownAndGoe
     const auto first = Race(
         "tap TutorialPopup/nextButton\n"
         "tap TutorialPopup/playButton\n"
-        "wait LosePopup/restartButton 30\n"
+        "wait LosePopup/restartButton 120\n"
         "wait-time 2.5\n"  // the coins have counted up
         "dump-ui " + dir + "/popup.json\n"
         "tap LosePopup/NextTrack\n"  // the carousel opens on it
@@ -77,7 +77,7 @@ TEST_F(RaceEndRun, TheFirstRaceEndsInThePopupIsSavedRestartsWithACountdownAndGoe
         "wait-time 1\n"
         "dump-ui " + dir + "/carousel.json\n");
     ASSERT_EQ(first.exitCode, 0) << first.output;
-    EXPECT_EQ(TextOf("popup.json", "LosePopup/Window/Face/Heading"), "Tangle");
+    EXPECT_EQ(TextOf("popup.json", "LosePopup/Window/Face/Heading"), "Ribbon");
     const std::string points = TextOf("popup.json", "NormalMode/Score/Value");
     ASSERT_TRUE(!points.empty() && std::isdigit(static_cast<unsigned char>(points[0])) && points != "0") << points;
     const std::string coins = TextOf("popup.json", "LosePopup/Window/Face/Coins/Pop/Value");
@@ -88,18 +88,18 @@ TEST_F(RaceEndRun, TheFirstRaceEndsInThePopupIsSavedRestartsWithACountdownAndGoe
     EXPECT_NEAR(CentreX("carousel.json", "TracksCarousel/pretzel"), 135.0, 20.0) << "the next track, pretzel, is centred";
     const std::string saved = Decoded();
     EXPECT_NE(saved.find("<Coins>" + std::to_string(100 + earned) + "</Coins>"), std::string::npos) << saved;
-    EXPECT_NE(saved.find("<Id>tangle</Id>"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("<Id>ribbon</Id>"), std::string::npos) << saved;
     EXPECT_NE(saved.find("<Score>" + points + "</Score>"), std::string::npos) << saved;
     EXPECT_NE(saved.find("<Games>1</Games>"), std::string::npos) << saved;
 
     // The same profile: no tutorial now. Restart from the popup, then home from the next one.
     const auto second = Race(
-        "wait LosePopup/restartButton 30\n"
+        "wait LosePopup/restartButton 120\n"
         "wait-time 2.5\n"
         "tap LosePopup/restartButton\n"
         "wait Countdown/Three 0.5\n"  // the new race counts from 3
         "wait-time 1.5\n"            // the old popup has gone
-        "wait LosePopup/homeButton 30\n"
+        "wait LosePopup/homeButton 120\n"
         "wait-time 2.5\n"
         "tap LosePopup/homeButton\n"
         "wait-scene MainMenu\n"

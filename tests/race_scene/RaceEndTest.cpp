@@ -225,6 +225,19 @@ TEST_F(RaceEndTest, ARaceWithoutPointsPaysNothingAndStillRecordsTheGame) {
     EXPECT_FALSE(popup->GetParts().coinsContainer->ActiveSelf());
 }
 
+TEST_F(RaceEndTest, ARaceOnATrackNotUnlockedPaysButNeverMakesTheTrackOwned) {
+    trackPrice = 400;  // only a demo run (--track) races a locked track
+    Game& g = Start(Rectangle({0.0f, 1.0f}, 6));
+    g.ReleaseCar();
+    Seconds(3.0f);
+    Score(g, 13);
+    Crash(g);
+    Seconds(5.0f);
+    EXPECT_EQ(DataManager::Coins(), 165);
+    EXPECT_EQ(DataManager::GetTrackGames("fixture"), 0);
+    EXPECT_FALSE(Tracks::Instance()->standardTracks.front().IsUnlocked(true));
+}
+
 TEST_F(RaceEndTest, ACarThatNeverStopsIsStoppedAfterTheLimitAndTheResultStillComes) {
     carData.stoppingSpeed = 0.0f;  // brakes that do nothing
     Game& g = Start(Rectangle({0.0f}, 6));

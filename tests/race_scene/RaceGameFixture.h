@@ -64,6 +64,7 @@ protected:
         Track t;
         t.id = "fixture";
         t.prefab.name = "test:track";
+        t.price = trackPrice;
         tracks.standardTracks.clear();
         tracks.practiceTracks.clear();
         (practice ? tracks.practiceTracks : tracks.standardTracks).push_back(t);
@@ -87,6 +88,7 @@ protected:
     Game* game = nullptr;
     engine::InputSystem* input = nullptr;
     CarData carData = TestCar();  // every car of the lineup
+    std::int32_t trackPrice = 0;  // the fixture track is free unless a test prices it
 };
 
 }  // namespace game::test

@@ -246,7 +246,8 @@ engine::Routine Game::GameOver() {
     }
     // 4-5. The result on the track.
     const std::int32_t score = TotalPoints();
-    const bool newHighScore = track != nullptr && track->GameFinished(score);
+    // A locked track races only in a demo run (--track); recording it would make it owned for free.
+    const bool newHighScore = track != nullptr && track->IsUnlocked(true) && track->GameFinished(score);
     // 6-7. The coins.
     const std::int32_t totalCoinsBefore = DataManager::Coins();
     const std::int32_t coins = CalculateCoins();
