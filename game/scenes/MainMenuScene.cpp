@@ -46,16 +46,12 @@ constexpr float kSlideSpacing = 60.0f;
 
 std::string T(const char* key) { return engine::Localization::Text(key); }
 
-// The top bar: the game's mark and name, the coins, and a row of round
+// The top bar: the game's mark, the coins, and a row of round
 // buttons that later screens join (settingsButton, cloudButton, getCoinsButton).
 GameObject& TopBar(GameObject& column) {
     auto& bar = Widgets::Placed("TopBar", &column, kTop, {0.0f, -120.0f}, {1020.0f, 200.0f});
+    // The mark stands for the name here: the row of round buttons needs the width.
     MenuWidgets::MarkImage(&bar, {0.0f, 0.5f}, {80.0f, 0.0f}, 130.0f);
-    // Narrow enough for the settings and cloud buttons beside it; the name shrinks to fit.
-    auto& title = Widgets::Placed("Title", &bar, {0.0f, 0.5f}, {170.0f + 135.0f, 0.0f}, {270.0f, 100.0f});
-    auto& titleText = Widgets::Label(title, "Laneloop", 76.0f, true, Palette::White);
-    titleText.SetAlignment(engine::Text::HAlign::Left);
-    titleText.SetShrinkToFit(true);  // stays clear of the round buttons
     auto& coins = bar.AddComponent<Coins>();
     coins.SetCoinsText(&MenuWidgets::PricePill(&bar, "Coins", {1.0f, 0.5f}, {-150.0f, 0.0f}, {280.0f, 100.0f},
                                                Color::Hex(0x0B1020, 150), Palette::White));

@@ -15,6 +15,7 @@
 #include "game/ui/BackAction.h"
 #include "game/ui/GameMark.h"
 #include "game/ui/Popup.h"
+#include "game/ui/UnderlineFit.h"
 #include "game/ui/PopupTemplates.h"
 #include "game/ui/UIButton.h"
 #include "game/ui/Widgets.h"
@@ -116,6 +117,7 @@ engine::Button& MenuWidgets::Link(GameObject* parent, const char* name, Vec2 anc
     t.SetShrinkToFit(true);
     auto& line = Widgets::Placed("Underline", &go, {0.5f, 0.0f}, {0.0f, 14.0f}, {size.x * 0.7f, 3.0f});
     Widgets::RoundedImage(line, Color{color.r, color.g, color.b, 110}, 1.5f).SetRaycastTarget(false);
+    go.AddComponent<UnderlineFit>().SetParts(&t, line.GetComponent<engine::RectTransform>());
     auto& button = go.AddComponent<engine::Button>();
     button.SetTargetGraphic(&t);
     go.AddComponent<UIButton>();
