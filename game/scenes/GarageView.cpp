@@ -7,6 +7,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/progress/PictureImage.h"
+#include "game/scenes/MenuLayout.h"
 #include "game/scenes/MenuScreens.h"
 #include "game/scenes/MenuWidgets.h"
 #include "game/ui/BackAction.h"
@@ -27,12 +28,9 @@ namespace {
 using engine::Color;
 using engine::GameObject;
 using engine::Vec2;
+using namespace menu_layout;
 
-const Vec2 kCentre{0.5f, 0.5f};
-const Vec2 kTop{0.5f, 1.0f};
 constexpr Vec2 kCell{300.0f, 400.0f};
-
-std::string T(const char* key) { return engine::Localization::Text(key); }
 
 PictureImage& CarPicture(GameObject& parent, const char* name, Vec2 position, Vec2 size, Color tint) {
     auto& go = Widgets::Placed(name, &parent, kCentre, position, size);

@@ -11,6 +11,7 @@
 #include "game/progress/ResultCarDot.h"
 #include "game/progress/ResultItem.h"
 #include "game/progress/ResultsPopup.h"
+#include "game/scenes/MenuLayout.h"
 #include "game/scenes/MenuScreens.h"
 #include "game/scenes/MenuWidgets.h"
 #include "game/ui/BackAction.h"
@@ -24,13 +25,10 @@ namespace {
 using engine::Color;
 using engine::GameObject;
 using engine::Vec2;
+using namespace menu_layout;
 
-const Vec2 kCentre{0.5f, 0.5f};
-const Vec2 kTop{0.5f, 1.0f};
 constexpr Vec2 kTile{180.0f, 330.0f};
 constexpr Color kStarOff = Color::Hex(0xD5DCE8);
-
-std::string T(const char* key) { return engine::Localization::Text(key); }
 
 ResultItem& Tile(GameObject& container) {
     auto& root = Widgets::Placed("ResultItem", &container, kCentre, {0.0f, 0.0f}, kTile);
