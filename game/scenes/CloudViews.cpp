@@ -165,11 +165,7 @@ CloudSyncPopup& MenuScreens::CloudSyncPopupView(GameObject& canvas) {
 
     auto close = Widgets::RoundButton("closeButton", &face, {0.5f, 0.0f}, {0.0f, 120.0f}, {420.0f, 120.0f},
                                       T("common.close"), Palette::Quiet, Palette::QuietDark, Palette::SoftInk);
-    engine::Ref<Popup> popupRef(shell.popup);
-    close.button->OnClick().Add([popupRef] {
-        if (Popup* p = popupRef.Get()) p->Hide();
-    });
-    shell.root->AddComponent<BackAction>().SetButton(close.button);
+    PopupTemplates::CloseWith(shell, *close.button);
 
     auto& popup = shell.root->AddComponent<CloudSyncPopup>();
     CloudSyncPopup::Parts parts;
@@ -210,11 +206,7 @@ ConflictsPopup& MenuScreens::ConflictsPopupView(GameObject& canvas) {
 
     auto close = Widgets::RoundButton("closeButton", &face, {0.5f, 0.0f}, {0.0f, 120.0f}, {420.0f, 120.0f},
                                       T("common.close"), Palette::Quiet, Palette::QuietDark, Palette::SoftInk);
-    engine::Ref<Popup> popupRef(shell.popup);
-    close.button->OnClick().Add([popupRef] {
-        if (Popup* p = popupRef.Get()) p->Hide();
-    });
-    shell.root->AddComponent<BackAction>().SetButton(close.button);
+    PopupTemplates::CloseWith(shell, *close.button);
 
     auto& popup = shell.root->AddComponent<ConflictsPopup>();
     ConflictsPopup::Parts parts;

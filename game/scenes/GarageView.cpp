@@ -80,11 +80,7 @@ Popup& TutorialPopup(GameObject& parent) {
     Widgets::Label(body, T("garage.tutorialText"), 44.0f, false, Palette::SoftInk).SetWrap(true);
     auto ok = Widgets::RoundButton("okButton", shell.face, {0.5f, 0.0f}, {0.0f, 120.0f}, {420.0f, 140.0f}, T("common.ok"),
                                    Palette::Primary, Palette::PrimaryDark);
-    engine::Ref<Popup> popup(shell.popup);
-    ok.button->OnClick().Add([popup] {
-        if (Popup* p = popup.Get()) p->Hide();
-    });
-    shell.root->AddComponent<BackAction>().SetButton(ok.button);
+    PopupTemplates::CloseWith(shell, *ok.button);
     return *shell.popup;
 }
 

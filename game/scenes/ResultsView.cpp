@@ -107,11 +107,7 @@ ResultsPopup& MenuScreens::ResultsView(GameObject& canvas) {
 
     auto close = Widgets::RoundButton("closeButton", shell.face, {0.5f, 0.0f}, {0.0f, 110.0f}, {420.0f, 130.0f},
                                       T("common.close"), Palette::Quiet, Palette::QuietDark, Palette::SoftInk);
-    engine::Ref<Popup> popupRef(shell.popup);
-    close.button->OnClick().Add([popupRef] {
-        if (Popup* p = popupRef.Get()) p->Hide();
-    });
-    shell.root->AddComponent<BackAction>().SetButton(close.button);
+    PopupTemplates::CloseWith(shell, *close.button);
 
     auto& results = shell.root->AddComponent<ResultsPopup>();
     ResultsPopup::Parts parts;
