@@ -25,9 +25,6 @@
 namespace game {
 namespace {
 
-using engine::Color;
-using engine::GameObject;
-using engine::Vec2;
 using namespace menu_layout;
 
 constexpr Vec2 kRow{780.0f, 230.0f};

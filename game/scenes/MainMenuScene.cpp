@@ -35,9 +35,6 @@
 namespace game {
 namespace {
 
-using engine::Color;
-using engine::GameObject;
-using engine::Vec2;
 using namespace menu_layout;
 
 constexpr float kSlideWidth = 640.0f;

@@ -19,9 +19,6 @@
 namespace game {
 namespace {
 
-using engine::Color;
-using engine::GameObject;
-using engine::Vec2;
 using namespace menu_layout;
 
 constexpr Vec2 kSlide{640.0f, 1160.0f};

@@ -24,9 +24,6 @@
 namespace game {
 namespace {
 
-using engine::Color;
-using engine::GameObject;
-using engine::Vec2;
 using namespace menu_layout;
 
 constexpr Color kNight = Color::Hex(0x18223F);

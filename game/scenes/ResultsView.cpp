@@ -22,9 +22,6 @@
 namespace game {
 namespace {
 
-using engine::Color;
-using engine::GameObject;
-using engine::Vec2;
 using namespace menu_layout;
 
 constexpr Vec2 kTile{180.0f, 330.0f};
