@@ -15,6 +15,7 @@
 #include "game/progress/Tracks.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/Managers.h"
+#include "game/ui/menus/GetCoinsPopup.h"
 #include "game/scenes/MenuScreens.h"
 #include "game/scenes/MenuWidgets.h"
 #include "game/scenes/MenuLayout.h"
@@ -148,6 +149,8 @@ void MainMenuScene::Build() {
     ConflictsPopup& conflicts = MenuScreens::ConflictsPopupView(canvas);
     MenuScreens::CloudButton(topButtons, *cloudSync.gameObject().GetComponent<Popup>(),
                              *conflicts.gameObject().GetComponent<Popup>());
+    GetCoinsPopup& getCoins = MenuScreens::GetCoinsView(canvas);
+    engine::Button& getCoinsButton = MenuWidgets::IconButton(&topButtons, "getCoinsButton", "+");
 
     menu.SetGarage(&garage);
     menu.SetTracksCarousel(&carousel);
@@ -164,6 +167,10 @@ void MainMenuScene::Build() {
     engine::Ref<Popup> resultsRef(results.gameObject().GetComponent<Popup>());
     resultsButton.button->OnClick().Add([resultsRef] {
         if (Popup* p = resultsRef.Get()) p->Show();
+    });
+    engine::Ref<Popup> getCoinsRef(getCoins.gameObject().GetComponent<Popup>());
+    getCoinsButton.OnClick().Add([getCoinsRef] {
+        if (Popup* p = getCoinsRef.Get()) p->Show();
     });
     privacy.OnClick().Add([menuRef] {
         if (MainMenu* m = menuRef.Get()) m->NavigateToPrivacyPolicy();

@@ -2,9 +2,16 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
+#include "game/ads/AdsManager.h"
+#include "game/manager/GameManager.h"
+#include "game/persistence/DataManager.h"
+#include "game/progress/Cars.h"
+#include "game/progress/Tracks.h"
+#include "game/services/Analytics.h"
 #include "game/race/display/Countdown.h"
 #include "game/race/display/GameBackground.h"
 #include "game/race/display/LapCounter.h"
+#include "game/race/display/LosePopup.h"
 #include "game/race/display/PauseMenu.h"
 #include "game/race/display/ScorePoint.h"
 #include "game/race/display/TutorialPopup.h"
@@ -74,8 +81,48 @@ void GameUI::RestartRace() {
     if (parts.pausePopup != nullptr) parts.pausePopup->Hide();
 }
 
-void GameUI::RaceStopped() {
-    if (parts.pausePopup != nullptr && !parts.pausePopup->IsShown()) OpenSettings();
+bool GameUI::GoalAchieved(std::int32_t totalCoinsBefore, std::int32_t coins) {
+    const Tracks* tracks = Tracks::Instance();
+    const Cars* cars = Cars::Instance();
+    const Track* nextTrack = tracks != nullptr ? tracks->GetNextPurchasable(totalCoinsBefore) : nullptr;
+    const Car* nextCar = cars != nullptr ? cars->GetNextPurchasable(totalCoinsBefore) : nullptr;
+    return (nextTrack != nullptr && coins >= nextTrack->price) || (nextCar != nullptr && coins >= nextCar->price);
+}
+
+void GameUI::GameOver(std::int32_t totalCoinsBefore, std::int32_t coinsEarned, bool newHighScore) {
+    // 1-2. Did this race reach a goal the player had before it?
+    const bool goalAchieved = GoalAchieved(totalCoinsBefore, DataManager::Coins());
+    // 3.
+    AdsManager* ads = AdsManager::Instance();
+    const AdsManager::AdAction adAction = ads != nullptr ? ads->GameEnded(coinsEarned, goalAchieved) : AdsManager::AdAction::None;
+    // 4.
+    if (parts.losePopup != nullptr) parts.losePopup->Show(totalCoinsBefore, coinsEarned, newHighScore, adAction);
+    if (adAction == AdsManager::AdAction::LevelAd) {
+        // 5. Opened or closed, the buttons come back (also when no ad shows at all).
+        engine::Ref<LosePopup> popup(parts.losePopup);
+        const auto afterAd = [popup] {
+            if (LosePopup* p = popup.Get()) {
+                p->HideSpinner();
+                p->ButtonsEnabled(true);
+            }
+            if (GameManager* gm = GameManager::Instance()) gm->SetDisplayMessages(true);
+        };
+        if (ads == nullptr || !ads->ShowLevelAd(afterAd, afterAd)) afterAd();
+        return;
+    }
+    // 6.
+    if (GameManager* gm = GameManager::Instance()) gm->SetDisplayMessages(true);
+    if (adAction == AdsManager::AdAction::ExtraCoins) Analytics::ExtraCoinsOffered();
+}
+
+void GameUI::DisplayConflictsPrompt() {
+    if (parts.losePopup != nullptr) parts.losePopup->DisplayConflictsPrompt();
+}
+
+void GameUI::DisplaySaveErrorPrompt() {
+    if (saveErrorDisplayed) return;
+    if (parts.losePopup != nullptr) parts.losePopup->DisplaySaveErrorPrompt();
+    saveErrorDisplayed = true;
 }
 
 }  // namespace game
