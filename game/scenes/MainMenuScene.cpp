@@ -18,6 +18,7 @@
 #include "game/ui/menus/GetCoinsPopup.h"
 #include "game/scenes/MenuScreens.h"
 #include "game/scenes/MenuWidgets.h"
+#include "game/scenes/MenuLayout.h"
 #include "game/scenes/ShellScenes.h"
 #include "game/shell/MainMenu.h"
 #include "game/ui/menus/MenuUI.h"
@@ -35,16 +36,10 @@
 namespace game {
 namespace {
 
-using engine::Color;
-using engine::GameObject;
-using engine::Vec2;
+using namespace menu_layout;
 
-const Vec2 kCentre{0.5f, 0.5f};
-const Vec2 kTop{0.5f, 1.0f};
 constexpr float kSlideWidth = 640.0f;
 constexpr float kSlideSpacing = 60.0f;
-
-std::string T(const char* key) { return engine::Localization::Text(key); }
 
 // The top bar: the game's mark, the coins, and a row of round
 // buttons that later screens join (settingsButton, cloudButton, getCoinsButton).

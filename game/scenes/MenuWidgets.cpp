@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "game/progress/Picture.h"
 #include "game/progress/PictureImage.h"
+#include "game/scenes/MenuLayout.h"
 #include "game/ui/BackAction.h"
 #include "game/ui/GameMark.h"
 #include "game/ui/Popup.h"
@@ -24,15 +25,10 @@
 namespace game {
 namespace {
 
-using engine::Color;
-using engine::GameObject;
-using engine::Vec2;
+using namespace menu_layout;
 
-const Vec2 kCentre{0.5f, 0.5f};
 constexpr Color kNight = Color::Hex(0x18223F);
 constexpr Color kDusk = Color::Hex(0x2C4A86);
-
-std::string T(const char* key) { return engine::Localization::Text(key); }
 
 const PicturePtr& MarkPicture() {
     static const PicturePtr picture = std::make_shared<Picture>(512, 512, [](engine::Painter& painter, float w, float h) {
