@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "engine/render/ShapeCache.h"
 #include "engine/ui/UiPainter.h"
 
 namespace {
@@ -25,6 +26,7 @@ struct Canvas {
         SDL_RenderClear(renderer);
     }
     ~Canvas() {
+        engine::ShapeCache::Release(renderer);
         SDL_DestroyRenderer(renderer);
         SDL_FreeSurface(surface);
     }
