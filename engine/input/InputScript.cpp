@@ -39,7 +39,7 @@ bool ParseCoord(const std::string& s, ScriptAction::Coord& c) {
     double v = 0;
     if (!ParseDouble(number, v)) return false;
     c.value = static_cast<float>(c.share ? v / 100.0 : v);
-    return true;
+    return std::isfinite(c.value);  // beyond a float the point would be infinite
 }
 
 struct Verb {
@@ -171,7 +171,9 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
         }
         if (a.kind == Kind::Slide) {
             double v = 0;
-            if (next >= w.size() || !ParseDouble(w[next], v)) return fail("expected a slider value");
+            if (next >= w.size() || !ParseDouble(w[next], v) || !std::isfinite(static_cast<float>(v))) {
+                return fail("expected a slider value");
+            }
             a.value = static_cast<float>(v);
             ++next;
         }

@@ -106,6 +106,30 @@ TEST_F(SqlitePreferences, AnUnreadableFileIsMovedAsideNotLost) {
     EXPECT_EQ(std::filesystem::file_size(aside), 4096u);
 }
 
+// The schema reads, but the table's pages are damaged: every later read and
+// write would fail, so it is moved aside like an unreadable file.
+TEST_F(SqlitePreferences, ADatabaseWithDamagedPagesIsMovedAside) {
+    const auto file = dir_ / "preferences.db";
+    {
+        auto store = engine::SqlitePreferenceStore::Open(file);
+        ASSERT_TRUE(store);
+        for (int i = 0; i < 200; ++i) store->SetString("key" + std::to_string(i), std::string(40, 'v'));
+    }
+    ASSERT_GT(std::filesystem::file_size(file), 8192u);
+    {
+        std::fstream io(file, std::ios::binary | std::ios::in | std::ios::out);
+        io.seekp(4096);  // the second page: the table's first page after the schema
+        io << std::string(64, '\xff');
+    }
+    auto store = engine::SqlitePreferenceStore::Open(file);
+    ASSERT_TRUE(store);
+    store->SetInt("MusicOn", 0);
+    EXPECT_EQ(store->GetInt("MusicOn"), 0);
+    auto aside = file;
+    aside += ".corrupt";
+    EXPECT_TRUE(std::filesystem::exists(aside));
+}
+
 class PreferencesManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
