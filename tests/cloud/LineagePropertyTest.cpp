@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "CloudFixture.h"
+#include "tests/support/SoakRuns.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ TEST_P(LineageProperty, NoProgressIsLostWithoutThePlayersChoice) {
     SCOPED_TRACE("seed " + std::to_string(seed) + " (rerun with LANELOOP_PROPERTY_SEED)");
     std::mt19937 random(seed);
     const int installs = GetParam();
-    constexpr int Steps = 1500;
+    const int steps = testsupport::SoakCount("LANELOOP_PROPERTY_STEPS", 1500);  // scripts/soak runs it long
 
     History history;
     std::vector<Player> players(static_cast<std::size_t>(installs));
@@ -96,7 +97,7 @@ TEST_P(LineageProperty, NoProgressIsLostWithoutThePlayersChoice) {
     }
     std::map<std::string, int> outcomes;
 
-    for (int step = 0; step < Steps; ++step) {
+    for (int step = 0; step < steps; ++step) {
         Player& p = players[std::uniform_int_distribution<std::size_t>(0, players.size() - 1)(random)];
         const std::string who = p.Inst->Id;
         const std::string trace = "step " + std::to_string(step) + " by " + who;
@@ -162,6 +163,11 @@ TEST_P(LineageProperty, NoProgressIsLostWithoutThePlayersChoice) {
             p.Offered = nullptr;
         }
     }
+    std::string figures = std::to_string(steps) + " steps, " + std::to_string(installs) + " installations, seed " +
+                          std::to_string(seed) + ":";
+    for (const auto& [outcome, count] : outcomes) figures += " " + outcome + " " + std::to_string(count) + ",";
+    figures.pop_back();
+    testsupport::SoakFigures("lineage", figures);
     // The run must have met every kind of outcome that matters, or it proves little.
     for (const char* seen : {"save Success", "save Mismatch", "sync Outdated", "sync Mismatch", "keep local Success",
                              "keep cloud"}) {
