@@ -21,18 +21,23 @@
 #include "engine/core/World.h"
 #include "engine/input/InputScript.h"
 #include "engine/locale/Localization.h"
+#include "engine/net/Http.h"
 #include "game/audio/SoundLibrary.h"
 #include "game/core/App.h"
 #include "game/core/Deployment.h"
 #include "game/core/Dev.h"
 #include "game/core/Tools.h"
 #include "game/persistence/PreferencesManager.h"
+#include "game/privacy/PrivacyManager.h"
 #include "game/progress/Catalogue.h"
 #include "game/progress/Purchases.h"
 #include "game/progress/Track.h"
 #include "game/race/scene/Game.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/ShellScenes.h"
+#include "game/services/PrivacyAnswers.h"
+#include "game/services/Reviews.h"
+#include "game/ui/DesktopReviewsClient.h"
 
 namespace app {
 
@@ -86,6 +91,10 @@ int RunLaneloop(const std::vector<std::string>& args) {
         for (const auto& e : game::Deployment::Errors()) std::cerr << "laneloop: " << e << "\n";
         return 1;
     }
+    // A refused service address or token: the game runs without that service.
+    for (const auto& w : game::Deployment::Warnings()) std::cerr << "laneloop: " << w << "\n";
+    game::Reviews::SetClientFactory([] { return std::make_unique<game::DesktopReviewsClient>(); });
+    game::PrivacyAnswers::SetSource({&game::PrivacyManager::EnableDataCollection, &game::PrivacyManager::IsUnderConsentAge});
     game::Purchases::ServePaidItems();
 
     // A race on a named track: the track must be in the catalogue.
@@ -173,6 +182,8 @@ int RunLaneloop(const std::vector<std::string>& args) {
     }
     world.LoadSceneNow(start);
     int code = application.Run();
+    // A request still waiting (a silent geo service, an analytics post) must not hold up the exit.
+    engine::net::CancelAll();
     if (!scriptFailure.empty()) {
         std::cerr << "laneloop: " << scriptFailure << "\n";
         code = 3;

@@ -55,6 +55,9 @@ struct ShellRig {
         game::DataManager::ResetForTests();
         game::PreferencesManager::SetStore(std::make_unique<engine::MemoryPreferenceStore>());
         game::PreferencesManager::SetGarageTutorialSeen(true);
+        // A later launch: the age was given and the country rules fetched before.
+        game::PreferencesManager::SetAge(30);
+        game::PreferencesManager::SetGeolocationFetched(true);
         engine::DisplaySettings s;
         s.headless = true;
         display = engine::Display::Create(s);

@@ -101,6 +101,9 @@ detail::WaitAwaiter WaitForSeconds(float seconds);
 // Resumes once this many seconds of real time have passed.
 detail::WaitAwaiter WaitForSecondsRealtime(float seconds);
 // Resumes in the first frame in which the predicate holds (checked once per frame).
+// GCC 12 destroys a lambda written inside a co_await expression twice: capture
+// only plain pointers or references there, or name the wait first
+// (auto wait = WaitUntil([owned] {...}); co_await wait;).
 detail::WaitAwaiter WaitUntil(std::function<bool()> predicate);
 // Resumes in the first frame in which the predicate no longer holds.
 detail::WaitAwaiter WaitWhile(std::function<bool()> predicate);

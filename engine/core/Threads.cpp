@@ -87,6 +87,7 @@ void TaskPool::WorkerLoop() {
         } catch (...) {
             Log::Error("Background job failed");
         }
+        job = nullptr;  // its captures die before WaitIdle may return
         {
             std::lock_guard lock(mutex_);
             --busy_;

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Paths.h"
+#include "engine/net/Http.h"
 
 namespace game {
 namespace {
@@ -19,6 +20,7 @@ struct Entry {
     std::string DeploymentSettings::*member;
     bool (*valid)(const std::string&);
     const char* requirement;
+    bool fatal;  // the game must not run without a valid value
 };
 
 // Page addresses are checked when opened (only https:// is opened), so a bad one never stops the game.
@@ -26,22 +28,39 @@ bool AnyText(const std::string& /*value*/) { return true; }
 
 const Entry Entries[] = {
     {"AesSecretKey", "LANELOOP_AES_SECRET_KEY", &DeploymentSettings::AesSecretKey, &Deployment::IsValidAesSecretKey,
-     "must be 16 ASCII characters"},
-    {"TermsUrl", "LANELOOP_TERMS_URL", &DeploymentSettings::TermsUrl, &AnyText, "must be a text"},
-    {"PrivacyPolicyUrl", "LANELOOP_PRIVACY_POLICY_URL", &DeploymentSettings::PrivacyPolicyUrl, &AnyText, "must be a text"},
-    {"CloudHelpUrl", "LANELOOP_CLOUD_HELP_URL", &DeploymentSettings::CloudHelpUrl, &AnyText, "must be a text"},
-    {"GameDataHelpUrl", "LANELOOP_GAME_DATA_HELP_URL", &DeploymentSettings::GameDataHelpUrl, &AnyText, "must be a text"},
+     "must be 16 ASCII characters", true},
+    {"GeoBaseUrl", "LANELOOP_GEO_BASE_URL", &DeploymentSettings::GeoBaseUrl, &Deployment::IsValidServiceUrl,
+     "must be an https:// address (http:// only to this machine), refused", false},
+    {"GeoToken", "LANELOOP_GEO_TOKEN", &DeploymentSettings::GeoToken, &Deployment::IsValidGeoToken,
+     "must be 8 printable ASCII characters, refused", false},
+    {"TermsUrl", "LANELOOP_TERMS_URL", &DeploymentSettings::TermsUrl, &AnyText, "must be a text", false},
+    {"PrivacyPolicyUrl", "LANELOOP_PRIVACY_POLICY_URL", &DeploymentSettings::PrivacyPolicyUrl, &AnyText, "must be a text", false},
+    {"CloudHelpUrl", "LANELOOP_CLOUD_HELP_URL", &DeploymentSettings::CloudHelpUrl, &AnyText, "must be a text", false},
+    {"GameDataHelpUrl", "LANELOOP_GAME_DATA_HELP_URL", &DeploymentSettings::GameDataHelpUrl, &AnyText, "must be a text", false},
     {"CloudService", "LANELOOP_CLOUD_SERVICE", &DeploymentSettings::CloudService, &Deployment::IsValidCloudService,
-     "must be empty, dummy, folder:PATH or webdav:URL"},
-    {"CloudPlayerName", "LANELOOP_CLOUD_PLAYER_NAME", &DeploymentSettings::CloudPlayerName, &AnyText, ""},
-    {"CloudUser", "LANELOOP_CLOUD_USER", &DeploymentSettings::CloudUser, &AnyText, ""},
-    {"CloudPassword", "LANELOOP_CLOUD_PASSWORD", &DeploymentSettings::CloudPassword, &AnyText, ""},
+     "must be empty, dummy, folder:PATH or webdav:URL", true},
+    {"CloudPlayerName", "LANELOOP_CLOUD_PLAYER_NAME", &DeploymentSettings::CloudPlayerName, &AnyText, "", false},
+    {"CloudUser", "LANELOOP_CLOUD_USER", &DeploymentSettings::CloudUser, &AnyText, "", false},
+    {"CloudPassword", "LANELOOP_CLOUD_PASSWORD", &DeploymentSettings::CloudPassword, &AnyText, "", false},
     {"CloudCredentialsFile", "LANELOOP_CLOUD_CREDENTIALS_FILE", &DeploymentSettings::CloudCredentialsFile, &AnyText,
-     ""},
+     "", false},
+    {"RemoteConfigUrl", "LANELOOP_REMOTE_CONFIG_URL", &DeploymentSettings::RemoteConfigUrl,
+     &Deployment::IsValidConfigSource, "must be an https:// address, http:// to this machine, or a file", false},
+    {"AnalyticsUrl", "LANELOOP_ANALYTICS_URL", &DeploymentSettings::AnalyticsUrl, &Deployment::IsValidServiceUrl,
+     "must be an https:// address or http:// to this machine", false},
+    {"CrashReportUrl", "LANELOOP_CRASH_REPORT_URL", &DeploymentSettings::CrashReportUrl,
+     &Deployment::IsValidServiceUrl, "must be an https:// address or http:// to this machine", false},
+    {"ReviewUrl", "LANELOOP_REVIEW_URL", &DeploymentSettings::ReviewUrl, &Deployment::IsValidServiceUrl,
+     "must be an https:// address or http:// to this machine", false},
 };
 
-void ApplyFile(const std::filesystem::path& path, bool required, DeploymentSettings& settings,
-               std::vector<std::string>& errors) {
+std::vector<std::string>& Problems(const Entry& entry, Deployment::Loaded& out) {
+    return entry.fatal ? out.errors : out.warnings;
+}
+
+void ApplyFile(const std::filesystem::path& path, bool required, Deployment::Loaded& out) {
+    DeploymentSettings& settings = out.settings;
+    std::vector<std::string>& errors = out.errors;
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         if (required) errors.push_back("Deployment configuration not found: " + path.string());
@@ -56,7 +75,7 @@ void ApplyFile(const std::filesystem::path& path, bool required, DeploymentSetti
         const auto it = doc.find(entry.key);
         if (it == doc.end()) continue;
         if (!it->is_string() || !entry.valid(it->get<std::string>())) {
-            errors.push_back(std::string(entry.key) + " in " + path.string() + " " + entry.requirement);
+            Problems(entry, out).push_back(std::string(entry.key) + " in " + path.string() + " " + entry.requirement);
             settings.*entry.member = std::string();  // refuse it, and whatever it overrode
             continue;
         }
@@ -105,15 +124,15 @@ bool Deployment::IsValidCloudService(const std::string& service) {
 
 Deployment::Loaded Deployment::Load(const std::filesystem::path& contentDir, const EnvLookup& getenv) {
     Loaded out;
-    ApplyFile(contentDir / "config" / "deployment.json", true, out.settings, out.errors);
+    ApplyFile(contentDir / "config" / "deployment.json", true, out);
     if (auto file = getenv("LANELOOP_CONFIG"); file && !file->empty()) {
-        ApplyFile(*file, true, out.settings, out.errors);
+        ApplyFile(*file, true, out);
     }
     for (const Entry& entry : Entries) {
         auto value = getenv(entry.env);
         if (!value) continue;
         if (!entry.valid(*value)) {
-            out.errors.push_back(std::string(entry.env) + " " + entry.requirement);
+            Problems(entry, out).push_back(std::string(entry.env) + " " + entry.requirement);
             out.settings.*entry.member = std::string();
             continue;
         }
@@ -125,6 +144,29 @@ Deployment::Loaded Deployment::Load(const std::filesystem::path& contentDir, con
 const DeploymentSettings& Deployment::Settings() { return EnsureLoaded().settings; }
 
 const std::vector<std::string>& Deployment::Errors() { return EnsureLoaded().errors; }
+
+const std::vector<std::string>& Deployment::Warnings() { return EnsureLoaded().warnings; }
+
+bool Deployment::IsValidServiceUrl(const std::string& url) {
+    if (url.empty()) return true;
+    return engine::net::IsAllowedUrl(url) && url.find_first_of("?#") == std::string::npos;
+}
+
+bool Deployment::IsValidConfigSource(const std::string& source) {
+    if (IsValidServiceUrl(source)) return true;
+    // A file: "file:…" or a path without a scheme.
+    if (source.starts_with("file:")) return source.size() > 5;
+    return source.find("://") == std::string::npos;
+}
+
+bool Deployment::IsValidGeoToken(const std::string& token) {
+    if (token.empty()) return true;
+    if (token.size() != 8) return false;
+    for (const char c : token) {
+        if (c <= 0x20 || c > 0x7e) return false;
+    }
+    return true;
+}
 
 void Deployment::SetForTests(DeploymentSettings settings) {
     auto& shared = Current();

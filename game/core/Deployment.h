@@ -1,12 +1,15 @@
 #pragma once
 // Deployment configuration: values that differ between deployments and must
-// not live in code (the save-file key, page addresses; service addresses later).
+// not live in code (the save-file key, service addresses and tokens, page
+// addresses).
 //
 // Sources, later ones overriding earlier ones, key by key:
 //   1. <content dir>/config/deployment.json (shipped defaults)
 //   2. the JSON file named by LANELOOP_CONFIG, when set
 //   3. environment variables, e.g. LANELOOP_AES_SECRET_KEY
-// Problems are collected in Errors(); their texts never contain a value.
+// Problems are collected in Errors() (the game cannot run safely) or
+// Warnings() (the value is refused and the feature runs without it); their
+// texts never contain a value.
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -18,6 +21,11 @@ namespace game {
 struct DeploymentSettings {
     // 16 ASCII characters; empty when no valid value was configured.
     std::string AesSecretKey;
+    // The geo service's base address: https://, or http:// to this machine
+    // (tests); empty: no service, the country-rules fetch fails at once.
+    std::string GeoBaseUrl;
+    // Sent in the geo service's "X-Source" header: 8 printable ASCII characters. Secret.
+    std::string GeoToken;
     // Pages opened in the system browser (only https:// addresses are opened).
     std::string TermsUrl;
     std::string PrivacyPolicyUrl;
@@ -33,6 +41,11 @@ struct DeploymentSettings {
     std::string CloudUser;
     std::string CloudPassword;
     std::string CloudCredentialsFile;
+    // Hosted services; empty: not configured. https://, or http:// to this machine.
+    std::string RemoteConfigUrl;  // also a "file:" address or a plain path to a JSON file
+    std::string AnalyticsUrl;
+    std::string CrashReportUrl;
+    std::string ReviewUrl;  // the store page a good rating opens
 };
 
 class Deployment {
@@ -41,6 +54,8 @@ public:
     static const DeploymentSettings& Settings();
     // What went wrong while loading (empty when all is well).
     static const std::vector<std::string>& Errors();
+    // Values refused at load; the game runs without them.
+    static const std::vector<std::string>& Warnings();
 
     // Loads from the given sources without touching the shared settings.
     // `getenv` answers environment lookups (nullopt: not set).
@@ -48,11 +63,18 @@ public:
     struct Loaded {
         DeploymentSettings settings;
         std::vector<std::string> errors;
+        std::vector<std::string> warnings;
     };
     static Loaded Load(const std::filesystem::path& contentDir, const EnvLookup& getenv);
 
     static bool IsValidAesSecretKey(const std::string& key);
+    // Empty, or an address the HTTP client may reach, without query or fragment.
+    static bool IsValidServiceUrl(const std::string& url);
+    // Empty, or 8 printable ASCII characters (it goes into a header).
+    static bool IsValidGeoToken(const std::string& token);
     static bool IsValidCloudService(const std::string& service);
+    // As IsValidServiceUrl, or a "file:" address or plain path.
+    static bool IsValidConfigSource(const std::string& source);
 
     // Tests: replace the shared settings, or drop them so the next use reloads.
     static void SetForTests(DeploymentSettings settings);

@@ -4,6 +4,12 @@
 #include "game/core/Dev.h"
 #include "game/core/Saturate.h"
 #include "game/persistence/DataManager.h"
+#include "game/services/Analytics.h"
+#include "game/services/Constants.h"
+#include "game/services/Crashlytics.h"
+#include "game/services/FirebaseHelper.h"
+#include "game/services/MainThread.h"
+#include "game/services/RemoteConfig.h"
 #include "game/ui/MessagesManager.h"
 
 namespace game {
@@ -46,11 +52,12 @@ void GameManager::ModifyCoins(std::int64_t change) {
     DataManager::SetCoins(after);
     DataManager::SaveDataAsync();
     // The change the balance really made (held at the limits).
-    if (onCoinsUpdated.HasListeners()) onCoinsUpdated.Raise(SaturateToInt32(std::int64_t{after} - before));
-    // Analytics.UserCoins joins here when analytics lands.
+    const std::int32_t made = SaturateToInt32(std::int64_t{after} - before);
+    if (onCoinsUpdated.HasListeners()) onCoinsUpdated.Raise(made);
+    Analytics::UserCoins(made);
 }
 
-void GameManager::AddAction(Action action) { mainThreadActions.Post(std::move(action)); }
+void GameManager::AddAction(Action action) { MainThread::Post(std::move(action)); }
 
 void GameManager::AddMessage(const engine::Message& message, bool relevant) {
     if (displayMessages || relevant) messagesQueue.push_back(message);
@@ -58,7 +65,7 @@ void GameManager::AddMessage(const engine::Message& message, bool relevant) {
 
 void GameManager::Update() {
     // Actions added by a running action run in this frame too.
-    while (mainThreadActions.Pending() > 0) mainThreadActions.Drain();
+    MainThread::Drain();
     if (displayMessages && !displayingMessage && !messagesQueue.empty()) ShowNextMessage();
 }
 
@@ -89,45 +96,49 @@ void GameManager::Initialize() {
     if (services_.cloudSave) services_.cloudSave();
     Dev::Log("Initializing Firebase (async)");
     engine::Ref<GameManager> self(this);
-    // Completion actions come back through the main-thread queue, whether the step failed or not.
+    // The hosted services queue this on the main thread, whether their start succeeded or not.
     Action afterHosted = [self] {
-        GameManager* gm = self.Get();
-        if (gm == nullptr) return;
-        gm->AddAction([self] {
-            GameManager* g = self.Get();
-            if (g == nullptr) return;
-            Dev::Log("Initializing Remote Config (async)");
-            Action afterConfig = [self] {
-                if (GameManager* g2 = self.Get()) {
-                    g2->AddAction([self] {
-                        GameManager* g3 = self.Get();
-                        if (g3 == nullptr) return;
-                        Dev::Log("Initializing ads");
-                        if (g3->services_.ads) g3->services_.ads();
-                    });
-                }
-            };
-            if (g->services_.remoteConfig) {
-                g->services_.remoteConfig(std::move(afterConfig));
-            } else {
-                afterConfig();
-            }
-            Dev::Log("Initializing Analytics");
-            if (g->services_.analytics) g->services_.analytics();
-            Dev::Log("Initializing Crashlytics");
-            if (g->services_.crashReports) g->services_.crashReports();
-        });
+        if (GameManager* gm = self.Get()) gm->StartAfterHostedServices();
     };
     if (services_.hostedServices) {
         services_.hostedServices(std::move(afterHosted));
     } else {
-        afterHosted();
+        FirebaseHelper::InitializeAsync(std::move(afterHosted));
     }
     initialized = true;
 }
 
+void GameManager::StartAfterHostedServices() {
+    Dev::Log("Initializing Remote Config (async)");
+    engine::Ref<GameManager> self(this);
+    // Runs on the main thread once the first fetch has ended, successfully or not.
+    Action afterConfig = [self] {
+        GameManager* gm = self.Get();
+        if (gm == nullptr) return;
+        Dev::Log("Initializing ads");
+        if (gm->services_.ads) gm->services_.ads();
+    };
+    if (services_.remoteConfig) {
+        services_.remoteConfig(std::move(afterConfig));
+    } else {
+        RemoteConfig::InitializeAsync(std::move(afterConfig));
+    }
+    Dev::Log("Initializing Analytics");
+    if (services_.analytics) {
+        services_.analytics();
+    } else {
+        Analytics::Initialize();
+    }
+    Dev::Log("Initializing Crashlytics");
+    if (services_.crashReports) {
+        services_.crashReports();
+    } else {
+        Crashlytics::Initialize();
+    }
+}
+
 bool GameManager::IsNewInstallation() const {
-    if (DataManager::Coins() != DataManager::InitialCoins) return false;
+    if (DataManager::Coins() != Constants::InitialCoins) return false;
     if (!paidItems_) return true;
     const PaidItems paid = paidItems_();
     for (const auto& track : paid.tracks) {
@@ -158,6 +169,8 @@ void GameManager::OnApplicationPause(bool paused) {
         // CloudSaveManager notes the time here when cloud save lands.
     } else if (services_.refreshRemoteConfig) {
         services_.refreshRemoteConfig();
+    } else {
+        RemoteConfig::RefreshConfig();
     }
 }
 

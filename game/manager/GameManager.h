@@ -13,7 +13,6 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
-#include "engine/core/Threads.h"
 #include "engine/locale/Message.h"
 #include "game/core/SingleInstance.h"
 
@@ -60,7 +59,9 @@ public:
 
     // Where messages are shown; by default the MessagesManager.
     void SetMessageShower(MessageShower shower) { messageShower_ = std::move(shower); }
-    // Each step of the services' start, so a later service can join the chain.
+    // The steps of the services' start. An empty step runs the real service
+    // (cloud save and ads have none yet); a step given a `done` action must
+    // queue it on the main thread once, whatever the outcome.
     struct ServiceSteps {
         std::function<void()> cloudSave;
         std::function<void(Action done)> hostedServices;
@@ -80,6 +81,7 @@ public:
 
 private:
     void ModifyCoins(std::int64_t change);
+    void StartAfterHostedServices();
     void ShowNextMessage();
     engine::Routine NextFrameRoutine(Action action);
 
@@ -88,7 +90,6 @@ private:
     static inline engine::Event<> onCarsUpdated;
     static inline std::function<PaidItems()> paidItems_;
 
-    engine::MainThreadQueue mainThreadActions;
     std::deque<engine::Message> messagesQueue;
     bool displayingMessage = false;
     bool initialized = false;

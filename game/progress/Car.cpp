@@ -4,6 +4,7 @@
 #include "game/persistence/PreferencesManager.h"
 #include "game/progress/CatalogueRules.h"
 #include "game/progress/Purchases.h"
+#include "game/services/Analytics.h"
 
 namespace game {
 
@@ -15,7 +16,7 @@ void Car::PayAndUnlock() const {
     // Asked after the car was added: it counts itself when it was marked before it was lost.
     if (!catalogue_rules::FavouriteCars().empty()) SetFavourite(true);
     // CloudSaveManager::Instance()->Save() with no callback goes here once cloud save lands.
-    // Analytics::PurchasedCar(id) goes here once analytics lands.
+    Analytics::PurchasedCar(id);
 }
 
 bool Car::IsFavourite() const { return PreferencesManager::IsCarFavourite(id); }

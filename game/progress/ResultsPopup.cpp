@@ -11,6 +11,7 @@
 #include "game/progress/ResultCarDot.h"
 #include "game/progress/ResultItem.h"
 #include "game/progress/Tracks.h"
+#include "game/services/Analytics.h"
 
 namespace game {
 namespace {
@@ -48,7 +49,7 @@ void ResultsPopup::OnDestroy() {
 
 void ResultsPopup::OnShow() {
     UpdateStatus();
-    // Analytics::ButtonPressed("results_popup") goes here once analytics lands.
+    Analytics::ButtonPressed("results_popup");
 }
 
 float ResultsPopup::Progress(const std::vector<Track>& standardTracks, const std::vector<Car>& cars) {

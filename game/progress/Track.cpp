@@ -4,6 +4,7 @@
 #include "game/persistence/DataManager.h"
 #include "game/progress/CatalogueRules.h"
 #include "game/progress/Purchases.h"
+#include "game/services/Analytics.h"
 
 namespace game {
 
@@ -13,7 +14,7 @@ void Track::PayAndUnlock() const {
     DataManager::AddTrack(id);
     Purchases::RemoveCoins(price);
     // CloudSaveManager::Instance()->Save() with no callback goes here once cloud save lands.
-    // Analytics::PurchasedTrack(id) goes here once analytics lands.
+    Analytics::PurchasedTrack(id);
 }
 
 std::int32_t Track::GetScore() const { return DataManager::GetTrackScore(id); }

@@ -5,6 +5,8 @@
 #include "game/scenes/Managers.h"
 #include "game/scenes/MenuWidgets.h"
 #include "game/scenes/ShellScenes.h"
+#include "game/privacy/PrivacyFlow.h"
+#include "game/privacy/PrivacyScreens.h"
 #include "game/shell/Loader.h"
 #include "game/ui/ActivityIndicator.h"
 #include "game/ui/Popup.h"
@@ -49,6 +51,14 @@ void LoaderScene::Build() {
     auto& loaderObject = engine::GameObject::Create("Loader");
     auto& loader = loaderObject.AddComponent<Loader>();
     loader.SetDataErrorPopup(&BuildDataErrorPopup(canvas, loader));
+    // Steps 5-8: country rules, age gate and consent.
+    auto& privacy = loaderObject.AddComponent<PrivacyFlow>();
+    PrivacyScreens::BuildLoaderPopups(&canvas, privacy);
+    engine::Ref<PrivacyFlow> privacyRef(&privacy);
+    Loader::SetFirstRunFlow([privacyRef] {
+        if (PrivacyFlow* flow = privacyRef.Get()) return flow->AskPrivacy();
+        return engine::Routine();
+    });
 }
 
 }  // namespace game

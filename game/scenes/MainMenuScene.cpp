@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/privacy/PrivacyScreens.h"
 #include "game/progress/Cars.h"
 #include "game/progress/ResultsPopup.h"
 #include "game/progress/Tracks.h"
@@ -118,7 +119,13 @@ void MainMenuScene::Build() {
     safe.AddComponent<ScreenSafeArea>();
     // The phone-shaped column: stays 1080 wide in a wide window.
     auto& column = Widgets::Placed("Column", &safe, kCentre, {0.0f, 0.0f}, {1080.0f, 1920.0f});
-    TopBar(column);
+    GameObject& topButtons = TopBar(column);
+    engine::Button& settingsButton = MenuWidgets::IconButton(&topButtons, "settingsButton", "\u2699");
+    // The row grows leftwards from the coins, clear of the title.
+    auto* buttonsRect = topButtons.GetComponent<engine::RectTransform>();
+    buttonsRect->SetPivot({1.0f, 0.5f});
+    buttonsRect->SetAnchoredPosition({buttonsRect->AnchoredPosition().x + buttonsRect->SizeDelta().x * 0.5f, 0.0f});
+    topButtons.GetComponent<engine::HorizontalLayoutGroup>()->SetFitContent(true);
     Panel& notice = PracticeNotice(column);
     TracksCarousel& carousel = Carousel(safe, notice);
 
@@ -135,6 +142,7 @@ void MainMenuScene::Build() {
 
     Garage& garage = MenuScreens::GarageView(canvas);
     UnlockTrackPopup& unlockTrack = MenuScreens::UnlockTrackPopupView(canvas);
+    Popup& settings = PrivacyScreens::BuildSettingsPopup(&canvas);
     ResultsPopup& results = MenuScreens::ResultsView(canvas);
 
     menu.SetGarage(&garage);
@@ -144,6 +152,10 @@ void MainMenuScene::Build() {
     engine::Ref<MainMenu> menuRef(&menu);
     garageButton.button->OnClick().Add([menuRef] {
         if (MainMenu* m = menuRef.Get()) m->ShowGarage();
+    });
+    engine::Ref<Popup> settingsRef(&settings);
+    settingsButton.OnClick().Add([settingsRef] {
+        if (Popup* p = settingsRef.Get()) p->Show();
     });
     engine::Ref<Popup> resultsRef(results.gameObject().GetComponent<Popup>());
     resultsButton.button->OnClick().Add([resultsRef] {

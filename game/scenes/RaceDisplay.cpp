@@ -230,24 +230,6 @@ struct PauseParts {
     PauseMenu* menu;
 };
 
-// A labelled on/off switch on a soft chip: the pause popup's sound settings.
-GameObject& SwitchChip(GameObject& parent, const char* name, Vec2 pos, const std::string& label) {
-    constexpr Vec2 chipSize{390.0f, 130.0f};
-    auto& chip = Widgets::Placed(name, &parent, {0.5f, 1.0f}, pos, chipSize);
-    Widgets::RoundedImage(chip, Palette::CardShade, 65.0f).SetRaycastTarget(false);
-    auto& text = Widgets::Placed("Label", &chip, {0.0f, 0.5f}, {26.0f + 80.0f, 0.0f}, {160.0f, 80.0f});
-    auto& t = Widgets::Label(text, label, 40.0f, true, Palette::SoftInk);
-    t.SetShrinkToFit(true);
-    t.SetRaycastTarget(false);
-    auto& go = Widgets::Placed("Switch", &chip, {1.0f, 0.5f}, {-18.0f - 85.0f, 0.0f}, {170.0f, 92.0f});
-    Widgets::RoundedImage(go, Palette::QuietDark, 46.0f);  // takes the click
-    auto& knob = Widgets::Placed("Knob", &go, kCentre, {-ControlAnimations::KnobTravel, 0.0f}, {76.0f, 76.0f});
-    Widgets::RoundedImage(knob, Palette::White, 38.0f).SetRaycastTarget(false);
-    go.AddComponent<engine::Animator>().SetController(ControlAnimations::Switch());
-    go.AddComponent<Switch>();
-    return go;
-}
-
 PauseParts BuildPausePopup(GameObject& canvas) {
     // Rows hang from the window's top (see PauseMenu): title, switches, resume, restart.
     const auto shell = PopupTemplates::BuildShell("PausePopup", &canvas, {860.0f, 820.0f});
@@ -255,8 +237,8 @@ PauseParts BuildPausePopup(GameObject& canvas) {
     auto& title = Widgets::Placed("Title", shell.face, top, {0.0f, -130.0f}, {760.0f, 110.0f});
     auto& titleText = Widgets::Label(title, T("race.paused"), 80.0f, true, Palette::Ink);
     titleText.SetShrinkToFit(true);
-    SwitchChip(*shell.face, "Music", {-205.0f, -290.0f}, T("settings.music")).AddComponent<MusicSwitch>();
-    SwitchChip(*shell.face, "Sounds", {205.0f, -290.0f}, T("settings.sounds")).AddComponent<SoundsSwitch>();
+    Widgets::SwitchChip(*shell.face, "Music", top, {-205.0f, -290.0f}, T("settings.music")).AddComponent<MusicSwitch>();
+    Widgets::SwitchChip(*shell.face, "Sounds", top, {205.0f, -290.0f}, T("settings.sounds")).AddComponent<SoundsSwitch>();
     auto resume = Widgets::RoundButton("ResumeButton", shell.face, top, {0.0f, -480.0f}, {580.0f, 150.0f},
                                        T("race.resume"), Palette::Primary, Palette::PrimaryDark);
     // The last row: restart and the way home, side by side.

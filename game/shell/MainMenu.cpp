@@ -7,8 +7,8 @@
 #include "game/audio/AudioManager.h"
 #include "game/core/Dev.h"
 #include "game/manager/GameManager.h"
-#include "game/persistence/DataManager.h"
 #include "game/progress/Cars.h"
+#include "game/services/ReviewPrompt.h"
 #include "game/core/Pages.h"
 #include "game/ui/menus/Garage.h"
 #include "game/ui/menus/TracksCarousel.h"
@@ -37,10 +37,6 @@ void MainMenu::OnDestroy() {
     Release(*this);
 }
 
-bool MainMenu::ShouldAttemptReview(bool reviewAttempted, std::int32_t totalGames, std::int32_t gamesInSession) {
-    return !reviewAttempted && totalGames >= GamesBeforeReview && gamesInSession > 0;
-}
-
 void MainMenu::Start() {
     // 1. The race kept the screen awake.
     SDL_EnableScreenSaver();
@@ -58,9 +54,8 @@ void MainMenu::Start() {
     if (services.loadRewardedVideo) services.loadRewardedVideo();
     // 6.
     const std::int32_t inSession = manager != nullptr ? manager->GamesInSession() : 0;
-    if (services.startReviewPrompt && ShouldAttemptReview(DataManager::ReviewAttempted(), DataManager::TotalGames(), inSession)) {
-        services.startReviewPrompt(*this);
-    }
+    // Once per installation, back from a race of this run, after enough games.
+    ReviewPrompt::TryAttempt(*this, inSession);
     // 7.
     if (auto action = std::exchange(onSceneStarted, nullptr)) action();
 }

@@ -39,19 +39,13 @@ public:
     void NavigateToPrivacyPolicy();
     void NavigateToTerms();
 
-    // The store-review prompt is only for a player back from a race of this session.
-    [[nodiscard]] static bool ShouldAttemptReview(bool reviewAttempted, std::int32_t totalGames,
-                                                  std::int32_t gamesInSession);
-    static constexpr std::int32_t GamesBeforeReview = 20;
-
     // Hooks for the services that join later: a cloud save request, and what
-    // the menu's start asks of them (rewarded video preload, sync on resume,
-    // the review prompt). Empty: nothing happens.
+    // the menu's start asks of them (rewarded video preload, sync on resume).
+    // Empty: nothing happens. The review prompt is ReviewPrompt's.
     struct Services {
         std::function<void()> requestCloudSave;
         std::function<void()> enableSyncOnResume;
         std::function<void()> loadRewardedVideo;
-        std::function<void(MainMenu& menu)> startReviewPrompt;
     };
     static void SetServices(Services services);
 

@@ -48,10 +48,11 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
-private:
+    // The scene's first canvas, where overlay popups go; null when there is none.
     [[nodiscard]] static engine::GameObject* FirstCanvas();
-    engine::GameObject* Instantiate(const std::string& prefab);
 
+private:
+    engine::GameObject* Instantiate(const std::string& prefab);
 
     std::string messagePrefab;
     std::string waitingPrefab;

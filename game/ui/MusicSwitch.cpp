@@ -4,6 +4,7 @@
 #include "game/audio/AudioManager.h"
 #include "game/core/Dev.h"
 #include "game/persistence/PreferencesManager.h"
+#include "game/services/Analytics.h"
 #include "game/ui/Switch.h"
 
 namespace game {
@@ -24,7 +25,7 @@ void MusicSwitch::OnEnable() {
 void MusicSwitch::SetMusicEnabled(bool value) {
     PreferencesManager::SetMusicEnabled(value);
     if (auto* audio = AudioManager::Instance()) audio->SetMusicEnabled(value);
-    // Analytics: SettingMusic(value) goes here once analytics lands.
+    Analytics::SettingMusic(value);
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include "game/audio/AudioManager.h"
 #include "game/core/Dev.h"
 #include "game/persistence/PreferencesManager.h"
+#include "game/services/Analytics.h"
 #include "game/ui/Switch.h"
 
 namespace game {
@@ -24,7 +25,7 @@ void SoundsSwitch::OnEnable() {
 void SoundsSwitch::SetSoundsEnabled(bool value) {
     PreferencesManager::SetSoundsEnabled(value);
     if (auto* audio = AudioManager::Instance()) audio->SetSoundsEnabled(value);
-    // Analytics: SettingSounds(value) goes here once analytics lands.
+    Analytics::SettingSounds(value);
 }
 
 }  // namespace game

@@ -1,10 +1,13 @@
 #include "game/ui/Widgets.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/anim/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/ui/ControlAnimations.h"
+#include "game/ui/Switch.h"
 #include "game/ui/UIButton.h"
 
 namespace game {
@@ -47,6 +50,23 @@ engine::GameObject& Widgets::Card(engine::GameObject& window, float radius) {
     auto& face = Stretched("Face", &window);
     RoundedImage(face, Palette::Card, radius);
     return face;
+}
+
+engine::GameObject& Widgets::SwitchChip(engine::GameObject& parent, const char* name, engine::Vec2 anchor,
+                                        engine::Vec2 position, const std::string& label) {
+    constexpr engine::Vec2 chipSize{390.0f, 130.0f};
+    auto& chip = Placed(name, &parent, anchor, position, chipSize);
+    RoundedImage(chip, Palette::CardShade, 65.0f).SetRaycastTarget(false);
+    auto& text = Placed("Label", &chip, {0.0f, 0.5f}, {26.0f + 80.0f, 0.0f}, {160.0f, 80.0f});
+    auto& t = Label(text, label, 40.0f, true, Palette::SoftInk);
+    t.SetShrinkToFit(true);
+    auto& go = Placed("Switch", &chip, {1.0f, 0.5f}, {-18.0f - 85.0f, 0.0f}, {170.0f, 92.0f});
+    RoundedImage(go, Palette::QuietDark, 46.0f);  // takes the click
+    auto& knob = Placed("Knob", &go, {0.5f, 0.5f}, {-ControlAnimations::KnobTravel, 0.0f}, {76.0f, 76.0f});
+    RoundedImage(knob, Palette::White, 38.0f).SetRaycastTarget(false);
+    go.AddComponent<engine::Animator>().SetController(ControlAnimations::Switch());
+    go.AddComponent<Switch>();
+    return go;
 }
 
 Widgets::ButtonParts Widgets::RoundButton(const std::string& name, engine::GameObject* parent, engine::Vec2 anchor,

@@ -60,6 +60,11 @@ public:
         UIButton* uiButton;
         engine::Text* label;
     };
+    // A labelled on/off switch on a soft chip (the object returned carries the
+    // Switch; add MusicSwitch or SoundsSwitch beside it).
+    static engine::GameObject& SwitchChip(engine::GameObject& parent, const char* name, engine::Vec2 anchor,
+                                          engine::Vec2 position, const std::string& label);
+
     static ButtonParts RoundButton(const std::string& name, engine::GameObject* parent, engine::Vec2 anchor,
                                    engine::Vec2 position, engine::Vec2 size, const std::string& label,
                                    engine::Color face, engine::Color lip, engine::Color text = Palette::White);

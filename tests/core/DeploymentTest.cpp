@@ -83,6 +83,46 @@ TEST_F(DeploymentTest, MissingOrMalformedFilesAreReported) {
     EXPECT_TRUE(Mentions(Load().errors, "AesSecretKey"));
 }
 
+TEST_F(DeploymentTest, ServiceAddressesComeFromTheFileOrTheEnvironmentAndMustBeSafe) {
+    Write(content_ / "config" / "deployment.json",
+          R"({"AesSecretKey": "DefaultKey-0001!", "RemoteConfigUrl": "https://config.example.com/laneloop.json",
+              "AnalyticsUrl": "", "CrashReportUrl": "http://127.0.0.1:9/crashes"})");
+    auto loaded = Load();
+    EXPECT_TRUE(loaded.errors.empty());
+    EXPECT_TRUE(loaded.warnings.empty());
+    EXPECT_EQ(loaded.settings.RemoteConfigUrl, "https://config.example.com/laneloop.json");
+    EXPECT_EQ(loaded.settings.AnalyticsUrl, "") << "empty: not configured";
+    EXPECT_EQ(loaded.settings.CrashReportUrl, "http://127.0.0.1:9/crashes");
+    EXPECT_EQ(loaded.settings.ReviewUrl, "");
+
+    struct Case {
+        const char* env;
+        std::string value;
+        bool accepted;
+        std::string game::DeploymentSettings::*member;
+    };
+    using game::DeploymentSettings;
+    const Case cases[] = {
+        {"LANELOOP_REMOTE_CONFIG_URL", "file:/home/player/tuning.json", true, &DeploymentSettings::RemoteConfigUrl},
+        {"LANELOOP_REMOTE_CONFIG_URL", "tuning.json", true, &DeploymentSettings::RemoteConfigUrl},
+        {"LANELOOP_REMOTE_CONFIG_URL", "http://config.example.com/x", false, &DeploymentSettings::RemoteConfigUrl},
+        {"LANELOOP_ANALYTICS_URL", "https://collect.example.com/events", true, &DeploymentSettings::AnalyticsUrl},
+        {"LANELOOP_ANALYTICS_URL", "http://10.0.0.2/events", false, &DeploymentSettings::AnalyticsUrl},
+        {"LANELOOP_ANALYTICS_URL", "/var/log/events", false, &DeploymentSettings::AnalyticsUrl},
+        {"LANELOOP_CRASH_REPORT_URL", "ftp://127.0.0.1/", false, &DeploymentSettings::CrashReportUrl},
+        {"LANELOOP_REVIEW_URL", "https://store.example.com/laneloop", true, &DeploymentSettings::ReviewUrl},
+        {"LANELOOP_REVIEW_URL", "javascript:alert(1)", false, &DeploymentSettings::ReviewUrl},
+    };
+    for (const auto& c : cases) {
+        env_.clear();
+        env_[c.env] = c.value;
+        loaded = Load();
+        EXPECT_EQ(loaded.settings.*c.member, c.accepted ? c.value : std::string()) << c.env << "=" << c.value;
+        EXPECT_EQ(Mentions(loaded.warnings, c.env), !c.accepted) << c.env << "=" << c.value;
+        EXPECT_TRUE(loaded.errors.empty()) << c.env << ": a refused address does not stop the game";
+    }
+}
+
 TEST(DeploymentShipped, TheContentFolderHoldsAValidKey) {
     const auto loaded = Deployment::Load(LANELOOP_TEST_CONTENT_DIR, [](const std::string&) { return std::nullopt; });
     EXPECT_TRUE(loaded.errors.empty());

@@ -37,6 +37,16 @@ TEST(HeadlessRun, SizeOptionSetsTheFrame) {
     std::filesystem::remove_all(dir);
 }
 
+TEST(HeadlessRun, ARefusedServiceAddressWarnsAndTheGameStillRuns) {
+    const std::string dir = testsupport::MakeTempDir("laneloop-e2e");
+    const auto r = RunProgram(GamePath(), {"--headless", "--frames", "2", "--data-dir", dir},
+                              {"LANELOOP_ANALYTICS_URL=http://10.0.0.1/events"});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("LANELOOP_ANALYTICS_URL must be an https:// address"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("10.0.0.1"), std::string::npos) << "the value is not echoed";
+    std::filesystem::remove_all(dir);
+}
+
 TEST(HeadlessRun, BadCommandLinesExitWithTwoAndSayWhy) {
     struct Case {
         std::vector<std::string> args;

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/services/SqlitePreferenceStore.h"
 #include "game/persistence/DataManager.h"
 #include "game/persistence/GameState.h"
 #include "game/persistence/Serializer.h"
@@ -35,6 +36,10 @@ protected:
         dir = testsupport::MakeTempDir("laneloop-shell");
         data = dir + "/data";
         std::filesystem::create_directories(data);
+        // The player answered the age gate on an earlier run (the first run is PrivacyRunTest's).
+        auto preferences = engine::SqlitePreferenceStore::Open(data + "/preferences.db");
+        ASSERT_NE(preferences, nullptr);
+        preferences->SetInt("Age", 30);
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
     // A save file with this many coins, written by the save tool (sanitizer

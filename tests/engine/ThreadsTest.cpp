@@ -90,4 +90,19 @@ TEST(TaskPoolThreads, RunsEveryJobAndSurvivesAThrowingOne) {
     EXPECT_EQ(done, 1100);
 }
 
+TEST(SerialWorkerThreads, WaitIdleReturnsOnlyOnceTheJobsCapturesAreGone) {
+    // Work that reports its end from a destructor (a completion guard) must have reported by then.
+    struct Guard {
+        std::atomic<int>* destroyed;
+        ~Guard() { destroyed->fetch_add(1); }
+    };
+    engine::SerialWorker worker;
+    std::atomic<int> destroyed{0};
+    for (int i = 0; i < 50; ++i) {
+        worker.Run([guard = std::make_shared<Guard>(&destroyed)] {});
+        worker.WaitIdle();
+        EXPECT_EQ(destroyed.load(), i + 1);
+    }
+}
+
 }  // namespace

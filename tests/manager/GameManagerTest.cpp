@@ -164,10 +164,12 @@ TEST_F(GameManagerTest, InitializeRunsTheStepsOnceInOrder) {
     gm->Initialize();
     EXPECT_TRUE(Logged("Already initialized"));
     EXPECT_EQ(order, (std::vector<std::string>{"cloud", "hosted"}));
-    std::thread([&] { hostedDone(); }).join();  // SDK callbacks arrive on their own threads
+    // A step's completion comes back through the main-thread queue, from the SDK's own thread.
+    std::thread([&] { gm->AddAction(hostedDone); }).join();
+    EXPECT_EQ(order.size(), 2u) << "nothing runs before the next frame";
     Step();
     EXPECT_EQ(order, (std::vector<std::string>{"cloud", "hosted", "config", "analytics", "crash"}));
-    configDone();
+    std::thread([&] { gm->AddAction(configDone); }).join();
     Step();
     EXPECT_EQ(order.back(), "ads") << "ads start only after the configuration fetch";
 }

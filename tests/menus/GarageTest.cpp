@@ -73,23 +73,4 @@ TEST_F(GarageTest, ACloudSaveIsAskedForOnlyWhenTheFavouritesChanged) {
     EXPECT_EQ(game::MainMenu::HashFavouriteCars(), "free-b");
 }
 
-TEST(ReviewRule, OnlyAfterARaceOfThisSessionOnceEnoughGamesWerePlayed) {
-    struct Case {
-        bool attempted;
-        std::int32_t total;
-        std::int32_t inSession;
-        bool ask;
-    };
-    const Case cases[] = {
-        {false, 20, 1, true},
-        {false, 500, 0, false},  // straight from the loader
-        {false, 19, 3, false},
-        {true, 40, 2, false},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(game::MainMenu::ShouldAttemptReview(c.attempted, c.total, c.inSession), c.ask)
-            << c.attempted << " " << c.total << " " << c.inSession;
-    }
-}
-
 }  // namespace

@@ -10,6 +10,7 @@
 #include "game/core/Dev.h"
 #include "game/persistence/DataManager.h"
 #include "game/persistence/PreferencesManager.h"
+#include "game/persistence/Storage.h"
 #include "tests/support/Process.h"
 #include "tests/support/WorldFixture.h"
 
@@ -20,6 +21,7 @@ protected:
     void SetUp() override {
         dataDir = MakeTempDir("laneloop-test");
         engine::Paths::SetDataDir(dataDir);
+        game::Storage::SetDataPath(dataDir);  // the store keeps the first folder it saw
         game::DataManager::ResetForTests();
         game::PreferencesManager::SetStore(std::make_unique<engine::MemoryPreferenceStore>());
         game::Dev::SetSinkForTests([this](engine::LogLevel, std::string_view text) { logLines.emplace_back(text); });
@@ -31,6 +33,7 @@ protected:
         game::PreferencesManager::SetStore(nullptr);
         game::Dev::SetSinkForTests(nullptr);
         engine::Paths::SetDataDir({});
+        game::Storage::SetDataPath({});
         std::error_code ec;
         std::filesystem::remove_all(dataDir, ec);
     }

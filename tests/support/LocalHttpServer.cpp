@@ -76,6 +76,12 @@ LocalHttpServer::LocalHttpServer(Handler handler) : state_(std::make_unique<Stat
     state.port = state.server.bind_to_any_port("127.0.0.1");
     if (state.port <= 0) throw std::runtime_error("local HTTP server: cannot bind 127.0.0.1");
     state.thread = std::thread([&state] { state.server.listen_after_bind(); });
+    // stop() does nothing before the accept loop runs, and a server stopped
+    // too early would then block its destructor for ever.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!state.server.is_running() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 LocalHttpServer::~LocalHttpServer() {

@@ -7,6 +7,7 @@
 #include "game/audio/AudioManager.h"
 #include "game/manager/GameManager.h"
 #include "game/progress/PictureImage.h"
+#include "game/services/Analytics.h"
 #include "game/ui/Widgets.h"
 #include "game/ui/menus/Garage.h"
 
@@ -54,9 +55,11 @@ void GarageCar::Clicked() {
         return;
     }
     if (AudioManager* audio = AudioManager::Instance()) audio->PlayTouchSound(1.0f);
-    car.SetFavourite(!car.IsFavourite());
+    const bool favourite = !car.IsFavourite();
+    car.SetFavourite(favourite);
     UpdateStatus();
-    // Analytics::CarFavourited(car id) goes here once analytics lands.
+    // Only marking is reported; taking the mark away sends nothing.
+    if (favourite) Analytics::CarFavourited(car.id);
 }
 
 void GarageCar::SetPurchased(bool value) {

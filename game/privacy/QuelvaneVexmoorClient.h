@@ -1,0 +1,66 @@
+#pragma once
+// The maker's web service: today only the country rules for privacy.
+//   GET <GeoBaseUrl>/geo/country
+//   Content-Type: application/json
+//   X-Source: <GeoToken>
+// answers a JSON object {"DP_AC": int|null, "DP_PPAR": bool|null,
+// "DP_CCR": bool|null} (missing members are null, others ignored) or null.
+// The address and token are deployment settings; the token is never logged.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "game/persistence/Record.h"
+#include "game/privacy/RestClient.h"
+
+namespace game {
+
+// What the game keeps of an answer.
+struct GeoCountryData {
+    std::optional<std::int32_t> PrivacyAgeOfConsent;
+    bool PrivacyPolicyConsent = false;
+    bool PrivacyCookieConsent = false;
+    bool operator==(const GeoCountryData&) const = default;
+};
+
+// The answer as it comes on the wire.
+struct GeoCountryResponse {
+    static constexpr std::string_view RecordName = "GeoCountryResponse";
+    std::optional<std::int32_t> DP_AC;
+    std::optional<bool> DP_PPAR;
+    std::optional<bool> DP_CCR;
+    static constexpr auto Fields() {
+        return std::make_tuple(Field("DP_AC", &GeoCountryResponse::DP_AC), Field("DP_PPAR", &GeoCountryResponse::DP_PPAR),
+                               Field("DP_CCR", &GeoCountryResponse::DP_CCR));
+    }
+    [[nodiscard]] GeoCountryData Convert() const;
+};
+
+class QuelvaneVexmoorClient : public RestClient {
+public:
+    static constexpr std::string_view SoftAuthHeader = "X-Source";
+    static constexpr std::int32_t RequestTimeoutSeconds = 8;
+    static constexpr std::string_view GeoCountryPath = "/geo/country";
+
+    // Built on first use from the deployment settings.
+    static QuelvaneVexmoorClient& Instance();
+    // Tests: the next Instance() reads the settings again.
+    static void ResetForTests();
+
+    // onSuccess gets the rules, or nullopt when the service has none for the player.
+    void GeoCountry(std::function<void(std::optional<GeoCountryData>)> onSuccess, ErrorHandler onError);
+
+    // The country request as it goes on the wire.
+    [[nodiscard]] HttpRequest GeoCountryRequest() const;
+
+private:
+    QuelvaneVexmoorClient(std::string baseUrl, std::string softAuthValue);
+
+    const std::string softAuthValue;
+    static inline std::unique_ptr<QuelvaneVexmoorClient> instance;
+};
+
+}  // namespace game

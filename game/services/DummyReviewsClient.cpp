@@ -1,0 +1,10 @@
+#include "game/services/DummyReviewsClient.h"
+
+namespace game {
+
+engine::Routine DummyReviewsClient::Launch() {
+    ++launches;
+    co_return;
+}
+
+}  // namespace game
