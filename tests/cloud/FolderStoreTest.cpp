@@ -81,6 +81,17 @@ TEST_F(FolderStore, ConflictCopiesOlderThanTheSlotAreOnlyKeptAside) {
     EXPECT_EQ(Names(folder / "kept-aside"), (std::set<std::string>{"savedgame.sync-conflict-20260101-000000-XYZ"}));
 }
 
+// Dates after 2262 do not fit in nanoseconds; the latest must still win.
+TEST_F(FolderStore, ConflictCopiesDatedFarAheadStillSettleOnTheLatest) {
+    Put(SlotName, Envelope("A", "slot", "2026-01-02T09:00:00+00:00"));
+    Put("savedgame.sync-conflict-30000101-000000-XYZ", Envelope("B", "3000", "3000-01-01T00:00:00+00:00"));
+    Put("savedgame.sync-conflict-99991231-000000-XYZ", Envelope("C", "9999", "9999-12-31T00:00:00+00:00"));
+    Installation& a = Install("A");
+    ASSERT_EQ(a.SignIn(), game::Auth::ResultCode::Success);
+    EXPECT_EQ(a.Sync(Snapshot(B("slot"), std::nullopt)).Fetched()->Data, B("9999"));
+    EXPECT_EQ(Names(folder / "kept-aside").size(), 3u);
+}
+
 TEST_F(FolderStore, GarbageSlotReadsAsCorruptedAndTheNextSaveOverwritesIt) {
     Put(SlotName, B("\x01\x02 definitely not an envelope"));
     Installation& a = Install("A");
