@@ -38,8 +38,13 @@ bool ParseCoord(const std::string& s, ScriptAction::Coord& c) {
     if (c.share) number.pop_back();
     double v = 0;
     if (!ParseDouble(number, v)) return false;
+    // Far off any screen is refused: beyond these the point stops being a
+    // number the input system can place (a float, then whole pixels).
+    constexpr double MaxPixels = 1.0e6;
+    constexpr double MaxShare = 100.0;  // 10000%
+    if (std::fabs(c.share ? v / 100.0 : v) > (c.share ? MaxShare : MaxPixels)) return false;
     c.value = static_cast<float>(c.share ? v / 100.0 : v);
-    return std::isfinite(c.value);  // beyond a float the point would be infinite
+    return true;
 }
 
 struct Verb {

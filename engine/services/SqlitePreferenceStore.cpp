@@ -47,11 +47,12 @@ sqlite3* SqlitePreferenceStore::OpenDatabase(const std::filesystem::path& file, 
         rc = sqlite3_exec(db, Schema, nullptr, nullptr, nullptr);
     }
     if (rc == SQLITE_OK) {
-        // A file whose schema reads but whose pages are damaged would fail every
-        // later read and write, so the player's settings would never be kept.
+        // A file whose schema reads but whose pages are damaged (or whose keys are
+        // out of order, which a quick check misses) would fail or lose later reads
+        // and writes, so the player's settings would never be kept.
         std::string check;
         rc = sqlite3_exec(
-            db, "PRAGMA quick_check;",
+            db, "PRAGMA integrity_check(1);",
             [](void* out, int, char** values, char**) {
                 auto& first = *static_cast<std::string*>(out);
                 if (first.empty() && values[0] != nullptr) first = values[0];
