@@ -16,6 +16,24 @@
 
 namespace fuzzing {
 
+// A property that must hold for every input: the run stops with `what` when it does not.
+inline void Require(bool holds, const std::string& what) {
+    if (!holds) {
+        std::fprintf(stderr, "fuzz check failed: %s\n", what.c_str());
+        std::abort();
+    }
+}
+
+// Content ids: letters, digits, '-' and '_', 1 to 64 characters (never a path).
+inline bool IsPlainId(const std::string& id) {
+    if (id.empty() || id.size() > 64) return false;
+    for (const char c : id) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+        if (!ok) return false;
+    }
+    return true;
+}
+
 class Sandbox {
 public:
     static Sandbox& Get() {

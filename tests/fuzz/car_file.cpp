@@ -13,12 +13,7 @@
 
 namespace {
 
-void Require(bool holds, const char* what) {
-    if (!holds) {
-        std::fprintf(stderr, "car_file: %s\n", what);
-        std::abort();
-    }
-}
+using fuzzing::Require;
 
 bool Finite(engine::Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 

@@ -14,21 +14,7 @@
 
 namespace {
 
-void Require(bool holds, const char* what) {
-    if (!holds) {
-        std::fprintf(stderr, "catalogue: %s\n", what);
-        std::abort();
-    }
-}
-
-bool IsId(const std::string& id) {
-    if (id.empty() || id.size() > 64) return false;
-    for (const char c : id) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
-        if (!ok) return false;
-    }
-    return true;
-}
+using fuzzing::Require;
 
 template <typename Item>
 bool AnyFree(const std::vector<Item>& items) {
@@ -55,13 +41,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::set<std::string> carIds;
     for (const auto* list : {&c.standardTracks, &c.practiceTracks}) {
         for (const auto& t : *list) {
-            Require(IsId(t.id) && trackIds.insert(t.id).second, "track id");
+            Require(fuzzing::IsPlainId(t.id) && trackIds.insert(t.id).second, "track id");
             Require(t.price >= 0 && !t.name.empty(), "track price or name");
             Require(t.data == nullptr || t.data->practice == (list == &c.practiceTracks), "track in the wrong list");
         }
     }
     for (const auto& car : c.cars) {
-        Require(IsId(car.id) && carIds.insert(car.id).second, "car id");
+        Require(fuzzing::IsPlainId(car.id) && carIds.insert(car.id).second, "car id");
         Require(car.price >= 0 && !car.name.empty(), "car price or name");
     }
     Require(AnyFree(c.standardTracks) && AnyFree(c.cars), "nothing free to race with");

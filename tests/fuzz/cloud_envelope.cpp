@@ -20,12 +20,7 @@
 
 namespace {
 
-void Require(bool holds, const char* what) {
-    if (!holds) {
-        std::fprintf(stderr, "cloud_envelope: %s\n", what);
-        std::abort();
-    }
-}
+using fuzzing::Require;
 
 bool Setup() {
     game::Crypto::SetAesSecretKey(std::string("FuzzingKey-00001"));

@@ -21,15 +21,10 @@
 
 namespace {
 
+using fuzzing::Require;
+
 namespace fs = std::filesystem;
 using game::LaneloopCloudSavedGamesClient;
-
-void Require(bool holds, const std::string& what) {
-    if (!holds) {
-        std::fprintf(stderr, "cloud_folder: %s\n", what.c_str());
-        std::abort();
-    }
-}
 
 bool Setup() {
     game::Crypto::SetAesSecretKey(std::string("FuzzingKey-00001"));

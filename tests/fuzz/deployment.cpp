@@ -19,12 +19,7 @@
 
 namespace {
 
-void Require(bool holds, const char* what) {
-    if (!holds) {
-        std::fprintf(stderr, "deployment: %s\n", what);
-        std::abort();
-    }
-}
+using fuzzing::Require;
 
 const char* const SecretKeys[] = {"AesSecretKey", "CloudPassword"};
 const char* const SecretEnvs[] = {"LANELOOP_AES_SECRET_KEY", "LANELOOP_CLOUD_PASSWORD"};

@@ -19,12 +19,7 @@
 
 namespace {
 
-void Require(bool holds, const char* what) {
-    if (!holds) {
-        std::fprintf(stderr, "fingerprint: %s\n", what);
-        std::abort();
-    }
-}
+using fuzzing::Require;
 
 bool Setup() {
     game::Crypto::SetAesSecretKey(std::string("FuzzingKey-00001"));

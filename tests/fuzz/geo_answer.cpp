@@ -17,14 +17,9 @@
 
 namespace {
 
-using game::PreferencesManager;
+using fuzzing::Require;
 
-void Require(bool holds, const char* what) {
-    if (!holds) {
-        std::fprintf(stderr, "geo_answer: %s\n", what);
-        std::abort();
-    }
-}
+using game::PreferencesManager;
 
 }  // namespace
 

@@ -18,14 +18,9 @@
 
 namespace {
 
-using game::PreferencesManager;
+using fuzzing::Require;
 
-void Require(bool holds, const std::string& what) {
-    if (!holds) {
-        std::fprintf(stderr, "preferences: %s\n", what.c_str());
-        std::abort();
-    }
-}
+using game::PreferencesManager;
 
 struct FlagProperty {
     const char* key;

@@ -19,12 +19,7 @@
 
 namespace {
 
-void Require(bool holds, const std::string& what) {
-    if (!holds) {
-        std::fprintf(stderr, "remote_config: %s\n", what.c_str());
-        std::abort();
-    }
-}
+using fuzzing::Require;
 
 void Write(const std::filesystem::path& file, const std::uint8_t* data, std::size_t size) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);

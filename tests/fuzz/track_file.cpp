@@ -12,32 +12,18 @@
 
 namespace {
 
-bool IsId(const std::string& id) {
-    if (id.empty() || id.size() > 64) return false;
-    for (const char c : id) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
-        if (!ok) return false;
-    }
-    return true;
-}
-
-void Require(bool holds, const char* what) {
-    if (!holds) {
-        std::fprintf(stderr, "track_file: %s\n", what);
-        std::abort();
-    }
-}
+using fuzzing::Require;
 
 void CheckBounds(const game::TrackData& t) {
     const int lanes = static_cast<int>(t.lanes.size());
     auto isLane = [&](int i) { return i >= 0 && i < lanes; };
-    Require(IsId(t.id) && !t.name.empty(), "id or name");
+    Require(fuzzing::IsPlainId(t.id) && !t.name.empty(), "id or name");
     Require(lanes >= 1 && isLane(t.startPath), "start lane");
     Require(t.maxCars >= 1 && t.maxCars <= 64, "maxCars");
     Require(t.pathAccuracy >= 1 && t.pathAccuracy <= 1000, "pathAccuracy");
     Require(t.lapsForMaxStars >= 1.0f && t.designRatio > 0.0f, "stars or ratio");
     for (const auto& lane : t.lanes) {
-        Require(IsId(lane.id) && !lane.splines.empty(), "lane id or splines");
+        Require(fuzzing::IsPlainId(lane.id) && !lane.splines.empty(), "lane id or splines");
         for (const auto& s : lane.splines) Require(s.points.size() >= 2, "spline points");
         for (int n : lane.nextPath) Require(isLane(n), "nextPath");
     }
