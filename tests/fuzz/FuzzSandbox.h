@@ -3,6 +3,8 @@
 // folder and a home folder under one temporary directory. A parser may write
 // into the data folder only; Check() stops the run when anything appears in
 // the working or home folder, and Clean() empties the data folder between inputs.
+// The working folder changes at the first input, so give libFuzzer absolute
+// paths (scripts/fuzz does): it reads seed folders after that.
 #include <unistd.h>
 
 #include <cstdio>
