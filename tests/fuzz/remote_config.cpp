@@ -1,7 +1,7 @@
 // The remote-configuration document and its cache in the data folder. First
 // byte 0: the rest is the document (read from a file source, as tests and
 // desktop deployments do); otherwise the rest is the cache file left by an
-// earlier run. Whatever activates must answer every key without failing, and
+// earlier run ("@SOURCE@" in it stands for the document's address). Whatever activates must answer every key without failing, and
 // a document that activates must come back unchanged from the cache after a
 // restart: the values a player's game runs with do not change by restarting.
 #include <chrono>
@@ -67,7 +67,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     } else {
         Write(document, reinterpret_cast<const std::uint8_t*>("{\"GAMES_BEFORE_AD\": 3}"), 22);
-        Write(options.cacheFile, data + 1, size - 1);
+        // "@SOURCE@" stands for this run's document address, which a cache names.
+        std::string cache(reinterpret_cast<const char*>(data + 1), size - 1);
+        for (std::size_t at; (at = cache.find("@SOURCE@")) != std::string::npos;) cache.replace(at, 8, options.source);
+        Write(options.cacheFile, reinterpret_cast<const std::uint8_t*>(cache.data()), cache.size());
     }
 
     platform::RemoteConfigService first(options);
