@@ -1,5 +1,6 @@
 #include "app/Options.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <functional>
@@ -23,6 +24,24 @@ bool ParseSize(const std::string& text, int& w, int& h) {
     return w >= 16 && h >= 16 && w <= 8192 && h <= 8192;
 }
 
+// What each option takes, for the message about a bad value.
+const std::map<std::string, std::string>& Allowed() {
+    static const std::map<std::string, std::string> allowed = {
+        {"--size", "WIDTHxHEIGHT, each from 16 to 8192 pixels"},
+        {"--frames", "a whole number from 1 up"},
+        {"--dt", "seconds, more than 0 and at most 1"},
+        {"--fps", "a whole number from 30 to 240"},
+        {"--seed", "a whole number from 0 to 4294967295"},
+        {"--data-dir", "a folder"},
+        {"--screenshot", "a file name"},
+        {"--scene", "a scene name"},
+        {"--track", "a track id"},
+        {"--script", "a file name"},
+        {"--lang", "a language code"},
+    };
+    return allowed;
+}
+
 }  // namespace
 
 std::string UsageText() {
@@ -43,12 +62,45 @@ std::string UsageText() {
            "                        steps (tap, wait, slide, wait-scene, dump-ui); a step that\n"
            "                        cannot be done ends the run with exit code 3\n"
            "  --autoplay            let a driver hold the cars to avoid crashes\n"
+           "  --no-tutorial         race at once without the lesson (demos; the player's\n"
+           "                        tutorial is still shown to them later)\n"
            "  --lang CODE           force the language (en, de)\n"
            "  --version             show the version and build\n"
            "  --help                show this text\n"
            "\n"
            "Content is read from LANELOOP_CONTENT_DIR if set, else from the installed\n"
            "share/laneloop beside the executable, else from the build's source tree.\n";
+}
+
+namespace {
+std::string Joined(const std::vector<std::string>& items) {
+    std::string text;
+    for (const auto& i : items) text += (text.empty() ? "" : " ") + i;
+    return text;
+}
+std::string Lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+}  // namespace
+
+std::string HelpText(const std::vector<std::string>& tracks, const std::vector<std::string>& scenes,
+                     const std::vector<std::string>& languages) {
+    return UsageText() +
+           "\n"
+           "Tracks:    " + Joined(tracks) + "\n"
+           "Scenes:    " + Joined(scenes) + " (any case)\n"
+           "Languages: " + Joined(languages) + "\n"
+           "Scripts:   one action a line after 'frame N' or 'time S' (touch-down ID X Y,\n"
+           "           mouse-down X Y, key NAME, screenshot FILE, quit, ...), X and Y in\n"
+           "           pixels or percent; the whole syntax is in docs/script.md\n";
+}
+
+std::string MatchScene(const std::string& name, const std::vector<std::string>& scenes) {
+    for (const auto& s : scenes) {
+        if (Lower(s) == Lower(name)) return s;
+    }
+    return {};
 }
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
@@ -113,6 +165,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             o.autoplay = true;
             continue;
         }
+        if (arg == "--no-tutorial") {
+            o.noTutorial = true;
+            continue;
+        }
         const auto it = withValue.find(arg);
         if (it == withValue.end()) {
             result.error = "unknown option '" + args[i] + "'";
@@ -127,6 +183,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         }
         if (!it->second(value)) {
             result.error = "bad value '" + value + "' for " + arg;
+            if (const auto allowed = Allowed().find(arg); allowed != Allowed().end()) result.error += ": " + allowed->second;
             return result;
         }
     }

@@ -23,6 +23,7 @@ struct Options {
     std::string script;              // scripted input file
     std::string language;            // forced language code
     bool autoplay = false;
+    bool noTutorial = false;         // race at once, without the lesson (the player's flag is kept)
     int fps = 60;
     bool fpsGiven = false;           // a fixed rate instead of the game's own rule
     bool help = false;
@@ -36,5 +37,10 @@ struct ParseResult {
 
 ParseResult ParseOptions(const std::vector<std::string>& args);
 std::string UsageText();
+// The usage text followed by what this installation offers: tracks, scenes, languages.
+std::string HelpText(const std::vector<std::string>& tracks, const std::vector<std::string>& scenes,
+                     const std::vector<std::string>& languages);
+// The registered scene whose name matches without regard to case, or empty.
+std::string MatchScene(const std::string& name, const std::vector<std::string>& scenes);
 
 }  // namespace app

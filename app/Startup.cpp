@@ -2,11 +2,14 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <optional>
 
+#include "app/AdsScenes.h"
 #include "app/ContentCheck.h"
 #include "app/DataFolderLock.h"
 #include "app/GalleryScene.h"
@@ -22,6 +25,7 @@
 #include "engine/input/InputScript.h"
 #include "engine/locale/Localization.h"
 #include "engine/net/Http.h"
+#include "game/ads/AdsManager.h"
 #include "game/audio/SoundLibrary.h"
 #include "game/core/App.h"
 #include "game/core/Deployment.h"
@@ -37,9 +41,58 @@
 #include "game/scenes/ShellScenes.h"
 #include "game/services/PrivacyAnswers.h"
 #include "game/services/Reviews.h"
+#include "game/shell/MainMenu.h"
 #include "game/ui/DesktopReviewsClient.h"
 
 namespace app {
+
+namespace {
+
+struct SceneEntry {
+    std::string name;
+    engine::SceneBuilder build;
+};
+
+std::vector<SceneEntry> Scenes() {
+    return {{game::SplashScene::Name, game::SplashScene::Build}, {game::LoaderScene::Name, game::LoaderScene::Build},
+            {game::MainMenuScene::Name, game::MainMenuScene::Build}, {game::GameScene::Name, game::GameScene::Build},
+            {"Test", BuildTestScene}, {"gallery", BuildGalleryScene}, {"gallery-popup", BuildGalleryPopupScene},
+            {"showcase", BuildPopupShowcaseScene}, {"ads-run", BuildAdsRunScene},
+            {"ads-card", BuildAdsCardScene}, {"ads-spot", BuildAdsSpotScene},
+            {"ads-placeholder", BuildAdsPlaceholderScene}};
+}
+
+std::vector<std::string> SceneNames() {
+    std::vector<std::string> names;
+    for (const auto& s : Scenes()) names.push_back(s.name);
+    return names;
+}
+
+std::vector<std::string> TrackIds() {
+    std::vector<std::string> ids;
+    const game::Catalogue& catalogue = game::Catalogue::Current();
+    for (const auto* list : {&catalogue.standardTracks, &catalogue.practiceTracks}) {
+        for (const auto& t : *list) ids.push_back(t.id);
+    }
+    return ids;
+}
+
+std::string Joined(const std::vector<std::string>& items) {
+    std::string text;
+    for (const auto& i : items) text += " " + i;
+    return text;
+}
+
+// A window needs a display server; without one SDL's own message is cryptic.
+bool DisplayReachable() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        const char* v = std::getenv(name);
+        if (v != nullptr && *v != '\0') return true;
+    }
+    return false;
+}
+
+}  // namespace
 
 int RunLaneloop(const std::vector<std::string>& args) {
     const ParseResult parsed = ParseOptions(args);
@@ -49,12 +102,35 @@ int RunLaneloop(const std::vector<std::string>& args) {
     }
     const Options& o = parsed.options;
     if (o.help) {
-        std::cout << UsageText();
+        std::cout << HelpText(TrackIds(), SceneNames(), engine::Localization::AvailableLanguages());
         return 0;
     }
     if (o.version) {
         std::cout << VersionText();
         return 0;
+    }
+    if (!o.language.empty()) {
+        const auto languages = engine::Localization::AvailableLanguages();
+        const std::string code = engine::Localization::NormalizeLanguageCode(o.language);
+        if (std::find(languages.begin(), languages.end(), code) == languages.end()) {
+            std::cerr << "laneloop: unknown language '" << o.language << "'; languages:" << Joined(languages) << "\n"
+                      << "Try 'laneloop --help'.\n";
+            return 2;
+        }
+    }
+    std::string start = o.scene;
+    if (!start.empty()) {
+        start = MatchScene(o.scene, SceneNames());
+        if (start.empty()) {
+            std::cerr << "laneloop: unknown scene '" << o.scene << "'; scenes:" << Joined(SceneNames()) << "\n"
+                      << "Try 'laneloop --help'.\n";
+            return 2;
+        }
+    }
+    if (!o.headless && !DisplayReachable()) {
+        std::cerr << "laneloop: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set); "
+                     "use --headless to run without a window\n";
+        return 1;
     }
     if (!o.dataDir.empty()) engine::Paths::SetDataDir(o.dataDir);
     // Saves, preferences and the log live there: without it nothing could be kept.
@@ -93,6 +169,14 @@ int RunLaneloop(const std::vector<std::string>& args) {
     }
     // A refused service address or token: the game runs without that service.
     for (const auto& w : game::Deployment::Warnings()) std::cerr << "laneloop: " << w << "\n";
+    // The main menu preloads a rewarded video at its start (once the ads have started).
+    {
+        game::MainMenu::Services menu;
+        menu.loadRewardedVideo = [] {
+            if (game::AdsManager* ads = game::AdsManager::Instance()) ads->LoadRewardedVideo();
+        };
+        game::MainMenu::SetServices(std::move(menu));
+    }
     game::Reviews::SetClientFactory([] { return std::make_unique<game::DesktopReviewsClient>(); });
     game::PrivacyAnswers::SetSource({&game::PrivacyManager::EnableDataCollection, &game::PrivacyManager::IsUnderConsentAge});
     game::Purchases::ServePaidItems();
@@ -105,11 +189,8 @@ int RunLaneloop(const std::vector<std::string>& args) {
             for (const auto& t : *list) known = known || t.id == o.track;
         }
         if (!known) {
-            std::cerr << "laneloop: unknown track '" << o.track << "'; tracks:";
-            for (const auto* list : {&catalogue.standardTracks, &catalogue.practiceTracks}) {
-                for (const auto& t : *list) std::cerr << " " << t.id;
-            }
-            std::cerr << "\n";
+            std::cerr << "laneloop: unknown track '" << o.track << "'; tracks:" << Joined(TrackIds()) << "\n"
+                      << "Try 'laneloop --help'.\n";
             return 2;
         }
     }
@@ -163,23 +244,11 @@ int RunLaneloop(const std::vector<std::string>& args) {
             if (after.quit || (endWithScript && player.Finished())) application.RequestQuit();
         });
     }
-    world.RegisterScene(game::SplashScene::Name, game::SplashScene::Build);
-    world.RegisterScene(game::LoaderScene::Name, game::LoaderScene::Build);
-    world.RegisterScene(game::MainMenuScene::Name, game::MainMenuScene::Build);
-    world.RegisterScene(game::GameScene::Name, game::GameScene::Build);
-    world.RegisterScene("Test", BuildTestScene);
-    world.RegisterScene("gallery", BuildGalleryScene);
-    world.RegisterScene("gallery-popup", BuildGalleryPopupScene);
-    world.RegisterScene("showcase", BuildPopupShowcaseScene);
+    for (const auto& scene : Scenes()) world.RegisterScene(scene.name, scene.build);
     // The splash is the first scene; a track alone asks for a race at once (demos, tests).
-    std::string start = o.scene;
     if (start.empty()) start = o.track.empty() ? game::SplashScene::Name : game::GameScene::Name;
-    if (!o.track.empty()) game::PreferencesManager::SetActiveTrack(o.track);
-    game::GameScene::SetSettings({o.autoplay});
-    if (!world.HasScene(start)) {
-        std::cerr << "laneloop: unknown scene '" << start << "'\n";
-        return 2;
-    }
+    // A test run's track and lesson-skipping stay this run's: the player's choice and flag are kept.
+    game::GameScene::SetSettings({.autoplay = o.autoplay, .track = o.track, .skipTutorial = o.noTutorial});
     world.LoadSceneNow(start);
     int code = application.Run();
     // A request still waiting (a silent geo service, an analytics post) must not hold up the exit.

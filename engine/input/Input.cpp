@@ -92,8 +92,10 @@ void InputSystem::BeginFrame(World& /*world*/) {
     std::fill(std::begin(mouseUp_), std::end(mouseUp_), false);
     keysDown_.clear();
 
-    std::vector<Raw> events;
-    events.swap(deferred_);
+    // Kept between frames so that a press allocates nothing once the lists have grown.
+    std::vector<Raw>& events = frameEvents_;
+    events.assign(deferred_.begin(), deferred_.end());
+    deferred_.clear();
     events.insert(events.end(), queue_.begin(), queue_.end());
     queue_.clear();
 

@@ -29,7 +29,14 @@ struct Touch {
 class InputSystem : public System {
 public:
     // pixelScale converts window coordinates of mouse events to drawing pixels.
-    explicit InputSystem(Display* display = nullptr) : display_(display) {}
+    explicit InputSystem(Display* display = nullptr) : display_(display) {
+        // Room for many fingers at once, so pressing and lifting allocates nothing.
+        queue_.reserve(32);
+        deferred_.reserve(32);
+        frameEvents_.reserve(64);
+        fingers_.reserve(16);
+        touches_.reserve(16);
+    }
 
     void HandleEvent(const SDL_Event& event);
     void BeginFrame(World& world) override;
@@ -78,6 +85,7 @@ private:
     Display* display_;
     std::vector<Raw> queue_;
     std::vector<Raw> deferred_;  // ups that arrived in the frame of their down
+    std::vector<Raw> frameEvents_;  // this frame's events (scratch of BeginFrame)
     std::vector<Finger> fingers_;
     std::vector<Touch> touches_;
     std::vector<std::pair<SDL_FingerID, int>> fingerIds_;

@@ -13,6 +13,7 @@ double Now(const Component& c) { return c.gameObject().world().Clock().time; }
 
 void TrailRenderer::OnEnable() {
     points_.clear();
+    points_.reserve(128);  // more than half a second of points at any speed a car drives
     if (emitting_) points_.push_back({transform().Position(), Now(*this)});
 }
 
@@ -24,7 +25,10 @@ void TrailRenderer::SetEmitting(bool on) {
 }
 
 void TrailRenderer::Age(double now) {
-    while (!points_.empty() && now - points_.front().time > static_cast<double>(time_)) points_.pop_front();
+    // Erasing from the front of a vector keeps its storage: a steady trail allocates nothing.
+    const auto alive = std::find_if(points_.begin(), points_.end(),
+                                    [&](const Point& p) { return now - p.time <= static_cast<double>(time_); });
+    points_.erase(points_.begin(), alive);
 }
 
 void TrailRenderer::LateUpdate() {

@@ -51,7 +51,7 @@ private:
     float minVertexDistance_ = 0.05f;
     int maxSegments_ = 16;
     bool emitting_ = true;
-    std::deque<Point> points_;
+    std::vector<Point> points_;  // oldest first
     std::vector<Point> drawn_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;

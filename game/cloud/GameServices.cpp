@@ -8,6 +8,7 @@
 #include "game/cloud/LaneloopCloudGameServicesClient.h"
 #include "game/cloud/LaneloopCloudSavedGamesClient.h"
 #include "game/core/Deployment.h"
+#include "platform/gamesservice/GamesService.h"
 
 namespace game {
 namespace {
@@ -44,6 +45,7 @@ void GameServices::SetInstanceForTests(std::unique_ptr<GameServices> services) {
 GameServices::GameServices(std::shared_ptr<platform::GamesService> service) { InitClients(std::move(service)); }
 
 GameServices::GameServices(DummyClients) {
+    platformName = "Dummy cloud";
     auth = std::make_unique<DummyAuthClient>();
     savedGames = std::make_unique<DummySavedGamesClient>(*this);
 }
@@ -54,6 +56,7 @@ GameServices::~GameServices() {
 }
 
 void GameServices::InitClients(std::shared_ptr<platform::GamesService> service) {
+    platformName = service && service->Describe().starts_with("webdav:") ? "WebDAV" : "Cloud folder";
     auth = std::make_unique<LaneloopCloudAuthClient>(service);
     savedGames = std::make_unique<LaneloopCloudSavedGamesClient>(*this, std::move(service));
 }

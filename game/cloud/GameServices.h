@@ -1,6 +1,7 @@
 #pragma once
 // The process-wide registry of the games-service clients, created on first use.
 #include <memory>
+#include <string>
 
 #include "game/cloud/IAuthClient.h"
 #include "game/cloud/ISavedGamesClient.h"
@@ -27,6 +28,8 @@ public:
     IAuthClient& Auth() { return *auth; }
     [[nodiscard]] const IAuthClient& Auth() const { return *auth; }
     ISavedGamesClient& SavedGames() { return *savedGames; }
+    // The service's name for the player: "Cloud folder", "WebDAV" (or "Dummy cloud").
+    [[nodiscard]] const std::string& PlatformName() const { return platformName; }
 
     // Tests: the next Instance() is built afresh (or is `services` when given).
     static void SetInstanceForTests(std::unique_ptr<GameServices> services);
@@ -34,6 +37,7 @@ public:
 private:
     void InitClients(std::shared_ptr<platform::GamesService> service);
 
+    std::string platformName;
     std::unique_ptr<IAuthClient> auth;
     std::unique_ptr<ISavedGamesClient> savedGames;  // after auth: it asks auth, so it goes first
 };

@@ -1,5 +1,6 @@
 #include "game/core/Deployment.h"
 
+#include <charconv>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -21,7 +22,21 @@ struct Entry {
     bool (*valid)(const std::string&);
     const char* requirement;
     bool fatal;  // the game must not run without a valid value
+    // A refused value keeps the default instead of becoming empty.
+    bool keepDefault = false;
 };
+
+// The value to use when an entry's value is refused.
+std::string Refused(const Entry& entry) {
+    return entry.keepDefault ? DeploymentSettings{}.*entry.member : std::string();
+}
+
+// Numbers are taken as their JSON text ("800", "0.9").
+std::optional<std::string> TextOf(const nlohmann::json& value) {
+    if (value.is_string()) return value.get<std::string>();
+    if (value.is_number()) return value.dump();
+    return std::nullopt;
+}
 
 // Page addresses are checked when opened (only https:// is opened), so a bad one never stops the game.
 bool AnyText(const std::string& /*value*/) { return true; }
@@ -52,6 +67,19 @@ const Entry Entries[] = {
      &Deployment::IsValidServiceUrl, "must be an https:// address or http:// to this machine", false},
     {"ReviewUrl", "LANELOOP_REVIEW_URL", &DeploymentSettings::ReviewUrl, &Deployment::IsValidServiceUrl,
      "must be an https:// address or http:// to this machine", false},
+    // A bad ads value keeps its default: the game runs, ads as shipped.
+    {"AdmobLevelAdId", "LANELOOP_ADMOB_LEVEL_AD_ID", &DeploymentSettings::AdmobLevelAdId, &Deployment::IsValidAdUnitId,
+     "must be 1 to 100 letters, digits, '-', '_', '/' or '.'", false, true},
+    {"AdmobRewardedAdId", "LANELOOP_ADMOB_REWARDED_AD_ID", &DeploymentSettings::AdmobRewardedAdId,
+     &Deployment::IsValidAdUnitId, "must be 1 to 100 letters, digits, '-', '_', '/' or '.'", false, true},
+    {"AdsSdk", "LANELOOP_ADS_SDK", &DeploymentSettings::AdsSdk, &Deployment::IsValidAdsSdk,
+     "must be \"house\" or \"placeholder\"", false, true},
+    {"AdLatencyMs", "LANELOOP_AD_LATENCY_MS", &DeploymentSettings::AdLatencyMs, &Deployment::IsValidAdLatency,
+     "must be a whole number of milliseconds from 0 to 60000", false, true},
+    {"AdFillRate", "LANELOOP_AD_FILL_RATE", &DeploymentSettings::AdFillRate, &Deployment::IsValidShare,
+     "must be a number from 0 to 1", false, true},
+    {"AdFailureRate", "LANELOOP_AD_FAILURE_RATE", &DeploymentSettings::AdFailureRate, &Deployment::IsValidShare,
+     "must be a number from 0 to 1", false, true},
 };
 
 std::vector<std::string>& Problems(const Entry& entry, Deployment::Loaded& out) {
@@ -74,12 +102,13 @@ void ApplyFile(const std::filesystem::path& path, bool required, Deployment::Loa
     for (const Entry& entry : Entries) {
         const auto it = doc.find(entry.key);
         if (it == doc.end()) continue;
-        if (!it->is_string() || !entry.valid(it->get<std::string>())) {
+        const std::optional<std::string> text = TextOf(*it);
+        if (!text || !entry.valid(*text)) {
             Problems(entry, out).push_back(std::string(entry.key) + " in " + path.string() + " " + entry.requirement);
-            settings.*entry.member = std::string();  // refuse it, and whatever it overrode
+            settings.*entry.member = Refused(entry);  // refuse it, and whatever it overrode
             continue;
         }
-        settings.*entry.member = it->get<std::string>();
+        settings.*entry.member = *text;
     }
 }
 
@@ -122,6 +151,32 @@ bool Deployment::IsValidCloudService(const std::string& service) {
     return service.empty() || service == "dummy" || service.starts_with("folder:") || service.starts_with("webdav:");
 }
 
+bool Deployment::IsValidAdUnitId(const std::string& id) {
+    if (id.empty() || id.size() > 100) return false;
+    for (const char c : id) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                        c == '_' || c == '/' || c == '.' || c == '~';
+        if (!ok) return false;
+    }
+    return true;
+}
+
+bool Deployment::IsValidAdsSdk(const std::string& sdk) { return sdk == "house" || sdk == "placeholder"; }
+
+bool Deployment::IsValidAdLatency(const std::string& ms) {
+    int value = -1;
+    const char* end = ms.data() + ms.size();
+    const auto [ptr, ec] = std::from_chars(ms.data(), end, value);
+    return !ms.empty() && ec == std::errc() && ptr == end && value >= 0 && value <= 60000;
+}
+
+bool Deployment::IsValidShare(const std::string& share) {
+    double value = -1.0;
+    const char* end = share.data() + share.size();
+    const auto [ptr, ec] = std::from_chars(share.data(), end, value);
+    return !share.empty() && ec == std::errc() && ptr == end && value >= 0.0 && value <= 1.0;
+}
+
 Deployment::Loaded Deployment::Load(const std::filesystem::path& contentDir, const EnvLookup& getenv) {
     Loaded out;
     ApplyFile(contentDir / "config" / "deployment.json", true, out);
@@ -133,7 +188,7 @@ Deployment::Loaded Deployment::Load(const std::filesystem::path& contentDir, con
         if (!value) continue;
         if (!entry.valid(*value)) {
             Problems(entry, out).push_back(std::string(entry.env) + " " + entry.requirement);
-            out.settings.*entry.member = std::string();
+            out.settings.*entry.member = Refused(entry);
             continue;
         }
         out.settings.*entry.member = *value;

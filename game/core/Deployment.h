@@ -1,7 +1,7 @@
 #pragma once
 // Deployment configuration: values that differ between deployments and must
 // not live in code (the save-file key, service addresses and tokens, page
-// addresses).
+// addresses, the ads' unit ids and network behaviour).
 //
 // Sources, later ones overriding earlier ones, key by key:
 //   1. <content dir>/config/deployment.json (shipped defaults)
@@ -46,6 +46,15 @@ struct DeploymentSettings {
     std::string AnalyticsUrl;
     std::string CrashReportUrl;
     std::string ReviewUrl;  // the store page a good rating opens
+    // Ads: the unit ids of the level ad and the rewarded video, which units
+    // the network entry makes ("house": the house ad network, "placeholder":
+    // the plain placeholder panels), and how the house network answers.
+    std::string AdmobLevelAdId = "laneloop-level";
+    std::string AdmobRewardedAdId = "laneloop-rewarded";
+    std::string AdsSdk = "house";
+    std::string AdLatencyMs = "800";   // 0 to 60000
+    std::string AdFillRate = "0.9";    // 0 to 1
+    std::string AdFailureRate = "0";   // 0 to 1
 };
 
 class Deployment {
@@ -75,6 +84,10 @@ public:
     static bool IsValidCloudService(const std::string& service);
     // As IsValidServiceUrl, or a "file:" address or plain path.
     static bool IsValidConfigSource(const std::string& source);
+    static bool IsValidAdUnitId(const std::string& id);
+    static bool IsValidAdsSdk(const std::string& sdk);
+    static bool IsValidAdLatency(const std::string& ms);
+    static bool IsValidShare(const std::string& share);
 
     // Tests: replace the shared settings, or drop them so the next use reloads.
     static void SetForTests(DeploymentSettings settings);

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 
+#include "game/data/StartArea.h"
+#include "game/data/TrackFraming.h"
 #include "game/data/TrackGeometry.h"
 #include "game/data/TrackSchedule.h"
 
@@ -147,15 +150,22 @@ std::vector<TrackIssue> ValidateTrack(const TrackData& track) {
         }
     }
 
+    if (const float overlap = TrackFraming::Overlap(track, geometry); overlap > 0.0f) {
+        warning("lanes", "the road runs " + std::to_string(overlap) +
+                             " units under the race display at the top, even moved down as far as there is room");
+    }
+
     const std::vector<Crossing> crossings = FindCrossings(geometry);
     if (crossings.empty()) warning("lanes", "no lanes cross, there is nothing to time");
-    const auto& startPoints = geometry.lanes[static_cast<std::size_t>(track.startPath)].points;
-    for (const Crossing& crossing : crossings) {
-        if (!startPoints.empty() && engine::Vec2::Distance(crossing.at, startPoints.front()) < kStartCrossingClearance) {
-            warning("startPath", "the waiting car sits close to a crossing near (" + std::to_string(crossing.at.x) + ", " +
-                                     std::to_string(crossing.at.y) + ")");
-            break;
-        }
+    if (const auto conflict = FindStartAreaConflict(track, geometry)) {
+        char where[96];
+        std::snprintf(where, sizeof where, "%.1f units after the start, near (%.2f, %.2f)",
+                      static_cast<double>(conflict->along), static_cast<double>(conflict->at.x),
+                      static_cast<double>(conflict->at.y));
+        error("startPath", "lane \"" + conflict->lane + "\" comes within " + std::to_string(StartArea::Clearance).substr(0, 3) +
+                               " units of a just-released car's way, " + where +
+                               " (keep crossings, joins and close roads out of the first " +
+                               std::to_string(StartArea::Reach).substr(0, 3) + " units)");
     }
 
     // Checkpoints: clear of the start, and on a lane.

@@ -17,8 +17,6 @@ struct TrackIssue {
 
 // A waiting car sits on the start point: no checkpoint may come this close.
 inline constexpr float kStartClearance = 0.5f;
-// ... and should not wait right beside a crossing, where released cars pass.
-inline constexpr float kStartCrossingClearance = 1.0f;
 // Lane ends and the starts of their successors must meet this closely.
 inline constexpr float kJunctionTolerance = 0.02f;
 

@@ -93,7 +93,11 @@ void GameManager::Initialize() {
         return;
     }
     Dev::Log("Initializing Cloud Save (async)");
-    if (services_.cloudSave) services_.cloudSave();
+    if (services_.cloudSave) {
+        services_.cloudSave();
+    } else if (cloudSaveStart_) {
+        cloudSaveStart_();
+    }
     Dev::Log("Initializing Firebase (async)");
     engine::Ref<GameManager> self(this);
     // The hosted services queue this on the main thread, whether their start succeeded or not.
@@ -166,7 +170,6 @@ engine::Routine GameManager::NextFrameRoutine(Action action) {
 void GameManager::OnApplicationPause(bool paused) {
     if (paused) {
         if (saveAtExit) DataManager::SaveData();
-        // CloudSaveManager notes the time here when cloud save lands.
     } else if (services_.refreshRemoteConfig) {
         services_.refreshRemoteConfig();
     } else {

@@ -60,7 +60,7 @@ public:
     // Where messages are shown; by default the MessagesManager.
     void SetMessageShower(MessageShower shower) { messageShower_ = std::move(shower); }
     // The steps of the services' start. An empty step runs the real service
-    // (cloud save and ads have none yet); a step given a `done` action must
+    // (cloud save, a floor above, installs its step; ads have none yet); a step given a `done` action must
     // queue it on the main thread once, whatever the outcome.
     struct ServiceSteps {
         std::function<void()> cloudSave;
@@ -72,6 +72,8 @@ public:
         std::function<void()> refreshRemoteConfig;
     };
     void SetServiceSteps(ServiceSteps steps) { services_ = std::move(steps); }
+    // The cloud save's start step for every game manager (the cloud floor sets it).
+    static void SetCloudSaveStart(std::function<void()> start) { cloudSaveStart_ = std::move(start); }
     // Ids of the standard tracks and the cars that cost coins (the new-installation test).
     struct PaidItems {
         std::vector<std::string> tracks;
@@ -89,6 +91,7 @@ private:
     static inline engine::Event<> onTracksUpdated;
     static inline engine::Event<> onCarsUpdated;
     static inline std::function<PaidItems()> paidItems_;
+    static inline std::function<void()> cloudSaveStart_;
 
     std::deque<engine::Message> messagesQueue;
     bool displayingMessage = false;

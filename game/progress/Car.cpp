@@ -15,7 +15,7 @@ void Car::PayAndUnlock() const {
     Purchases::RemoveCoins(price);
     // Asked after the car was added: it counts itself when it was marked before it was lost.
     if (!catalogue_rules::FavouriteCars().empty()) SetFavourite(true);
-    // CloudSaveManager::Instance()->Save() with no callback goes here once cloud save lands.
+    Purchases::RequestCloudSave();
     Analytics::PurchasedCar(id);
 }
 

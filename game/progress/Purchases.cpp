@@ -17,7 +17,18 @@ Purchases::CoinsRemover& Remover() {
     return remover;
 }
 
+std::function<void()>& CloudSaveRequest() {
+    static std::function<void()> request;
+    return request;
+}
+
 }  // namespace
+
+void Purchases::RequestCloudSave() {
+    if (CloudSaveRequest()) CloudSaveRequest()();
+}
+
+void Purchases::SetCloudSaveRequest(std::function<void()> request) { CloudSaveRequest() = std::move(request); }
 
 void Purchases::RemoveCoins(std::int32_t coins) {
     if (Remover()) {

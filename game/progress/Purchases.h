@@ -17,6 +17,10 @@ public:
     // Empty: back to the default.
     static void SetCoinsRemover(CoinsRemover remover);
 
+    // After a purchase: asks for a cloud save through the hook the cloud save
+    // installs (it lives a floor above); nothing without one.
+    static void RequestCloudSave();
+    static void SetCloudSaveRequest(std::function<void()> request);
     // Tells the game manager which standard tracks and cars cost coins, for
     // its new-installation test; read from the catalogue when asked.
     static void ServePaidItems();

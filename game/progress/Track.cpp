@@ -13,7 +13,7 @@ bool Track::IsUnlocked(bool orFree) const { return price != 0 ? DataManager::Tra
 void Track::PayAndUnlock() const {
     DataManager::AddTrack(id);
     Purchases::RemoveCoins(price);
-    // CloudSaveManager::Instance()->Save() with no callback goes here once cloud save lands.
+    Purchases::RequestCloudSave();
     Analytics::PurchasedTrack(id);
 }
 

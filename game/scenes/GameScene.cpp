@@ -10,6 +10,8 @@
 #include "game/audio/AudioManager.h"
 #include "game/audio/SoundLibrary.h"
 #include "game/core/Dev.h"
+#include "game/data/TrackFraming.h"
+#include "game/data/TrackGeometry.h"
 #include "game/manager/GameManager.h"
 #include "game/persistence/PreferencesManager.h"
 #include "game/progress/Cars.h"
@@ -66,8 +68,6 @@ std::vector<std::string> GameScene::RegisterTemplates() {
 void GameScene::Build() {
     Managers::Ensure();
     RegisterTemplates();
-    // The driver needs no lesson.
-    if (CurrentSettings().autoplay) PreferencesManager::SetGameTutorialSeen(true);
     PopupTemplates::Register();
 
     auto& catalogue = engine::GameObject::Create("Catalogue");
@@ -75,7 +75,8 @@ void GameScene::Build() {
     catalogue.AddComponent<game::Cars>();
 
     // The race needs a track: the chosen one, else the first standard track.
-    const std::optional<std::string> chosen = PreferencesManager::ActiveTrack();
+    const std::optional<std::string> chosen =
+        CurrentSettings().track.empty() ? PreferencesManager::ActiveTrack() : std::optional<std::string>(CurrentSettings().track);
     const Track* track = chosen ? tracks.Get(*chosen) : nullptr;
     if (track == nullptr && !tracks.GetStandardTracks().empty()) {
         track = &tracks.GetStandardTracks().front();
@@ -102,12 +103,20 @@ void GameScene::Build() {
     auto& gameObject = engine::GameObject::Create("Game");
     auto& race = gameObject.AddComponent<Game>();
     race.SetDesignRatio(designRatio);
+    // The driver needs no lesson.
+    race.SetSkipTutorial(CurrentSettings().skipTutorial || CurrentSettings().autoplay);
+    if (track != nullptr && track->id == CurrentSettings().track) race.SetTrackOverride(track->id);
     race.SetGameUI(display.gameUI);
     race.SetManualReleaser(display.manualReleaser);
     race.SetExplosionPrefab(Explosion::Build);
     const SoundEffects& sounds = SoundLibrary::Effects();
     race.SetSounds(sounds.crash, sounds.point, sounds.gameOver);
     race.FitScreen();
+    // Clear of the display at the top: the whole race (track and cars) moves down.
+    if (track != nullptr && track->data) {
+        const float shift = TrackFraming::ShiftDown(*track->data, SampleTrack(*track->data));
+        gameObject.transform().SetPosition({0.0f, -shift * gameObject.transform().LocalScale().x});
+    }
 
     if (CurrentSettings().autoplay) engine::GameObject::Create("Autopilot").AddComponent<Autopilot>();
 }

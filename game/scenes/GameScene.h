@@ -8,7 +8,9 @@
 namespace game {
 
 struct GameSceneSettings {
-    bool autoplay = false;  // a driver holds the cars (demos, tests, benchmarks)
+    bool autoplay = false;      // a driver holds the cars (demos, tests, benchmarks)
+    std::string track;          // race on this track instead of the player's choice (kept as it is)
+    bool skipTutorial = false;  // no lesson this run (the player's "seen" flag is not touched)
 };
 
 class GameScene {

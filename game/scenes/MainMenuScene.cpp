@@ -7,6 +7,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/cloud/CloudSyncPopup.h"
+#include "game/cloud/ConflictsPopup.h"
 #include "game/privacy/PrivacyScreens.h"
 #include "game/progress/Cars.h"
 #include "game/progress/ResultsPopup.h"
@@ -48,8 +50,11 @@ std::string T(const char* key) { return engine::Localization::Text(key); }
 GameObject& TopBar(GameObject& column) {
     auto& bar = Widgets::Placed("TopBar", &column, kTop, {0.0f, -120.0f}, {1020.0f, 200.0f});
     MenuWidgets::MarkImage(&bar, {0.0f, 0.5f}, {80.0f, 0.0f}, 130.0f);
-    auto& title = Widgets::Placed("Title", &bar, {0.0f, 0.5f}, {170.0f + 180.0f, 0.0f}, {360.0f, 100.0f});
-    Widgets::Label(title, "Laneloop", 76.0f, true, Palette::White).SetAlignment(engine::Text::HAlign::Left);
+    // Narrow enough for the settings and cloud buttons beside it; the name shrinks to fit.
+    auto& title = Widgets::Placed("Title", &bar, {0.0f, 0.5f}, {170.0f + 135.0f, 0.0f}, {270.0f, 100.0f});
+    auto& titleText = Widgets::Label(title, "Laneloop", 76.0f, true, Palette::White);
+    titleText.SetAlignment(engine::Text::HAlign::Left);
+    titleText.SetShrinkToFit(true);  // stays clear of the round buttons
     auto& coins = bar.AddComponent<Coins>();
     coins.SetCoinsText(&MenuWidgets::PricePill(&bar, "Coins", {1.0f, 0.5f}, {-150.0f, 0.0f}, {280.0f, 100.0f},
                                                Color::Hex(0x0B1020, 150), Palette::White));
@@ -144,6 +149,10 @@ void MainMenuScene::Build() {
     UnlockTrackPopup& unlockTrack = MenuScreens::UnlockTrackPopupView(canvas);
     Popup& settings = PrivacyScreens::BuildSettingsPopup(&canvas);
     ResultsPopup& results = MenuScreens::ResultsView(canvas);
+    CloudSyncPopup& cloudSync = MenuScreens::CloudSyncPopupView(canvas);
+    ConflictsPopup& conflicts = MenuScreens::ConflictsPopupView(canvas);
+    MenuScreens::CloudButton(topButtons, *cloudSync.gameObject().GetComponent<Popup>(),
+                             *conflicts.gameObject().GetComponent<Popup>());
 
     menu.SetGarage(&garage);
     menu.SetTracksCarousel(&carousel);

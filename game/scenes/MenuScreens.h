@@ -6,6 +6,9 @@ class GameObject;
 
 namespace game {
 
+class CloudSyncButton;
+class CloudSyncPopup;
+class ConflictsPopup;
 class Garage;
 class ITrackSlide;
 class ResultsPopup;
@@ -20,6 +23,10 @@ struct MenuScreens {
     // The garage panel with its grid, tutorial and unlock popup; closed at first.
     static Garage& GarageView(engine::GameObject& canvas);
     static ResultsPopup& ResultsView(engine::GameObject& canvas);
+    // The cloud popups, closed at first, and the cloud button in the top row.
+    static CloudSyncPopup& CloudSyncPopupView(engine::GameObject& canvas);
+    static ConflictsPopup& ConflictsPopupView(engine::GameObject& canvas);
+    static CloudSyncButton& CloudButton(engine::GameObject& row, Popup& cloudSyncPopup, Popup& conflictsPopup);
 };
 
 }  // namespace game

@@ -22,6 +22,7 @@
 #include "game/race/display/CrashFlash.h"
 #include "game/race/display/GameBackground.h"
 #include "game/race/display/GameUI.h"
+#include "game/race/display/PauseKeys.h"
 #include "game/race/display/LapCounter.h"
 #include "game/race/display/ManualReleaser.h"
 #include "game/race/display/PauseMenu.h"
@@ -388,6 +389,7 @@ RaceDisplay BuildRaceDisplay(GameObject& canvas) {
     parts.background = &background;
     parts.pauseMenu = pause.menu;
     ui.SetParts(std::move(parts));
+    hudObject.AddComponent<PauseKeys>().SetGameUI(&ui);
 
     engine::Ref<GameUI> ref(&ui);
     hud.pauseButton->OnClick().Add([ref] {

@@ -28,6 +28,11 @@ void MainMenu::SetTracksCarousel(TracksCarousel* c) { tracksCarousel = c; }
 
 void MainMenu::SetServices(Services services) { CurrentServices() = std::move(services); }
 
+void MainMenu::SetCloudHooks(std::function<void()> requestCloudSave, std::function<void()> enableSyncOnResume) {
+    CurrentServices().requestCloudSave = std::move(requestCloudSave);
+    CurrentServices().enableSyncOnResume = std::move(enableSyncOnResume);
+}
+
 void MainMenu::Awake() {
     if (!ClaimOrDestroy(*this)) return;
     Dev::Log("Scene: MainMenu");

@@ -48,6 +48,8 @@ public:
         std::function<void()> loadRewardedVideo;
     };
     static void SetServices(Services services);
+    // Only the cloud save's two hooks, leaving the others as they are.
+    static void SetCloudHooks(std::function<void()> requestCloudSave, std::function<void()> enableSyncOnResume);
 
 private:
     engine::Ref<Garage> garage;

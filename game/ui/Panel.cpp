@@ -13,11 +13,12 @@ void Panel::Awake() {
 }
 
 void Panel::Find() {
+    // A screen's component may join the object after the panel woke (built in a running world).
+    if (displayable == nullptr) displayable = gameObject().GetComponent<IDisplayable>();
     if (canvasGroup != nullptr) return;
     canvasGroup = gameObject().GetComponent<engine::CanvasGroup>();
     // The group is what makes a panel a panel: add it when the object lacks one.
     if (canvasGroup == nullptr) canvasGroup = &gameObject().AddComponent<engine::CanvasGroup>();
-    displayable = gameObject().GetComponent<IDisplayable>();
 }
 
 void Panel::Toggle(bool show, bool triggerEvents) {

@@ -123,6 +123,49 @@ TEST_F(DeploymentTest, ServiceAddressesComeFromTheFileOrTheEnvironmentAndMustBeS
     }
 }
 
+// Ads settings: numbers may be JSON numbers; a refused value keeps the shipped default.
+TEST_F(DeploymentTest, AdSettingsComeFromTheFileOrTheEnvironmentAndKeepTheirDefaultWhenRefused) {
+    Write(content_ / "config" / "deployment.json",
+          R"({"AesSecretKey": "DefaultKey-0001!", "AdLatencyMs": 250, "AdFillRate": 0.5, "AdsSdk": "placeholder",
+              "AdmobLevelAdId": "house/level-1"})");
+    auto loaded = Load();
+    EXPECT_TRUE(loaded.warnings.empty());
+    EXPECT_EQ(loaded.settings.AdLatencyMs, "250");
+    EXPECT_EQ(loaded.settings.AdFillRate, "0.5");
+    EXPECT_EQ(loaded.settings.AdsSdk, "placeholder");
+    EXPECT_EQ(loaded.settings.AdmobLevelAdId, "house/level-1");
+    EXPECT_EQ(loaded.settings.AdmobRewardedAdId, "laneloop-rewarded");
+
+    struct Case {
+        const char* env;
+        std::string value;
+        bool accepted;
+        std::string game::DeploymentSettings::*member;
+    };
+    using game::DeploymentSettings;
+    const DeploymentSettings defaults;
+    const Case cases[] = {
+        {"LANELOOP_AD_LATENCY_MS", "0", true, &DeploymentSettings::AdLatencyMs},
+        {"LANELOOP_AD_LATENCY_MS", "-5", false, &DeploymentSettings::AdLatencyMs},
+        {"LANELOOP_AD_LATENCY_MS", "60001", false, &DeploymentSettings::AdLatencyMs},
+        {"LANELOOP_AD_FILL_RATE", "1", true, &DeploymentSettings::AdFillRate},
+        {"LANELOOP_AD_FILL_RATE", "1.5", false, &DeploymentSettings::AdFillRate},
+        {"LANELOOP_AD_FAILURE_RATE", "0.25", true, &DeploymentSettings::AdFailureRate},
+        {"LANELOOP_AD_FAILURE_RATE", "often", false, &DeploymentSettings::AdFailureRate},
+        {"LANELOOP_ADS_SDK", "house", true, &DeploymentSettings::AdsSdk},
+        {"LANELOOP_ADS_SDK", "admob", false, &DeploymentSettings::AdsSdk},
+        {"LANELOOP_ADMOB_REWARDED_AD_ID", "a b", false, &DeploymentSettings::AdmobRewardedAdId},
+    };
+    for (const auto& c : cases) {
+        env_.clear();
+        env_[c.env] = c.value;
+        loaded = Load();
+        EXPECT_EQ(loaded.settings.*c.member, c.accepted ? c.value : defaults.*c.member) << c.env << "=" << c.value;
+        EXPECT_EQ(Mentions(loaded.warnings, c.env), !c.accepted) << c.env << "=" << c.value;
+        EXPECT_TRUE(loaded.errors.empty()) << c.env;
+    }
+}
+
 TEST(DeploymentShipped, TheContentFolderHoldsAValidKey) {
     const auto loaded = Deployment::Load(LANELOOP_TEST_CONTENT_DIR, [](const std::string&) { return std::nullopt; });
     EXPECT_TRUE(loaded.errors.empty());

@@ -121,29 +121,61 @@ TEST(TrackValidator, Rules) {
     }
 }
 
-Json Eight(float scale) {
-    // A figure of eight in two lanes, crossing at the origin; the start is at (0, -2 * scale).
-    auto p = [scale](float x, float y) { return Json{x * scale, y * scale}; };
-    return Json::array({
-        {{"id", "a"}, {"nextPath", {"b"}},
-         {"splines", {{{"points", {{{"position", p(0, -2)}, {"following", p(2, -2)}}, {{"position", p(0, 2)}, {"preceding", p(-2, 2)}}}}}}}},
-        {{"id", "b"}, {"nextPath", {"a"}},
-         {"splines", {{{"points", {{{"position", p(0, 2)}, {"following", p(2, 2)}}, {{"position", p(0, -2)}, {"preceding", p(-2, -2)}}}}}}}},
-    });
+// A lane of straight pieces through the given corners (no handles: corners).
+Json Polyline(const std::string& id, std::vector<std::string> next, const std::vector<std::pair<float, float>>& corners) {
+    Json points = Json::array();
+    for (const auto& [x, y] : corners) points.push_back({{"position", {x, y}}});
+    return {{"id", id}, {"nextPath", next}, {"splines", {{{"points", points}}}}};
 }
 
-TEST(TrackValidator, CrossingsAndAWaitingCarBesideThem) {
-    Json j = test::SmallTrackJson();
-    j["lanes"] = Eight(1.0f);
-    j.erase("checkpoints");
-    auto issues = ValidateTrack(Load(j));
-    EXPECT_FALSE(Has(issues, Severity::Warning, "lanes", "no lanes cross")) << Dump(issues);
-    EXPECT_FALSE(Has(issues, Severity::Warning, "startPath", "close to a crossing")) << Dump(issues);
-    EXPECT_FALSE(HasErrors(issues)) << Dump(issues);
-
-    j["lanes"] = Eight(0.4f);  // the start comes within 0.8 of the crossing
-    issues = ValidateTrack(Load(j));
-    EXPECT_TRUE(Has(issues, Severity::Warning, "startPath", "close to a crossing")) << Dump(issues);
+// Small tracks whose start is at (0, -3), driving up: whatever comes near the
+// first stretch of a just-released car's way is refused, what lies beyond is not.
+TEST(TrackValidator, StartAreaKeepsOtherRoadsAwayFromANewCar) {
+    using Corners = std::vector<std::pair<float, float>>;
+    // One lane up from the start, across at height y, and back round to the start.
+    auto crossingAt = [](float y) {
+        return Json::array({Polyline("a", {"a"}, Corners{{0, -3}, {0, 3}, {2, 3}, {2, y}, {-2, y}, {-2, -4}, {0, -4}, {0, -3}})});
+    };
+    struct Case {
+        const char* what;
+        Json lanes;
+        bool refused;
+        const char* lane;  // the lane named in the message
+    };
+    const std::vector<Case> cases{
+        {"a lane crossing 1.5 units after the start", crossingAt(-1.5f), true, "\"a\""},
+        {"a lane crossing 4.5 units after the start", crossingAt(1.5f), false, ""},
+        {"a lane joining 1.5 units after the start",
+         Json::array({Polyline("a", {"b"}, Corners{{0, -3}, {0, -1.5f}}), Polyline("b", {"c", "d"}, Corners{{0, -1.5f}, {0, 3}}),
+                      Polyline("c", {"a"}, Corners{{0, 3}, {2, 3}, {2, -4}, {0, -4}, {0, -3}}),
+                      Polyline("d", {"b"}, Corners{{0, 3}, {-2, 3}, {-2, -1.5f}, {0, -1.5f}})}),
+         true, "\"d\""},
+        {"a lane joining 4.5 units after the start",
+         Json::array({Polyline("a", {"b"}, Corners{{0, -3}, {0, 1.5f}}), Polyline("b", {"c", "d"}, Corners{{0, 1.5f}, {0, 3}}),
+                      Polyline("c", {"a"}, Corners{{0, 3}, {2, 3}, {2, -4}, {0, -4}, {0, -3}}),
+                      Polyline("d", {"b"}, Corners{{0, 3}, {-2, 3}, {-2, 1.5f}, {0, 1.5f}})}),
+         false, ""},
+        {"two lanes leading into the start lane",
+         Json::array({Polyline("a", {"b", "c"}, Corners{{0, -3}, {0, 3}}),
+                      Polyline("b", {"a"}, Corners{{0, 3}, {2, 3}, {2, -4}, {0, -4}, {0, -3}}),
+                      Polyline("c", {"a"}, Corners{{0, 3}, {-2, 3}, {-2, -4}, {0, -4}, {0, -3}})}),
+         true, "\"c\""},
+        {"the way back running close alongside",
+         Json::array({Polyline("a", {"a"}, Corners{{0, -3}, {0, 3}, {0.5f, 3}, {0.5f, -4}, {-1, -4}, {-1, -3}, {0, -3}})}), true,
+         "\"a\""},
+    };
+    for (const Case& c : cases) {
+        Json j = test::SmallTrackJson();
+        j["lanes"] = c.lanes;
+        j["carConfig"] = Json::array({{{"releaseTime", 0}}, {{"releaseTime", 5}}});
+        j["checkpoints"] = Json::array({{{"position", {2.0, 0.0}}, {"size", {0.6, 0.3}}}});
+        const auto issues = ValidateTrack(Load(j));
+        const bool refused = Has(issues, Severity::Error, "startPath", "of a just-released car's way");
+        EXPECT_EQ(refused, c.refused) << c.what << "\n" << Dump(issues);
+        if (c.refused) {
+            EXPECT_TRUE(Has(issues, Severity::Error, "startPath", c.lane)) << c.what << "\n" << Dump(issues);
+        }
+    }
 }
 
 TEST(TrackValidator, MessagesNameTheFile) {

@@ -59,7 +59,11 @@ TEST(HeadlessRun, BadCommandLinesExitWithTwoAndSayWhy) {
         {{"--size", "100"}, "bad value '100' for --size"},
         {{"--dt", "nan"}, "bad value"},
         {{"--frames"}, "needs a value"},
-        {{"--headless", "--scene", "Nowhere"}, "unknown scene 'Nowhere'"},
+        {{"--headless", "--scene", "Nowhere"}, "unknown scene 'Nowhere'; scenes: Splash Loader MainMenu Game"},
+        {{"--fps", "10"}, "bad value '10' for --fps: a whole number from 30 to 240"},
+        {{"--size", "10x10"}, "WIDTHxHEIGHT, each from 16 to 8192 pixels"},
+        {{"--headless", "--lang", "xx"}, "unknown language 'xx'; languages: de en"},
+        {{"--headless", "--track", "moon"}, "unknown track 'moon'; tracks: ribbon pretzel"},
     };
     // Never the player's own data folder (a running game there holds it).
     const std::string dir = testsupport::MakeTempDir("laneloop-e2e");
@@ -74,8 +78,13 @@ TEST(HeadlessRun, BadCommandLinesExitWithTwoAndSayWhy) {
 TEST(HeadlessRun, HelpListsEveryOption) {
     const auto r = RunProgram(GamePath(), {"--help"});
     EXPECT_EQ(r.exitCode, 0);
-    for (const char* opt : {"--headless", "--size", "--frames", "--dt", "--seed", "--data-dir", "--screenshot"}) {
+    for (const char* opt : {"--headless", "--size", "--frames", "--dt", "--seed", "--data-dir", "--screenshot", "--no-tutorial"}) {
         EXPECT_NE(r.output.find(opt), std::string::npos) << opt;
+    }
+    // What a newcomer can name: the tracks, the scenes, the languages and where scripts are described.
+    for (const char* offered : {"Tracks:    ribbon pretzel", "practice-fork", "Scenes:    Splash", "showcase",
+                                "Languages: de en", "docs/script.md"}) {
+        EXPECT_NE(r.output.find(offered), std::string::npos) << offered << "\n" << r.output;
     }
 }
 

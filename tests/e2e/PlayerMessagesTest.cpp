@@ -30,9 +30,9 @@ protected:
 };
 
 TEST_F(PlayerMessages, EngineLogLinesStayOutOfReleaseOutput) {
-    // Headless (audio silent by request) in a language without texts: both log lines in debug builds.
-    const auto r = RunProgram(GamePath(), {"--headless", "--frames", "2", "--lang", "fr", "--data-dir", dir_}, {},
-                              Timeout);
+    // Headless: the audio's "silent by request" line is logged in debug builds only.
+    const auto r = RunProgram(GamePath(), {"--headless", "--frames", "2", "--data-dir", dir_},
+                              {"LC_ALL=fr_FR.UTF-8", "LC_MESSAGES=fr_FR.UTF-8", "LANG=fr_FR.UTF-8"}, Timeout);
     ASSERT_EQ(r.exitCode, 0) << r.output;
     if (game::Dev::Production) {
         std::istringstream lines(r.output);
@@ -41,7 +41,7 @@ TEST_F(PlayerMessages, EngineLogLinesStayOutOfReleaseOutput) {
             EXPECT_TRUE(line.rfind("race: ", 0) == 0 || line.rfind("scene: ", 0) == 0) << "a log line in a release build: " << line;
         }
     } else {
-        EXPECT_NE(r.output.find("Localization: no texts for language \"fr\""), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find("Audio: silent by request"), std::string::npos) << r.output;
     }
 }
 

@@ -6,12 +6,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/services/SqlitePreferenceStore.h"
 #include "game/persistence/DataManager.h"
 #include "game/persistence/GameState.h"
-#include "game/persistence/Serializer.h"
-#include "game/persistence/Storage.h"
 #include "tests/support/Process.h"
+#include "tests/support/SaveSeed.h"
 
 namespace {
 
@@ -36,31 +34,12 @@ protected:
         dir = testsupport::MakeTempDir("laneloop-shell");
         data = dir + "/data";
         std::filesystem::create_directories(data);
-        // The player answered the age gate on an earlier run (the first run is PrivacyRunTest's).
-        auto preferences = engine::SqlitePreferenceStore::Open(data + "/preferences.db");
-        ASSERT_NE(preferences, nullptr);
-        preferences->SetInt("Age", 30);
+        ASSERT_EQ(testsupport::SeedAgeAnswered(data), "");
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
-    // A save file with this many coins, written by the save tool (sanitizer
-    // builds have no tools: there the same encoding runs in this process).
     void SeedCoins(int coins) {
-        std::string state = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<GameState><Coins>";
-        state += std::to_string(coins);
-        state += "</Coins></GameState>\n";
-        const std::string xml = Write(dir + "/state.xml", state);
-        // The tool writes the container to its output; the shell puts it where the game looks.
-        const std::string save = data + "/" + game::DataManager::FileName;
-        if (!std::filesystem::exists(testsupport::ToolPath("save"))) {
-            const auto parsed = game::Serializer::FromXml<game::GameState>(game::Storage::ReadFile(xml));
-            ASSERT_TRUE(parsed);
-            const game::Bytes bytes = game::Serializer::Serialize(*parsed, true);
-            std::ofstream(save, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-            return;
-        }
-        std::string command = "exec \"$0\" encode \"$1\" > \"$2\"";
-        const auto r = RunProgram("/bin/sh", {"-c", command, testsupport::ToolPath("save"), xml, save});
-        ASSERT_EQ(r.exitCode, 0) << r.output;
+        const std::string problem = testsupport::SeedCoins(data, coins);
+        ASSERT_TRUE(problem.empty()) << problem;
     }
     testsupport::ProcessResult Play(const std::string& steps) {
         return RunProgram(GamePath(), {"--headless", "--size", "540x960", "--data-dir", data, "--script",

@@ -2,6 +2,9 @@
 // driven frame by frame over a small fixture track.
 #include <gtest/gtest.h>
 
+#include "game/race/cars/CarRenderer.h"
+#include "game/race/cars/CarTemplate.h"
+
 #include <cmath>
 
 #include "engine/core/Time.h"
@@ -56,11 +59,17 @@ TEST_F(CarComponent, TemplateBuildsBodyTrailsAndTapAreaAndWaitsAsATrigger) {
     EXPECT_NEAR(car.transform().Position().y, -6.0f, 1e-4f);
     EXPECT_NEAR(std::remainder(car.transform().Rotation(), 360.0f), 0.0f, 1e-3f);
 
-    car.Blink();
+    // Waiting: see-through at its brightest, drawn under the cars that drive.
     auto* animator = car.gameObject().GetComponent<CarAnimator>();
+    auto* renderer = body.GetComponent<CarRenderer>();
+    ASSERT_NE(renderer, nullptr);
+    EXPECT_LE(animator->Alpha(), CarAnimator::WaitingAlpha);
+    EXPECT_LT(renderer->SortingOrder(), CarSorting::Body);
+    car.Blink();
     EXPECT_TRUE(animator->GetBool("Blink"));
+    EXPECT_LE(animator->Alpha(), CarAnimator::WaitingAlpha);
     Step(15);
-    EXPECT_LT(animator->Alpha(), 1.0f);
+    EXPECT_LT(animator->Alpha(), CarAnimator::WaitingAlpha);
     Step(30);
     EXPECT_FALSE(car.Released());  // a waiting car does not move
     EXPECT_NEAR(car.transform().Position().y, -6.0f, 1e-4f);
@@ -68,6 +77,7 @@ TEST_F(CarComponent, TemplateBuildsBodyTrailsAndTapAreaAndWaitsAsATrigger) {
     car.Release();
     EXPECT_FALSE(animator->GetBool("Blink"));
     EXPECT_FLOAT_EQ(animator->Alpha(), 1.0f);
+    EXPECT_EQ(renderer->SortingOrder(), CarSorting::Body);
     EXPECT_FALSE(body.GetComponent<engine::Collider2D>()->IsTrigger());
     EXPECT_TRUE(car.Released());
 }

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/race/display/GameUI.h"
 #include "game/race/display/PauseMenu.h"
+#include "game/race/display/ScorePoint.h"
 #include "game/race/display/TrackViewportArea.h"
 #include "game/scenes/RaceDisplay.h"
 #include "tests/support/WorldFixture.h"
@@ -69,6 +74,58 @@ TEST_F(WideRaceDisplay, ControlsSitInsideTheTrackViewport) {
         EXPECT_LE(r.x + r.w, viewport.x + viewport.w + 0.5f) << name;
         EXPECT_GE(r.y, viewport.y - 0.5f) << name;
         EXPECT_LE(r.y + r.h, viewport.y + viewport.h + 0.5f) << name;
+    }
+}
+
+// Markers of checkpoints at the screen's edges stay whole on the screen, and
+// none shows for a frame anywhere but beside its checkpoint.
+class MarkerDisplay : public testsupport::WorldTest {
+protected:
+    void SetUp() override { engine::Screen::SetSizeOverride(engine::Vec2{540.0f, 960.0f}); }
+    void TearDown() override {
+        world.DestroyAll();
+        engine::Screen::Reset();
+    }
+};
+
+TEST_F(MarkerDisplay, MarkersAtTheEdgesStayOnTheScreen) {
+    auto& camera = engine::GameObject::Create("Main Camera").AddComponent<engine::Camera>();
+    camera.SetOrthographicSize(5.0f);
+    auto& canvasObject = engine::GameObject::Create("Canvas");
+    auto& canvas = canvasObject.AddComponent<engine::Canvas>();
+    const RaceDisplay display = BuildRaceDisplay(canvasObject);
+    Step(2);
+    canvas.UpdateLayout();
+    struct Case {
+        const char* where;
+        engine::Vec2 checkpoint;  // world units; the view is 5.625 x 10
+        bool otherSide;
+    };
+    const Case cases[] = {{"right edge", {2.7f, 0.0f}, false}, {"left edge", {-2.7f, 0.0f}, true},
+                          {"bottom", {0.0f, -4.95f}, false},    {"top right", {2.6f, 4.9f}, false},
+                          {"middle", {0.0f, 0.0f}, false}};
+    for (const Case& c : cases) {
+        auto& checkpoint = engine::GameObject::Create("Checkpoint");
+        checkpoint.transform().SetPosition(c.checkpoint);
+        ScorePoint* marker = display.gameUI->ScorePoint(1, checkpoint.transform(), c.otherSide);
+        ASSERT_NE(marker, nullptr) << c.where;
+        canvas.UpdateLayout();
+        const Rect r = marker->gameObject().GetComponent<engine::RectTransform>()->ScreenRect();
+        EXPECT_GE(r.x, -0.5f) << c.where;
+        EXPECT_LE(r.x + r.w, 540.5f) << c.where;
+        EXPECT_GE(r.y, -0.5f) << c.where;
+        EXPECT_LE(r.y + r.h, 960.5f) << c.where;
+        // Right where it was made: beside its checkpoint (or pushed in from the edge), never at the centre.
+        const engine::Vec2 centre{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+        const engine::Vec2 aim = camera.WorldToScreenPoint(ScorePoint::MarkerPosition(checkpoint.transform(), c.otherSide));
+        // Kept in as the marker will be once it has popped up to full size.
+        const float scale = marker->transform().LocalScale().x;
+        const engine::Vec2 half{r.w * 0.5f / scale, r.h * 0.5f / scale};
+        EXPECT_LT(std::fabs(centre.x - std::clamp(aim.x, half.x, 540.0f - half.x)), 2.0f) << c.where;
+        EXPECT_LT(std::fabs(centre.y - std::clamp(aim.y, half.y, 960.0f - half.y)), 2.0f) << c.where;
+        engine::GameObject::Destroy(marker->gameObject());
+        engine::GameObject::Destroy(checkpoint);
+        Step();
     }
 }
 

@@ -10,11 +10,13 @@
 #include <new>
 #include <vector>
 
+#include "engine/anim/AnimatorSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Paths.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/UiSystem.h"
 #include "game/race/cars/Autopilot.h"
 #include "game/race/scene/Game.h"
 #include "game/scenes/GameScene.h"
@@ -61,19 +63,28 @@ TEST_F(SteadyFrameTest, ARunningRaceAllocatesNothingPerFrame) {
     engine::Paths::SetContentDir(LANELOOP_TEST_CONTENT_DIR);
     world.AddSystem<engine::InputSystem>();
     world.AddSystem<engine::PhysicsSystem>();
+    // As the game runs it: the interface and the animators too (hidden popups stay out of the fingers' way).
+    engine::UiSystem::Of(world);
+    engine::AnimatorSystem::Of(world);
     engine::Screen::SetSize(1080, 1920);
     PreferencesManager::SetActiveTrack("pretzel");
-    GameScene::SetSettings({.autoplay = true});
-    GameScene::Build();
+    GameScene::SetSettings({.autoplay = true, .track = {}, .skipTutorial = false});
+    world.RegisterScene(GameScene::Name, GameScene::Build);
+    world.LoadSceneNow(GameScene::Name);
     Step();
     Game* race = Game::Instance();
     ASSERT_NE(race, nullptr);
-    race->ReleaseCar();
     // The lineup out (four cars by 35 s on this track), every list at its size.
     Step(60 * 45);
     ASSERT_FALSE(race->IsGameOver());
     ASSERT_GE(race->CarsCount(), 4);
 
+    const Autopilot* driver = world.Find("Autopilot") != nullptr ? world.Find("Autopilot")->GetComponent<Autopilot>() : nullptr;
+    ASSERT_NE(driver, nullptr);
+    // A press or a lift of the driver's fingers is handled in the frame after it
+    // (like a player's tap, an event, not the steady frame).
+    long pressesBefore = driver->Presses();
+    int heldBefore = driver->HeldCars();
     int quiet = 0;
     std::vector<int> allocatingFrames;
     for (int frame = 0; frame < 600; ++frame) {
@@ -81,12 +92,16 @@ TEST_F(SteadyFrameTest, ARunningRaceAllocatesNothingPerFrame) {
         const int cars = race->CarsCount();
         const std::size_t objects = world.ObjectCount();
         const std::size_t routines = world.RunningRoutines();
+        const bool fingersMoved = driver->Presses() != pressesBefore || driver->HeldCars() != heldBefore;
+        pressesBefore = driver->Presses();
+        heldBefore = driver->HeldCars();
         const long before = allocations;
         Step();
         const long allocated = allocations - before;
         ASSERT_FALSE(race->IsGameOver()) << "the autopilot crashed at frame " << frame;
         if (race->TotalPoints() != points || race->CarsCount() != cars || race->EnteringCar() != nullptr ||
-            world.ObjectCount() != objects || world.RunningRoutines() != routines) {
+            world.ObjectCount() != objects || world.RunningRoutines() != routines || fingersMoved ||
+            driver->Presses() != pressesBefore || driver->HeldCars() != heldBefore) {
             continue;
         }
         ++quiet;

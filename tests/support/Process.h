@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/NoDefaultCloud.h"
+
 namespace testsupport {
 
 struct ProcessResult {

@@ -11,6 +11,8 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "game/data/CarData.h"
+#include "game/data/TrackFraming.h"
+#include "game/data/TrackGeometry.h"
 #include "game/data/TrackLoader.h"
 #include "game/data/TrackValidator.h"
 #include "game/race/cars/CarPrefab.h"
@@ -79,6 +81,7 @@ int Shot(const std::string& trackFile, const std::string& out, const ShotSetting
     engine::GameObject& race = engine::GameObject::Create("Game");
     const float ratio = cameraManager.ScreenRatio();
     race.transform().SetLocalScale(ratio < data.designRatio ? ratio / data.designRatio : 1.0f);
+    race.transform().SetPosition({0.0f, -game::TrackFraming::ShiftDown(data, game::SampleTrack(data)) * race.transform().LocalScale().x});
     engine::GameObject& trackObject = engine::Templates::Instantiate(game::MakeTrackTemplate(data), &race);
     game::TrackPrefab& track = *trackObject.GetComponent<game::TrackPrefab>();
 

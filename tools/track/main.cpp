@@ -4,6 +4,7 @@
 //   laneloop-track preview FILE -o OUT.png [--width PX] [--plain] [--car ID]
 //   laneloop-track cars [FOLDER] -o OUT.png
 //   laneloop-track shot FILE -o OUT.png [--width PX] [--height PX] [--cars N] [--seconds S]
+//   laneloop-track balance [TRACK...] [--seeds N] [--minutes M] [--check] [--explain]
 #include <SDL2/SDL.h>
 
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include "game/data/TrackLoader.h"
 #include "game/data/TrackSchedule.h"
 #include "game/data/TrackValidator.h"
+#include "tools/track/Balance.h"
 #include "tools/track/Canvas.h"
 #include "tools/track/Preview.h"
 #include "tools/track/Shot.h"
@@ -30,7 +32,13 @@ int Usage() {
                  "  laneloop-track preview FILE -o OUT.png [--width PX] [--plain] [--car ID]\n"
                  "  laneloop-track cars [FOLDER] -o OUT.png   every car template side by side\n"
                  "  laneloop-track shot FILE -o OUT.png [--width PX] [--height PX] [--cars N] [--seconds S]\n"
-                 "                                            a race frame as the player sees it (1080 x 1920)\n";
+                 "                                            a race frame as the player sees it (1080 x 1920)\n"
+                 "  laneloop-track balance [TRACK...] [--seeds N] [--minutes M] [--check] [--explain]\n"
+                 "                                            play tracks headless without touches and with the\n"
+                 "                                            autopilot (seeds 1..N, default 6; autopilot races of M\n"
+                 "                                            minutes, default 5); --check: exit 1 when a standard\n"
+                 "                                            track misses its targets; --explain: the cars\n"
+                 "                                            before every autopilot crash\n";
     return 2;
 }
 
@@ -200,6 +208,7 @@ int main(int argc, char** argv) {
     int width = 540;
     bool widthGiven = false;
     tools::ShotSettings shot;
+    tools::BalanceSettings balance;
     bool strict = false;
     bool plain = false;
     for (std::size_t i = 1; i < args.size(); ++i) {
@@ -250,6 +259,33 @@ int main(int argc, char** argv) {
                 }
                 shot.seconds = number;
             }
+        } else if (a == "--seeds" || a == "--minutes") {
+            const std::string v = value();
+            float number = -1.0f;
+            try {
+                std::size_t used = 0;
+                number = std::stof(v, &used);
+                if (used != v.size()) number = -1.0f;
+            } catch (const std::exception&) {
+                number = -1.0f;
+            }
+            if (a == "--seeds") {
+                if (number < 1.0f || number > 100.0f || number != static_cast<float>(static_cast<int>(number))) {
+                    std::cerr << "--seeds: a whole number from 1 to 100\n";
+                    return 2;
+                }
+                balance.seeds = static_cast<int>(number);
+            } else {
+                if (number < 0.1f || number > 60.0f) {
+                    std::cerr << "--minutes: from 0.1 to 60\n";
+                    return 2;
+                }
+                balance.autoplayMinutes = number;
+            }
+        } else if (a == "--explain") {
+            balance.explain = true;
+        } else if (a == "--check") {
+            balance.check = true;
         } else if (a == "--strict") {
             strict = true;
         } else if (a == "--plain") {
@@ -264,6 +300,10 @@ int main(int argc, char** argv) {
         }
     }
     if (command == "check") return Check(files, strict);
+    if (command == "balance") {
+        balance.tracks = files;
+        return tools::Balance(balance);
+    }
     if (command == "info") return files.size() == 1 ? Info(files[0]) : Usage();
     if (command == "preview" || command == "cars" || command == "shot") {
         if (out.empty()) return Usage();

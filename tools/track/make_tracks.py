@@ -163,7 +163,7 @@ class Track:
         p = curve.at(t)
         rot = curve.heading(t) - 90.0 if rotation is None else rotation
         c = {"position": [r4(p[0]), r4(p[1])], "rotation": round(rot, 2),
-             "size": size or [r4(width or ROAD + 0.3), CHECK_DEPTH]}
+             "size": size or [r4(width or ROAD), CHECK_DEPTH]}
         if other:
             c["pointOnOtherSide"] = True
         self.checkpoints.append(c)
@@ -210,8 +210,16 @@ def practice_table():
 
 TAU = 2 * math.pi
 LOOP_AT, LOOP_R = 0.62 * math.pi, 1.15
-STAR_C = 0.55
-TANGLE_START = 0.5
+STAR_RX, STAR_RY, STAR_DY, STAR_TIP_R, STAR_SPIKE = 3.4, 4.3, -0.8, 0.55, 1.2
+STAR_START = 0.975
+STAR_CHECKS = (0, 2, 3)
+STAR_CHECK_AT = 0.25
+STAR_SCHEDULE = [0, 6, 4, 4, 4, 4]
+TANGLE_START = 1.43
+TANGLE_PHASE = math.pi / 3
+TANGLE_FX, TANGLE_FY = 3, 2
+TANGLE_SX, TANGLE_SY, TANGLE_DY = 2.45, 3.85, -0.75
+PRETZEL_START = 0.62
 TANGLE_CHECKS = (1.2, 2.5, 4.4)
 
 
@@ -225,12 +233,12 @@ def ribbon():
     # A figure of eight: one lane, one crossing, and a checkpoint on the crossing
     # itself, which the lane passes twice a lap.
     eight = lissajous(2.15, 2, 0, 3.5, 1, 0)
-    t = Track("ribbon", "Ribbon", startPath="eight", maxCars=4, pointsMultiplier=1.0, lapsForMaxStars=40,
+    t = Track("ribbon", "Ribbon", startPath="eight", maxCars=5, pointsMultiplier=1.0, lapsForMaxStars=40,
               look={"roadWidth": ROAD, "backdrop": "meadow"})
     t.simple("eight", eight, math.pi / 2, math.pi / 2 + TAU, ["eight"])
-    t.checkpoint(eight, 0.0, rotation=0.0, size=[1.0, 1.0])
+    t.checkpoint(eight, 0.0)
     t.checkpoint(eight, 1.5 * math.pi, other=True)
-    t.data["carConfig"] = schedule([0, 7, 7, 7])
+    t.data["carConfig"] = schedule([0, 8, 8, 8, 10])
     t.write()
 
 
@@ -240,11 +248,11 @@ def pretzel():
     trefoil = Curve(lambda s: (0.78 * base.at(s)[0], 1.22 * base.at(s)[1] - 0.25))
     t = Track("pretzel", "Pretzel", startPath="knot", maxCars=4, pointsMultiplier=1.2, lapsForMaxStars=45,
               look={"roadWidth": ROAD, "backdrop": "desert"})
-    start = TAU / 6 + 0.45
+    start = PRETZEL_START
     t.simple("knot", trefoil, start, start + TAU, ["knot"])
     for s in (TAU / 6, TAU / 2, 5 * TAU / 6):
         t.checkpoint(trefoil, s, other=(s > math.pi))
-    t.data["carConfig"] = schedule([0, 7, 6, 6])
+    t.data["carConfig"] = schedule([0, 7, 6, 10])
     t.write()
 
 
@@ -262,7 +270,7 @@ def fork():
     t.simple("west", Curve(lambda s: swap_push(eight, j1, j2, s, -1.5, centre, 0.55)), j1, j2, ["climb"], step=0.6)
     t.checkpoint(eight, math.pi * 0.72)
     t.checkpoint(eight, 0.2)
-    t.data["carConfig"] = schedule([0, 6, 6, 6, 6], {0: ["east"], 1: ["west"]})
+    t.data["carConfig"] = schedule([0, 8, 8, 6, 6], {0: ["east"], 1: ["west"]})
     t.write()
 
 
@@ -282,7 +290,7 @@ def swap_push(base, t0, t1, s, amount, centre, cross_at=0.62):
 def chain():
     # Three lobes stacked: two crossings, long straights between them.
     c = lissajous(1.95, 3, math.pi / 2, 3.55, 1, 0)
-    t = Track("chain", "Chain", startPath="chain", maxCars=5, pointsMultiplier=1.6, lapsForMaxStars=55,
+    t = Track("chain", "Chain", startPath="chain", maxCars=4, pointsMultiplier=1.6, lapsForMaxStars=55,
               look={"roadWidth": ROAD, "backdrop": "snow"})
     # Stored as two splines, the second one in reverse order (driven with
     # invertPath), as an editor would leave a lane drawn from both ends.
@@ -292,7 +300,7 @@ def chain():
     t.checkpoint(c, 0.0)
     t.checkpoint(c, math.pi, other=True)
     t.checkpoint(c, 1.5 * math.pi + 0.55)
-    t.data["carConfig"] = schedule([0, 6, 6, 5, 5])
+    t.data["carConfig"] = schedule([0, 6, 6, 5.5])
     t.write()
 
 
@@ -311,7 +319,7 @@ def looper():
     t.checkpoint(loop, math.pi)
     t.checkpoint(eight, math.pi * 0.78)
     t.checkpoint(eight, math.pi * 1.78, other=True)
-    t.data["carConfig"] = schedule([0, 6, 6, 5, 5], {1: ["loop"]})
+    t.data["carConfig"] = schedule([0, 5, 6, 4, 5], {1: ["loop"]})
     t.write()
 
 
@@ -331,37 +339,107 @@ def cloverleaf():
     t.checkpoint(left, math.pi)
     t.checkpoint(right, math.pi, other=True)
     t.checkpoint(eight, 0.5 * math.pi)
-    t.data["carConfig"] = schedule([0, 6, 5, 5, 5, 5], {1: ["west-loop"], 2: ["cross", "south"]})
+    t.data["carConfig"] = schedule([0, 4.75, 4, 3.5, 5, 5], {1: ["west-loop"], 2: ["cross", "south"]})
     t.write()
 
 
+class Polyline:
+    """Straight legs between corners, each corner rounded by a circular arc,
+    driven at unit speed: f(s) with s the distance along the closed loop."""
+
+    def __init__(self, corners, radius):
+        n = len(corners)
+        self.pieces = []  # ("line", a, b) or ("arc", centre, r, a0, sweep)
+        ins, outs = [], []
+        arcs = []
+        for i in range(n):
+            p, a, b = corners[i], corners[i - 1], corners[(i + 1) % n]
+            u = _unit((a[0] - p[0], a[1] - p[1]))
+            v = _unit((b[0] - p[0], b[1] - p[1]))
+            half = math.acos(max(-1.0, min(1.0, u[0] * v[0] + u[1] * v[1]))) / 2.0
+            d = radius / math.tan(half)  # from the corner to the tangent points
+            bis = _unit((u[0] + v[0], u[1] + v[1]))
+            centre = (p[0] + bis[0] * radius / math.sin(half), p[1] + bis[1] * radius / math.sin(half))
+            t_in = (p[0] + u[0] * d, p[1] + u[1] * d)
+            t_out = (p[0] + v[0] * d, p[1] + v[1] * d)
+            a0 = math.atan2(t_in[1] - centre[1], t_in[0] - centre[0])
+            a1 = math.atan2(t_out[1] - centre[1], t_out[0] - centre[0])
+            turn = u[0] * v[1] - u[1] * v[0]  # which way the corner turns
+            sweep = (a1 - a0) % TAU if turn < 0 else -((a0 - a1) % TAU)
+            ins.append(t_in)
+            outs.append(t_out)
+            arcs.append((centre, radius, a0, sweep))
+        for i in range(n):
+            self.pieces.append(("arc",) + arcs[i])
+            self.pieces.append(("line", outs[i], ins[(i + 1) % n]))
+        self.lengths = []
+        for piece in self.pieces:
+            if piece[0] == "arc":
+                self.lengths.append(abs(piece[4]) * piece[2])
+            else:
+                self.lengths.append(math.hypot(piece[2][0] - piece[1][0], piece[2][1] - piece[1][1]))
+        self.total = sum(self.lengths)
+
+    def at(self, s):
+        s %= self.total
+        for piece, length in zip(self.pieces, self.lengths):
+            if s <= length:
+                f = s / length if length > 0 else 0.0
+                if piece[0] == "line":
+                    a, b = piece[1], piece[2]
+                    return (a[0] + (b[0] - a[0]) * f, a[1] + (b[1] - a[1]) * f)
+                centre, r, a0, sweep = piece[1:]
+                ang = a0 + sweep * f
+                return (centre[0] + r * math.cos(ang), centre[1] + r * math.sin(ang))
+            s -= length
+        return self.at(0.0)
+
+
+def _unit(v):
+    n = math.hypot(*v)
+    return (v[0] / n, v[1] / n)
+
+
+def star_shape():
+    # A pentagram in one stroke (tip k to tip k + 2), a little taller than wide
+    # for the portrait screen, each tip rounded wide enough that the way in and
+    # the way out stay apart. The top tip, where cars start, is drawn out a bit
+    # so that a new car has road without crossings ahead of it.
+    tips = []
+    for k in range(5):
+        a = math.radians(90 + 72 * (2 * k % 5))
+        spike = STAR_SPIKE if k == 0 else 0.0  # the start tip reaches a little higher
+        tips.append((STAR_RX * math.cos(a), STAR_RY * math.sin(a) + STAR_DY + spike))
+    return Polyline(tips, STAR_TIP_R)
+
+
 def knot():
-    # A five-pointed star drawn in one stroke: five crossings in the middle, the
-    # hardest timing of all.
-    c = STAR_C
-    k = Curve(lambda t: (2.2 * (math.cos(2 * t) + c * math.cos(-3 * t + math.pi / 2)) / (1 + c),
-                         3.5 * (math.sin(2 * t) + c * math.sin(-3 * t + math.pi / 2)) / (1 + c)))
+    # Five legs, five crossings in the middle: the hardest timing of all.
+    shape = star_shape()
+    k = Curve(shape.at)
     t = Track("star", "Star", startPath="knot", maxCars=6, pointsMultiplier=2.6, lapsForMaxStars=70,
               look={"roadWidth": ROAD, "backdrop": "night"})
-    tip = math.pi / 10  # the tips are 2 pi / 5 apart along the lane
-    t.simple("knot", k, tip, tip + TAU, ["knot"])
-    for n in (1, 2, 4):
-        t.checkpoint(k, tip + n * TAU / 5, other=(n == 2))
-    t.data["carConfig"] = schedule([0, 5, 5, 4, 4, 4])
+    leg = shape.total / 5.0
+    start = STAR_START * shape.total
+    t.simple("knot", k, start, start + shape.total, ["knot"], step=0.5)
+    # Checkpoints on three legs, between the tip and the first crossing.
+    for n in STAR_CHECKS:
+        t.checkpoint(k, n * leg + STAR_CHECK_AT * leg, other=(n >= 3))
+    t.data["carConfig"] = schedule(STAR_SCHEDULE)
     t.write()
 
 
 def tangle():
     # A 3:2 Lissajous knot: seven crossings at steep angles, the busiest track.
-    base = lissajous(1.0, 3, 0, 1.0, 2, math.pi / 3)
-    k = Curve(lambda t: (2.2 * base.at(t)[0], 3.5 * base.at(t)[1]))
+    base = lissajous(1.0, TANGLE_FX, 0, 1.0, TANGLE_FY, TANGLE_PHASE)
+    k = Curve(lambda t: (TANGLE_SX * base.at(t)[0], TANGLE_SY * base.at(t)[1] + TANGLE_DY))
     t = Track("tangle", "Tangle", startPath="knot", maxCars=6, pointsMultiplier=3.0, lapsForMaxStars=80,
               look={"roadWidth": ROAD, "backdrop": "city"})
     start = TANGLE_START
     t.simple("knot", k, start, start + TAU, ["knot"])
     for s in TANGLE_CHECKS:
         t.checkpoint(k, s, other=(s > math.pi))
-    t.data["carConfig"] = schedule([0, 5, 4, 4, 4, 4])
+    t.data["carConfig"] = schedule([0, 3.1, 3, 4, 4, 4])
     t.write()
 
 
@@ -379,7 +457,7 @@ def practice_eight():
 
 
 def practice_fork():
-    eight = lissajous(2.0, 2, 0, 3.0, 1, 0)
+    eight = lissajous(2.0, 2, 0, 2.85, 1, 0)
     moved = Curve(lambda s: (eight.at(s)[0], eight.at(s)[1] + 0.3))
     j1, j2 = math.pi + 0.35, TAU - 0.35
     t = Track("practice-fork", "Practice Fork", mode="practice", startPath="descent", maxCars=6, pointsMultiplier=1.0,

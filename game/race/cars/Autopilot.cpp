@@ -1,11 +1,15 @@
 #include "game/race/cars/Autopilot.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/core/World.h"
+#include "engine/core/Transform.h"
 #include "game/race/cars/CarButton.h"
 #include "game/race/cars/CarPrefab.h"
 #include "game/race/cars/LaneState.h"
@@ -27,7 +31,12 @@ int Autopilot::HeldCars() const {
     return static_cast<int>(std::count_if(drivers.begin(), drivers.end(), [](const Driver& d) { return d.finger >= 0; }));
 }
 
-void Autopilot::Predict(const CarPrefab& car, bool held, Plan& plan) const {
+namespace {
+constexpr int HeldFor[] = {0, Autopilot::Samples / 2, Autopilot::Samples};
+constexpr long HoldCost[] = {0, 60, 100};
+}  // namespace
+
+void Autopilot::Predict(const CarPrefab& car, int heldFor, Plan& plan) const {
     plan.count = 0;
     const CarMotion& m = car.Motion();
     const LaneState* lane = m.Lane();
@@ -39,9 +48,10 @@ void Autopilot::Predict(const CarPrefab& car, bool held, Plan& plan) const {
     walkers[0] = {lane, m.Progress(), m.NextLane()};
     int count = 1;
     float speed = m.Speed();
-    const float target = held ? s.minSpeed : s.maxSpeed;
-    const float rate = (s.maxSpeed - s.minSpeed) * (held ? s.decelerationSpeed : s.accelerationSpeed);
     for (int k = 0; k < Samples; ++k) {
+        const bool held = k < heldFor;
+        const float target = held ? s.minSpeed : s.maxSpeed;
+        const float rate = (s.maxSpeed - s.minSpeed) * (held ? s.decelerationSpeed : s.accelerationSpeed);
         for (int r = 0; r < count; ++r) {
             Walker& w = walkers[static_cast<std::size_t>(r)];
             plan.routes[static_cast<std::size_t>(r)][static_cast<std::size_t>(k)] = w.lane->GetPosition(w.progress);
@@ -81,37 +91,88 @@ void Autopilot::Predict(const CarPrefab& car, bool held, Plan& plan) const {
     plan.count = count;
 }
 
-bool Autopilot::ShouldHold(std::size_t index) const {
-    const Plan& mine = freePlans[index];
-    const Game* game = Game::Instance();
-    const float scale = game != nullptr ? game->transform().LocalScale().x : 1.0f;
-    const float gap = Gap * scale;
-    for (std::size_t o = 0; o < drivers.size(); ++o) {
-        if (o == index || !drivers[o].car) continue;
-        const Plan& theirs = drivers[o].finger >= 0 ? heldPlans[o] : freePlans[o];
-        for (int a = 0; a < mine.count; ++a) {
-            for (int b = 0; b < theirs.count; ++b) {
-                const Route& ra = mine.routes[static_cast<std::size_t>(a)];
-                const Route& rb = theirs.routes[static_cast<std::size_t>(b)];
-                for (int k = 0; k < Samples; ++k) {
-                    if (engine::Vec2::Distance(ra[static_cast<std::size_t>(k)], rb[static_cast<std::size_t>(k)]) >= gap) continue;
-                    // They meet: whoever reaches the meeting point later gives way.
-                    const engine::Vec2 meet = (ra[static_cast<std::size_t>(k)] + rb[static_cast<std::size_t>(k)]) * 0.5f;
-                    int ia = k;
-                    int ib = k;
-                    for (int i = 0; i <= k; ++i) {
-                        if (engine::Vec2::Distance(ra[static_cast<std::size_t>(i)], meet) < gap * 0.6f) { ia = i; break; }
-                    }
-                    for (int i = 0; i <= k; ++i) {
-                        if (engine::Vec2::Distance(rb[static_cast<std::size_t>(i)], meet) < gap * 0.6f) { ib = i; break; }
-                    }
-                    if (ia > ib || (ia == ib && index > o)) return true;
+Autopilot::Meet Autopilot::Meeting(const Plan& a, const Plan& b, float gap, float touch) const {
+    Meet first;
+    for (int ra = 0; ra < a.count; ++ra) {
+        for (int rb = 0; rb < b.count; ++rb) {
+            const Route& x = a.routes[static_cast<std::size_t>(ra)];
+            const Route& y = b.routes[static_cast<std::size_t>(rb)];
+            const float now = engine::Vec2::Distance(x[0], y[0]);
+            const float closer = now - (now < touch ? 0.01f : 0.05f) * gap;
+            const int last = first.touch < 0 ? Samples : first.touch;
+            for (int k = 1; k < last; ++k) {
+                // Nearest approach between two samples (both cars move straight in between),
+                // so cars that pass each other between samples still meet.
+                const engine::Vec2 d0 = y[static_cast<std::size_t>(k - 1)] - x[static_cast<std::size_t>(k - 1)];
+                const engine::Vec2 d1 = y[static_cast<std::size_t>(k)] - x[static_cast<std::size_t>(k)];
+                const engine::Vec2 dd = d1 - d0;
+                const float len2 = engine::Vec2::Dot(dd, dd);
+                const float t = len2 > 1e-9f ? std::clamp(-engine::Vec2::Dot(d0, dd) / len2, 0.0f, 1.0f) : 0.0f;
+                const float d = (d0 + dd * t).Length();
+                // Cars already close and keeping their distance (one behind the other) do not meet.
+                if (d >= closer) continue;
+                if (d < gap && (first.near < 0 || k < first.near)) first.near = k;
+                if (d < touch) {
+                    first.touch = k;
                     break;
                 }
             }
         }
     }
-    return false;
+    return first;
+}
+
+unsigned Autopilot::Decide() {
+    const Game* game = Game::Instance();
+    const float scale = game != nullptr ? game->transform().LocalScale().x : 1.0f;
+    const float gap = Gap * scale;
+    const float touch = Touch * scale;
+    const std::size_t n = std::min<std::size_t>(drivers.size(), MaxDrivers);
+    constexpr int P = Policies;
+    // meet[i][j][pi * P + pj]: how cars i and j meet under their policies.
+    std::array<std::array<std::array<Meet, P * P>, MaxDrivers>, MaxDrivers> meet{};
+    for (std::size_t i = 0; i < n; ++i) {
+        for (std::size_t j = i + 1; j < n; ++j) {
+            for (int a = 0; a < P; ++a) {
+                for (int b = 0; b < P; ++b) {
+                    meet[i][j][static_cast<std::size_t>(a * P + b)] =
+                        Meeting(plans[i][static_cast<std::size_t>(a)], plans[j][static_cast<std::size_t>(b)], gap, touch);
+                }
+            }
+        }
+    }
+    // Every combination of policies (at most 3^7), counted like an odometer.
+    choice.assign(n, 0);
+    best.assign(n, 0);
+    long bestCost = -1;
+    while (true) {
+        long cost = 0;
+        for (std::size_t i = 0; i < n && (bestCost < 0 || cost < bestCost); ++i) {
+            const int pi = choice[i];
+            const bool movable = drivers[i].car && drivers[i].car->Released();
+            if (!movable && pi != 0) cost += 100000000;  // only released cars can be held
+            cost += HoldCost[pi];
+            if ((pi != 0) != (drivers[i].finger >= 0)) cost += 15;
+            for (std::size_t j = i + 1; j < n; ++j) {
+                const Meet& m = meet[i][j][static_cast<std::size_t>(pi * P + choice[j])];
+                // A touch ends the race (sooner is worse); coming near is only a risk.
+                if (m.touch >= 0) cost += 10000L * (Samples - m.touch) * (Samples - m.touch);
+                else if (m.near >= 0) cost += 30L * (Samples - m.near);
+            }
+        }
+        if (bestCost < 0 || cost < bestCost) {
+            bestCost = cost;
+            best = choice;
+        }
+        std::size_t digit = 0;
+        while (digit < n && ++choice[digit] == P) choice[digit++] = 0;
+        if (digit == n) break;
+    }
+    unsigned held = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (best[i] != 0) held |= 1u << i;
+    }
+    return held;
 }
 
 void Autopilot::Update() {
@@ -128,17 +189,16 @@ void Autopilot::Update() {
             drivers.push_back({car, -1, 0, 0.0f});
         }
     }
-    freePlans.resize(drivers.size());
-    heldPlans.resize(drivers.size());
-    for (std::size_t i = 0; i < drivers.size(); ++i) {
-        Predict(*drivers[i].car.Get(), false, freePlans[i]);
-        Predict(*drivers[i].car.Get(), true, heldPlans[i]);
+    plans.resize(drivers.size());
+    for (std::size_t i = 0; i < drivers.size() && i < MaxDrivers; ++i) {
+        for (int p = 0; p < Policies; ++p) Predict(*drivers[i].car.Get(), HeldFor[p], plans[i][static_cast<std::size_t>(p)]);
     }
     const float dt = engine::Time::DeltaTime();
     if (dt <= 0.0f) return;  // paused
+    const unsigned decision = Decide();
     for (std::size_t i = 0; i < drivers.size(); ++i) {
         Driver& d = drivers[i];
-        const bool hold = d.car->Released() && ShouldHold(i);
+        const bool hold = i < MaxDrivers && d.car->Released() && ((decision >> i) & 1u) != 0;
         if (hold) {
             d.clearFor = 0.0f;
             if (d.finger < 0) {
@@ -163,11 +223,23 @@ void Autopilot::Press(Driver& d) {
     engine::InputSystem* input = engine::Input::System();
     const engine::Camera* camera = engine::Camera::Main();
     if (input == nullptr || camera == nullptr || !d.car) return;
-    d.finger = nextFinger++;
-    if (nextFinger > FirstFinger + 1000) nextFinger = FirstFinger;
-    d.pressFrames = 0;
-    input->InjectFingerDown(d.finger, camera->WorldToScreenPoint(d.car->transform().Position()));
-    ++presses;
+    // A finger on a display button would press the button instead (pause, restart):
+    // take another spot of the car's tap area, or leave the car alone this frame.
+    engine::UiSystem* ui = engine::World::Current() != nullptr ? engine::World::Current()->GetSystem<engine::UiSystem>() : nullptr;
+    const engine::Transform& t = d.car->transform();
+    const engine::Vec2 along = t.Up();
+    const Game* game = Game::Instance();
+    const float scale = game != nullptr ? game->transform().LocalScale().x : 1.0f;
+    for (const float shift : {0.0f, 0.2f, -0.2f}) {
+        const engine::Vec2 pixel = camera->WorldToScreenPoint(t.Position() + along * (shift * scale));
+        if (ui != nullptr && ui->Events().IsPointerOverElement(pixel)) continue;
+        d.finger = nextFinger++;
+        if (nextFinger > FirstFinger + 1000) nextFinger = FirstFinger;
+        d.pressFrames = 0;
+        input->InjectFingerDown(d.finger, pixel);
+        ++presses;
+        return;
+    }
 }
 
 void Autopilot::Lift(Driver& d) {

@@ -1,9 +1,11 @@
 #pragma once
-// A driver for demos, tests and benchmarks: it looks ahead along the lanes of
-// every car on the track and, where two cars would meet, holds the one that
-// would arrive later with a finger of its own, lifting it once the way is
-// clear. Fingers go through the input system like a player's, so the whole
-// chain from touch to car is exercised.
+// A driver for demos, tests and benchmarks: every frame it looks ahead along
+// the lanes of every car for three ways of driving it (free, held for a moment
+// and then let go, held throughout) and picks for all cars together the
+// choice that keeps them apart (fewest and latest meetings, then fewest held
+// cars, then the fewest changes from the last frame); a car whose choice is to
+// be held is held now. Fingers go through the input
+// system like a player's, so the whole chain from touch to car is exercised.
 #include <array>
 #include <vector>
 
@@ -18,10 +20,13 @@ struct LaneState;
 
 class Autopilot : public engine::Component {
 public:
-    static constexpr float Horizon = 1.4f;    // seconds looked ahead
+    static constexpr float Horizon = 1.6f;    // seconds looked ahead
     static constexpr int Samples = 21;        // positions per route over the horizon
     static constexpr int MaxRoutes = 4;       // branches followed per car
     static constexpr float Gap = 1.15f;       // world units (unscaled) two cars keep apart
+    static constexpr float Touch = 0.75f;     // closer than this two bodies may touch
+    static constexpr int MaxDrivers = 7;      // cars decided together (more run free)
+    static constexpr int Policies = 3;        // free, held for a moment, held
     static constexpr int FirstFinger = 200;
 
     [[nodiscard]] int HeldCars() const;
@@ -42,16 +47,26 @@ private:
         int pressFrames = 0;     // frames since the press
         float clearFor = 0.0f;   // seconds without a reason to hold
     };
-    void Predict(const CarPrefab& car, bool held, Plan& plan) const;
-    [[nodiscard]] bool ShouldHold(std::size_t index) const;
+    // heldFor: samples at the start of the horizon during which the car is held.
+    void Predict(const CarPrefab& car, int heldFor, Plan& plan) const;
+    // The first samples at which two plans bring their cars (closer than they
+    // are now) within the gap and within touching distance; -1 for never.
+    struct Meet {
+        int near = -1;
+        int touch = -1;
+    };
+    [[nodiscard]] Meet Meeting(const Plan& a, const Plan& b, float gap, float touch) const;
+    // Which cars to hold this frame (bit i: driver i).
+    [[nodiscard]] unsigned Decide();
     void Press(Driver& d);
     void Lift(Driver& d);
     void LiftAll();
 
     std::vector<Driver> drivers;
     std::vector<CarPrefab*> released;  // the race's cars this frame, kept for its room
-    std::vector<Plan> freePlans;
-    std::vector<Plan> heldPlans;
+    std::vector<std::array<Plan, Policies>> plans;
+    std::vector<int> choice;  // scratch of Decide (kept, so a frame allocates nothing)
+    std::vector<int> best;
     int nextFinger = FirstFinger;
     long presses = 0;
 };

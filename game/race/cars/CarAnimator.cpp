@@ -16,10 +16,11 @@ void CarAnimator::SetBool(std::string_view name, bool value) {
 bool CarAnimator::GetBool(std::string_view name) const { return name == "Blink" && blink; }
 
 float CarAnimator::Alpha() const {
-    if (!blink || blinkPeriod <= 0.0f) return 1.0f;
+    const float base = waiting ? WaitingAlpha : 1.0f;
+    if (!blink || blinkPeriod <= 0.0f) return base;
     // Starts fully visible, fades to the low point half a period later.
     const float wave = 0.5f + 0.5f * std::cos(phase / blinkPeriod * 2.0f * engine::Pi);
-    return blinkMinAlpha + (1.0f - blinkMinAlpha) * wave;
+    return base * (blinkMinAlpha + (1.0f - blinkMinAlpha) * wave);
 }
 
 void CarAnimator::Update() {

@@ -14,8 +14,13 @@ public:
     // Unknown parameter names are ignored.
     void SetBool(std::string_view name, bool value);
     [[nodiscard]] bool GetBool(std::string_view name) const;
-    // Opacity of the car's drawing now (1 unless blinking).
+    // Opacity of the car's drawing now (1 unless blinking or waiting).
     [[nodiscard]] float Alpha() const;
+    // A car waiting on the start lane is drawn see-through, so that cars driving
+    // over the start are plainly in front of it, never driven through it.
+    static constexpr float WaitingAlpha = 0.55f;
+    void SetWaiting(bool value) { waiting = value; }
+    [[nodiscard]] bool Waiting() const { return waiting; }
 
     void Update() override;
 
@@ -23,6 +28,7 @@ private:
     float blinkPeriod;
     float blinkMinAlpha;
     bool blink = false;
+    bool waiting = false;
     float phase = 0.0f;  // seconds since blinking started (unscaled: it also blinks while paused)
 };
 

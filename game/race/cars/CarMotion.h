@@ -49,6 +49,7 @@ public:
     [[nodiscard]] LaneState* Lane() const { return path; }
     [[nodiscard]] LaneState* NextLane() const { return nextPath; }
     [[nodiscard]] bool Stopping() const { return stopping; }
+    [[nodiscard]] bool Accelerating() const { return accelerating; }
     [[nodiscard]] const LaneState* InLoop() const { return inLoop; }
     [[nodiscard]] int InLoopCount() const { return inLoopCount; }
     [[nodiscard]] const CarMotionSettings& Settings() const { return settings; }

@@ -6,6 +6,8 @@
 #include "engine/render/TrailRenderer.h"
 #include "game/race/cars/CarAnimator.h"
 #include "game/race/cars/CarBody.h"
+#include "game/race/cars/CarRenderer.h"
+#include "game/race/cars/CarTemplate.h"
 #include "game/race/scene/EffectPlayer.h"
 #include "game/race/scene/RaceController.h"
 #include "game/race/track/Path.h"
@@ -38,12 +40,23 @@ void CarPrefab::Position(Path& lane) {
     Collisions(false);
     motion.Position(&lane.State());
     ApplyTransform();
+    SetWaiting(true);
 }
 
 void CarPrefab::Release() {
     Collisions(true);
     if (CarAnimator* a = animator.Get()) a->SetBool("Blink", false);
+    SetWaiting(false);
     motion.Release();
+}
+
+void CarPrefab::SetWaiting(bool waiting) {
+    if (CarAnimator* a = animator.Get()) a->SetWaiting(waiting);
+    if (CarBody* b = body.Get()) {
+        if (auto* renderer = b->gameObject().GetComponent<CarRenderer>()) {
+            renderer->SetSortingOrder(waiting ? CarSorting::Waiting : CarSorting::Body);
+        }
+    }
 }
 
 void CarPrefab::Blink() {

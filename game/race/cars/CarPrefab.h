@@ -60,9 +60,12 @@ public:
 
 private:
     void ApplyTransform();
+    // Drawn see-through and under the driving cars while on the start lane.
+    void SetWaiting(bool waiting);
 
     CarMotion motion;
     std::shared_ptr<const engine::AudioClip> brakeSound;
+
     engine::Ref<CarBody> body;
     std::vector<engine::Ref<engine::TrailRenderer>> trails;
     engine::Ref<CarAnimator> animator;

@@ -30,6 +30,7 @@ struct CarTemplateOptions {
 // Drawing order of the pieces of a car among the world renderers.
 namespace CarSorting {
 inline constexpr int Trails = 5;
+inline constexpr int Waiting = 7;  // the car on the start lane, under the driving ones
 inline constexpr int Body = 10;
 }  // namespace CarSorting
 

@@ -56,6 +56,16 @@ void GameUI::CloseSettings() {
     if (parts.pausePopup != nullptr) parts.pausePopup->Hide();
 }
 
+void GameUI::TogglePause() {
+    const Game* game = Game::Instance();
+    if (game == nullptr || parts.pausePopup == nullptr) return;
+    if (!parts.pausePopup->IsShown()) {
+        if (!game->IsGameOver()) OpenSettings();
+    } else if (!game->IsGameOver()) {
+        CloseSettings();
+    }
+}
+
 void GameUI::RestartRace() {
     if (Game* game = Game::Instance()) {
         game->Unpause();

@@ -46,6 +46,8 @@ public:
     game::ScorePoint* ScorePoint(int points, engine::Transform& checkpoint, bool pointOnOtherSide);
     void OpenSettings();
     void CloseSettings();
+    // The pause key: pause a running race, resume a paused one.
+    void TogglePause();
     // The pause popup's restart: a new race in this scene.
     void RestartRace();
     // Every car has stopped after the crash: offer a new race.

@@ -1,5 +1,6 @@
 #include "game/race/display/ScorePoint.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/anim/Curve.h"
@@ -27,6 +28,13 @@ engine::Vec2 ScorePoint::MarkerPosition(const engine::Transform& checkpoint, boo
     return checkpoint.Position() + offset;
 }
 
+engine::Vec2 ScorePoint::ClampInside(engine::Vec2 local, engine::Vec2 size, const engine::Rect& container) {
+    const engine::Vec2 half = size * 0.5f;
+    auto clamp = [](float v, float lo, float hi) { return lo > hi ? (lo + hi) * 0.5f : std::clamp(v, lo, hi); };
+    return {clamp(local.x, container.x + half.x, container.x + container.w - half.x),
+            clamp(local.y, container.y + half.y, container.y + container.h - half.y)};
+}
+
 void ScorePoint::Awake() {
     rect = gameObject().GetComponent<engine::RectTransform>();
     group = gameObject().GetComponent<engine::CanvasGroup>();
@@ -47,15 +55,15 @@ void ScorePoint::Place() {
     static const engine::Curve pop = engine::Curve::BackOut();
     const float scale = 0.4f + 0.6f * pop.Evaluate(engine::Clamp01(t * 4.0f));
     transform().SetLocalScale(scale);
-    if (group != nullptr) group->SetAlpha(t < 0.6f ? 1.0f : 1.0f - (t - 0.6f) / 0.4f);
+    if (group != nullptr) group->SetAlpha(!placed ? 0.0f : t < 0.6f ? 1.0f : 1.0f - (t - 0.6f) / 0.4f);
     const engine::Camera* camera = engine::Camera::Main();
     if (rect == nullptr || camera == nullptr) return;
     const engine::Transform* parent = transform().Parent();
     const auto* container = parent != nullptr ? parent->gameObject().GetComponent<engine::RectTransform>() : nullptr;
     if (container == nullptr) return;
-    const engine::Vec2 local = container->ScreenToLocal(camera->WorldToScreenPoint(worldPosition));
+    const engine::Vec2 local = container->ScreenToLocal(camera->WorldToScreenPoint(worldPosition)) + engine::Vec2{0.0f, 70.0f * t};
     rect->SetAnchor({0.5f, 0.5f});
-    rect->SetAnchoredPosition(local + engine::Vec2{0.0f, 70.0f * t});
+    rect->SetAnchoredPosition(ClampInside(local, rect->SizeDelta(), container->LocalRect()));
 }
 
 }  // namespace game

@@ -21,12 +21,20 @@ public:
 
     void SetScoreText(engine::Text* text) { scoreText = text; }
     void SetNumber(int number);
-    // Where the marker sits in the world.
-    void SetWorldPosition(engine::Vec2 p) { worldPosition = p; }
+    // Where the marker sits in the world; it is placed there at once (never a
+    // frame at the centre of the screen).
+    void SetWorldPosition(engine::Vec2 p) {
+        worldPosition = p;
+        placed = true;
+        Place();
+    }
     [[nodiscard]] engine::Vec2 WorldPosition() const { return worldPosition; }
 
     // The marker's place beside a checkpoint (world units).
     [[nodiscard]] static engine::Vec2 MarkerPosition(const engine::Transform& checkpoint, bool pointOnOtherSide);
+    // A marker of this size at this point of its container, moved inside the
+    // container's rectangle (local units, centred) so it is never cut off.
+    [[nodiscard]] static engine::Vec2 ClampInside(engine::Vec2 local, engine::Vec2 size, const engine::Rect& container);
 
     void Awake() override;
     void LateUpdate() override;
@@ -38,6 +46,7 @@ private:
     engine::RectTransform* rect = nullptr;
     engine::CanvasGroup* group = nullptr;
     engine::Vec2 worldPosition;
+    bool placed = false;  // hidden until it knows its checkpoint
     float age = 0.0f;
 };
 

@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collision2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "game/ads/AdsManager.h"
 #include "game/core/Dev.h"
 #include "game/core/Saturate.h"
 #include "game/manager/GameManager.h"
@@ -44,7 +45,7 @@ void Game::Start() {
     if (duplicate) return;
     SDL_DisableScreenSaver();
     if (gameUI != nullptr) gameUI->ChangeBackground();
-    if (PreferencesManager::GameTutorialSeen() || gameUI == nullptr) {
+    if (skipTutorial || PreferencesManager::GameTutorialSeen() || gameUI == nullptr) {
         PrepareGame();
     } else {
         gameUI->ShowTutorial();
@@ -68,7 +69,8 @@ void Game::FitScreen() {
 void Game::PrepareGame() {
     if (gameUI != nullptr) gameUI->ShowGame();
     const Tracks* tracks = Tracks::Instance();
-    const std::optional<std::string> active = PreferencesManager::ActiveTrack();
+    const std::optional<std::string> active =
+        trackOverride.empty() ? PreferencesManager::ActiveTrack() : std::optional<std::string>(trackOverride);
     track = tracks != nullptr ? tracks->Get(active.value_or(std::string())) : nullptr;
     if (track == nullptr) {
         Dev::LogError("Game: no track to race on");
@@ -92,6 +94,8 @@ void Game::PrepareGame() {
 
 void Game::StartGame() {
     if (GameManager* gm = GameManager::Instance()) gm->SetGamesInSession(SaturatingAdd(gm->GamesInSession(), 1));
+    // The interstitial loads during the races shortly before it may be due.
+    if (AdsManager* ads = AdsManager::Instance()) ads->GameStarting();
     StartTimer();
     if (gameUI != nullptr) gameUI->StartCountdown();
     if (manualReleaser != nullptr) manualReleaser->Interactable(false);

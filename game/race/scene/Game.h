@@ -47,6 +47,10 @@ public:
     void SetManualReleaser(ManualReleaser* releaser) { manualReleaser = releaser; }
     void SetExplosionPrefab(engine::Template prefab) { explosionPrefab = std::move(prefab); }
     void SetDesignRatio(float ratio) { designRatio = ratio; }
+    // Demos and test runs race at once without the lesson (and leave the player's flag alone).
+    void SetSkipTutorial(bool skip) { skipTutorial = skip; }
+    // A test run's track, raced instead of the player's choice (empty: the choice).
+    void SetTrackOverride(std::string id) { trackOverride = std::move(id); }
     void SetSounds(Clip crash, Clip lap, Clip gameOverClip) {
         crashSound = std::move(crash);
         lapSound = std::move(lap);
@@ -103,6 +107,8 @@ private:
     ManualReleaser* manualReleaser = nullptr;
     engine::Template explosionPrefab;
     float designRatio = 0.5625f;
+    bool skipTutorial = false;
+    std::string trackOverride;
     Clip crashSound;
     Clip lapSound;
     Clip gameOverSound;

@@ -115,11 +115,13 @@ engine::Mesh2D BuildRoadMesh(const RoadLayout& layout, const TrackPalette& palet
         mesh.AddPolyline(lane, road + 2.0f * kKerb, palette.kerb);
         for (const auto& dash : Dashes(lane, 0.22f, 0.22f)) Band(mesh, dash, road + 2.0f * kKerb, palette.kerbAlt);
     }
-    for (const auto& lane : lanes) {
-        for (const Vec2& p : {lane.front(), lane.back()}) mesh.AddCircle(p, road * 0.5f + kKerb, palette.kerb);
-    }
+    // Lane ends get round asphalt caps (no kerb caps: a kerb-coloured disc would
+    // poke out of the striped kerb at every junction and at the start box).
     const Color asphalt = palette.road;
     const Color asphaltEdge = Shade(palette.road, 0.86f);
+    for (const auto& lane : lanes) {
+        for (const Vec2& p : {lane.front(), lane.back()}) mesh.AddCircle(p, road * 0.5f, asphaltEdge);
+    }
     for (const auto& lane : lanes) mesh.AddPolyline(lane, road, asphaltEdge);
     for (const auto& lane : lanes) mesh.AddPolyline(lane, road * 0.84f, asphalt);
     for (const auto& lane : lanes) {
@@ -150,11 +152,13 @@ engine::Mesh2D BuildRoadMesh(const RoadLayout& layout, const TrackPalette& palet
             const Vec2 dir = DirectionAt(start, 0);
             const float angle = std::atan2(dir.y, dir.x) * engine::Rad2Deg - 90.0f;
             const Vec2 at = start.front() + dir * 0.42f;
-            Box(mesh, at, angle, {road * 0.42f, 0.035f}, palette.marking);
-            Box(mesh, start.front() - dir * 0.36f, angle, {road * 0.42f, 0.02f}, palette.marking.WithAlpha(0.6f));
+            // Inside the asphalt (0.34 of the road each side), clear of the kerb.
+            constexpr float inside = 0.34f;
+            Box(mesh, at, angle, {road * inside, 0.035f}, palette.marking);
+            Box(mesh, start.front() - dir * 0.36f, angle, {road * inside, 0.02f}, palette.marking.WithAlpha(0.6f));
             const Vec2 n{-dir.y, dir.x};
             for (float side : {-1.0f, 1.0f}) {
-                Box(mesh, start.front() + n * (side * road * 0.42f) + dir * 0.03f, angle, {0.02f, 0.39f},
+                Box(mesh, start.front() + n * (side * road * inside) + dir * 0.03f, angle, {0.02f, 0.39f},
                     palette.marking.WithAlpha(0.6f));
             }
         }

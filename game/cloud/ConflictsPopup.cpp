@@ -1,0 +1,108 @@
+#include "game/cloud/ConflictsPopup.h"
+
+#include <chrono>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/locale/Culture.h"
+#include "engine/ui/RectTransform.h"
+#include "game/cloud/CloudSaveManager.h"
+#include "game/cloud/ConflictItem.h"
+#include "game/core/App.h"
+#include "game/ui/MessagesManager.h"
+#include "game/ui/Popup.h"
+
+namespace game {
+
+std::string ConflictsPopup::VersionDate(const DateTime& savedAt, const engine::Culture& culture) {
+    const auto moment = std::chrono::time_point_cast<std::chrono::system_clock::duration>(savedAt.Instant);
+    return engine::Culture::ToUpper(culture.FormatDate(moment, "dd MMM yyyy H:mm"));
+}
+
+void ConflictsPopup::SetParts(Parts p) {
+    parts = std::move(p);
+    if (parts.conflictsBox != nullptr) boxOriginalHeight = parts.conflictsBox->SizeDelta().y;
+}
+
+void ConflictsPopup::Awake() { popup = gameObject().GetComponent<Popup>(); }
+
+void ConflictsPopup::OnShow() {
+    if (CloudSaveManager* cloud = CloudSaveManager::Instance()) cloud->SetSyncOnResume(false);
+    Refresh();
+}
+
+void ConflictsPopup::OnHide() {
+    if (CloudSaveManager* cloud = CloudSaveManager::Instance()) cloud->SetSyncOnResume(true);
+}
+
+void ConflictsPopup::Refresh() {
+    if (parts.conflictsGroup != nullptr) {
+        for (engine::Transform* child : parts.conflictsGroup->transform().Children()) {
+            engine::GameObject::Destroy(child->gameObject());
+        }
+    }
+    const CloudSaveManager* cloud = CloudSaveManager::Instance();
+    const auto versions = cloud != nullptr ? cloud->GetConflicts() : std::nullopt;
+    if (versions && parts.conflictsGroup != nullptr && parts.conflictItemPrefab) {
+        for (std::size_t i = 0; i < versions->size(); ++i) {
+            const CloudSaveManager::Version& version = (*versions)[i];
+            ConflictItem& item = parts.conflictItemPrefab(*parts.conflictsGroup);
+            if (i >= 1) {
+                std::optional<std::string> date;
+                if (version.SavedLocallyAt) date = VersionDate(*version.SavedLocallyAt, App::GetLanguageCulture());
+                item.SetInfo(static_cast<std::int32_t>(i), date);
+            }
+            if (version.Data) {
+                const auto count = [](const auto& list) { return static_cast<std::int32_t>(list ? list->size() : 0); };
+                item.SetData(version.Data->Coins, count(version.Data->Tracks), count(version.Data->Cars));
+            }
+        }
+    }
+    if (parts.conflictsBox != nullptr) {
+        const bool longer = versions && versions->size() >= 3;
+        const engine::Vec2 size = parts.conflictsBox->SizeDelta();
+        parts.conflictsBox->SetSizeDelta({size.x, longer ? parts.boxLongerHeight : boxOriginalHeight});
+    }
+}
+
+void ConflictsPopup::Select(std::int32_t index) {
+    if (choicePending) return;  // one choice at a time
+    CloudSaveManager* cloud = CloudSaveManager::Instance();
+    if (cloud == nullptr) return;
+    choicePending = true;
+    if (MessagesManager* messages = MessagesManager::Instance()) messages->ShowWaiting(parts.workingMessage);
+    engine::Ref<ConflictsPopup> self(this);
+    cloud->Resolve(index, [self](CloudSaveManager::OperationResult result) {
+        if (ConflictsPopup* p = self.Get()) p->OnResolved(static_cast<int>(result));
+    });
+}
+
+void ConflictsPopup::OnResolved(int code) {
+    choicePending = false;
+    const auto result = static_cast<CloudSaveManager::OperationResult>(code);
+    MessagesManager* messages = MessagesManager::Instance();
+    if (messages != nullptr) messages->StopWaiting();
+    engine::Ref<Popup> shell = popup;
+    const auto close = [shell] {
+        if (Popup* p = shell.Get()) p->Hide();
+    };
+    switch (result) {
+        case CloudSaveManager::OperationResult::Success:
+            if (CloudSaveManager* cloud = CloudSaveManager::Instance()) cloud->Sync(nullptr);
+            close();
+            break;
+        case CloudSaveManager::OperationResult::Nothing:
+        case CloudSaveManager::OperationResult::Warning:
+            if (messages != nullptr) {
+                messages->ShowMessage(parts.resolvingWarningMessage, close);
+            } else {
+                close();
+            }
+            break;
+        case CloudSaveManager::OperationResult::Error:
+            if (messages != nullptr) messages->ShowMessage(parts.resolvingErrorMessage);
+            break;
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,15 @@
+#pragma once
+// Writes a game save with this many coins into a data folder, as a player's
+// earlier runs would have left it: through the save tool, or (sanitizer
+// builds have no tools) the same encoding in this process.
+#include <string>
+
+namespace testsupport {
+
+// Empty on success, otherwise what went wrong.
+std::string SeedCoins(const std::string& dataDir, int coins);
+
+// The player answered the age gate on an earlier run (the first run is PrivacyRunTest's).
+std::string SeedAgeAnswered(const std::string& dataDir, int age = 30);
+
+}  // namespace testsupport
