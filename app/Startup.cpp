@@ -26,7 +26,6 @@
 #include "engine/locale/Localization.h"
 #include "engine/net/Http.h"
 #include "game/ads/AdsManager.h"
-#include "game/audio/SoundLibrary.h"
 #include "game/core/App.h"
 #include "game/core/Deployment.h"
 #include "game/core/Dev.h"
@@ -224,8 +223,6 @@ int RunLaneloop(const std::vector<std::string>& args) {
         std::cerr << "laneloop: no audio device, playing without sound\n";
     }
     if (o.fpsGiven) game::App::SetFixedFrameRate(o.fps);
-    // The tunes take a while: start them now unless nothing will be heard.
-    if (!o.headless) game::SoundLibrary::Preload();
     engine::World& world = application.world();
     engine::Subscription scriptFrames;
     std::string scriptFailure;
@@ -266,7 +263,6 @@ int RunLaneloop(const std::vector<std::string>& args) {
         }
         std::cout << "scene: " << world.ActiveSceneName() << "\n";
     }
-    game::SoundLibrary::WaitForTunes();
     return code;
 }
 

@@ -3,10 +3,9 @@
 // frame once the race runs.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdlib>
-#include <new>
 
+#include "bench/Allocations.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Paths.h"
 #include "engine/core/World.h"
@@ -22,22 +21,6 @@
 #include "game/race/scene/Game.h"
 #include "game/race/scene/TouchManager.h"
 #include "game/scenes/GameScene.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}  // namespace
-
-// A counting global allocator: malloc and free underneath, matched by construction.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -83,9 +66,9 @@ void BM_RaceFrameSixCars(benchmark::State& state) {
             for (int i = 0; i < 60 * 60 && race.game->CarsCount() < 6 && !race.game->IsGameOver(); ++i) race.world.Step(kDt);
             state.ResumeTiming();
         }
-        const long before = allocations.load(std::memory_order_relaxed);
+        bench::AllocationCount count;
         race.world.Step(kDt);
-        allocated += allocations.load(std::memory_order_relaxed) - before;
+        allocated += count.Calls();
         ++frames;
     }
     state.counters["cars"] = race.game->CarsCount();

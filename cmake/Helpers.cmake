@@ -26,5 +26,5 @@ function(laneloop_test name dir)
   add_executable(${name} ${_src})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} laneloop_testsupport GTest::gtest GTest::gmock laneloop_warnings)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;LANELOOP_CONTENT_DIR=${LANELOOP_CONTENT_DIR};LANELOOP_CLOUD_SERVICE=folder:/nonexistent/laneloop-tests-no-cloud")
+    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;LANELOOP_CONTENT_DIR=${LANELOOP_CONTENT_DIR};LANELOOP_CLOUD_SERVICE=folder:/nonexistent/laneloop-tests-no-cloud;LANELOOP_CACHE_DIR=${CMAKE_BINARY_DIR}/test-cache")
 endfunction()

@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cctype>
 #include <cmath>
 #include <cstring>
@@ -130,6 +131,34 @@ std::shared_ptr<AudioClip> AudioClip::FromFile(const std::filesystem::path& path
     return clip;
 }
 
+std::shared_ptr<AudioClip> AudioClip::Silence(double seconds, std::string name) {
+    std::shared_ptr<AudioClip> clip(new AudioClip());
+    clip->name_ = std::move(name);
+    clip->length_ = std::max(0.0, seconds);
+    clip->silence_ = true;
+    return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::Pending(std::string name, std::shared_future<std::shared_ptr<const AudioClip>> made) {
+    std::shared_ptr<AudioClip> clip(new AudioClip());
+    clip->name_ = std::move(name);
+    clip->pending_ = std::move(made);
+    return clip;
+}
+
+const AudioClip& AudioClip::Made() const {
+    if (!pending_.valid()) return *this;
+    static const AudioClip empty;
+    const auto& made = pending_.get();
+    return made != nullptr ? *made : empty;
+}
+
+bool AudioClip::Ready() const {
+    return !pending_.valid() || pending_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+double AudioClip::Length() const { return pending_.valid() ? Made().Length() : length_; }
+
 AudioClip::~AudioClip() {
     // Freeing a chunk also halts any mixer channel still playing it.
     if (chunk_ != nullptr) Mix_FreeChunk(chunk_);
@@ -138,6 +167,8 @@ AudioClip::~AudioClip() {
 Mix_Chunk* AudioClip::Chunk() const {
     const auto& s = mixer::Get();
     if (!s.open) return nullptr;
+    if (pending_.valid()) return Made().Chunk();
+    if (silence_) return nullptr;  // nothing to give a device
     if (chunk_ != nullptr && chunkGeneration_ == s.generation) return chunk_;
     if (chunkFailed_ && chunkGeneration_ == s.generation) return nullptr;
     if (chunk_ != nullptr) Mix_FreeChunk(chunk_);

@@ -4,6 +4,7 @@
 // shared_ptr, so a clip outlives every channel still playing it.
 #include <cstdint>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,23 +23,32 @@ public:
     // to know their length: while silent their length reads 0. Null and a
     // logged error when the file is missing or cannot be decoded.
     static std::shared_ptr<AudioClip> FromFile(const std::filesystem::path& path);
+    // Silence of a length, with no samples: the stand-in of a sound nobody
+    // will hear (a silent run), so that it still times like one.
+    static std::shared_ptr<AudioClip> Silence(double seconds, std::string name = {});
+    // A clip a worker is still making: the first use waits for it.
+    static std::shared_ptr<AudioClip> Pending(std::string name, std::shared_future<std::shared_ptr<const AudioClip>> made);
 
     ~AudioClip();
     AudioClip(const AudioClip&) = delete;
     AudioClip& operator=(const AudioClip&) = delete;
 
     const std::string& Name() const { return name_; }
-    double Length() const { return length_; }  // seconds
-    int Channels() const { return channels_; }
-    int SampleRate() const { return sampleRate_; }
+    double Length() const;  // seconds
+    int Channels() const { return Made().channels_; }
+    int SampleRate() const { return Made().sampleRate_; }
     // Interleaved samples of a clip made in memory (empty for decoded files).
-    const std::vector<float>& Samples() const { return samples_; }
+    const std::vector<float>& Samples() const { return Made().samples_; }
+    // False while a pending clip's worker has not finished.
+    [[nodiscard]] bool Ready() const;
 
     // The mixer's copy for the open device, made on first use; null while silent.
     Mix_Chunk* Chunk() const;
 
 private:
     AudioClip() = default;
+    // This clip, or what a pending one became (an empty clip if its worker failed).
+    const AudioClip& Made() const;
 
     std::string name_;
     std::vector<float> samples_;    // kept so a later device (or another format) can be fed
@@ -49,6 +59,8 @@ private:
     mutable Mix_Chunk* chunk_ = nullptr;
     mutable std::uint64_t chunkGeneration_ = 0;
     mutable bool chunkFailed_ = false;
+    std::shared_future<std::shared_ptr<const AudioClip>> pending_;
+    bool silence_ = false;
 };
 
 }  // namespace engine

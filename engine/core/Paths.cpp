@@ -32,6 +32,10 @@ std::filesystem::path& DataOverride() {
     static std::filesystem::path p;
     return p;
 }
+std::filesystem::path& CacheOverride() {
+    static std::filesystem::path p;
+    return p;
+}
 
 std::filesystem::path FromEnv(const char* name) {
     const char* v = std::getenv(name);
@@ -87,6 +91,20 @@ std::filesystem::path Paths::DataDir() {
 void Paths::SetDataDir(std::filesystem::path dir) {
     std::lock_guard lock(PathsMutex());
     DataOverride() = std::move(dir);
+}
+
+std::filesystem::path Paths::CacheDir() {
+    std::lock_guard lock(PathsMutex());
+    if (!CacheOverride().empty()) return CacheOverride();
+    if (auto env = FromEnv("LANELOOP_CACHE_DIR"); !env.empty()) return env;
+    if (auto xdg = FromEnv("XDG_CACHE_HOME"); !xdg.empty() && xdg.is_absolute()) return xdg / "laneloop";
+    if (auto home = FromEnv("HOME"); !home.empty()) return home / ".cache" / "laneloop";
+    return std::filesystem::path(".laneloop-cache");
+}
+
+void Paths::SetCacheDir(std::filesystem::path dir) {
+    std::lock_guard lock(PathsMutex());
+    CacheOverride() = std::move(dir);
 }
 
 bool Paths::EnsureDataDir() {

@@ -25,6 +25,11 @@ public:
     // The same without logging: the log itself calls it, and start-up reports
     // the error its own way.
     static bool EnsureDataDir(std::string& error);
+
+    // Things made once and kept to save time later (synthesised sounds):
+    // LANELOOP_CACHE_DIR, else $XDG_CACHE_HOME/laneloop, else ~/.cache/laneloop.
+    static std::filesystem::path CacheDir();
+    static void SetCacheDir(std::filesystem::path dir);  // empty: back to the default rule
 };
 
 }  // namespace engine

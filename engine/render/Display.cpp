@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/render/Damage.h"
+#include "engine/render/ScreenPixels.h"
+#include "engine/render/ShapeCache.h"
 
 namespace engine {
 
@@ -47,11 +50,17 @@ std::unique_ptr<Display> Display::Create(const DisplaySettings& s) {
     }
     SDL_SetRenderDrawBlendMode(d->renderer_, SDL_BLENDMODE_BLEND);
     d->painter_ = Painter(d->renderer_);
+    ScreenPixels::Attach(d->renderer_, d->surface_, d->window_);
     return d;
 }
 
 Display::~Display() {
-    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+    if (renderer_ != nullptr) {
+        ShapeCache::Release(renderer_);
+        Damage::Release(renderer_);
+        ScreenPixels::Release(renderer_);
+        SDL_DestroyRenderer(renderer_);
+    }
     if (surface_ != nullptr) SDL_FreeSurface(surface_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
 }

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/Damage.h"
 #include "engine/render/Mesh2D.h"
+#include "engine/render/ShapeCache.h"
 
 namespace engine {
 namespace {
@@ -33,6 +35,7 @@ int Painter::CircleSegments(float radius) {
 void Painter::Clear(Color color) {
     SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
     SDL_RenderClear(renderer_);
+    if (SDL_GetRenderTarget(renderer_) == nullptr) Damage::For(renderer_).MarkAll();
 }
 
 void Painter::FillRect(const Rect& rect, Color color) {
@@ -40,6 +43,7 @@ void Painter::FillRect(const Rect& rect, Color color) {
     SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
     const SDL_FRect r{rect.x, rect.y, rect.w, rect.h};
     SDL_RenderFillRectF(renderer_, &r);
+    Damage::Note(renderer_, r);
 }
 
 void Painter::FillRectGradient(const Rect& rect, Color top, Color bottom) {
@@ -168,7 +172,9 @@ void Painter::DrawTexture(SDL_Texture* texture, const Rect& dst, Color tint, flo
     const SDL_FRect r{dst.x, dst.y, dst.w, dst.h};
     if (angleDegrees == 0.0f) {
         SDL_RenderCopyF(renderer_, texture, nullptr, &r);
+        Damage::Note(renderer_, r);
     } else {
+        Damage::NoteTurned(renderer_, r.x + r.w * 0.5f, r.y + r.h * 0.5f, r.w, r.h);
         SDL_RenderCopyExF(renderer_, texture, nullptr, &r, static_cast<double>(angleDegrees), nullptr, SDL_FLIP_NONE);
     }
 }
@@ -179,6 +185,20 @@ void Painter::Triangles(std::span<const SDL_Vertex> vertices, std::span<const in
     SDL_RenderGeometry(renderer_, nullptr, vertices.data(), static_cast<int>(vertices.size()),
                        indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size()));
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    Damage::Note(renderer_, vertices);
+}
+
+void Painter::ThinTriangles(std::span<const SDL_Vertex> vertices, std::span<const int> indices) {
+    if (vertices.empty()) return;
+    SDL_Texture* white = ShapeCache::For(renderer_).Flat(Color::Hex(0xFFFFFF));
+    if (white == nullptr) {
+        Triangles(vertices, indices, false);
+        return;
+    }
+    SDL_SetTextureAlphaMod(white, 255);
+    SDL_RenderGeometry(renderer_, white, vertices.data(), static_cast<int>(vertices.size()),
+                       indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size()));
+    Damage::Note(renderer_, vertices);
 }
 
 void Painter::DrawMesh(const Mesh2D& mesh, const Affine2& toPixel, Color tint) {

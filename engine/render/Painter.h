@@ -39,6 +39,10 @@ public:
     void DrawTexture(SDL_Texture* texture, const Rect& dst, Color tint = {}, float angleDegrees = 0.0f);
     // Raw triangles (indices may be empty). Opaque ones skip blending.
     void Triangles(std::span<const SDL_Vertex> vertices, std::span<const int> indices = {}, bool opaque = false);
+    // Thin translucent triangles (ribbons): blended in place through a white
+    // texture, where plain blended triangles each cost the software renderer
+    // a temporary surface (four allocations).
+    void ThinTriangles(std::span<const SDL_Vertex> vertices, std::span<const int> indices);
     // A mesh through a matrix (to pixels), tinted.
     void DrawMesh(const Mesh2D& mesh, const Affine2& toPixel, Color tint = {});
 

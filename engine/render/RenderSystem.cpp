@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Damage.h"
 #include "engine/render/Display.h"
 #include "engine/render/Painter.h"
 #include "engine/render/RenderTexture.h"
@@ -33,6 +34,10 @@ int WatchTargets(void* user, SDL_Event* e) {
 
 RenderSystem::RenderSystem(Display& display) : display_(display) {
     Screen::SetSize(display_.PixelWidth(), display_.PixelHeight());
+    // Only the software renderer keeps the last frame's pixels for sure: other back buffers may be swapped out.
+    SDL_RendererInfo info{};
+    software_ = display_.Renderer() != nullptr && SDL_GetRendererInfo(display_.Renderer(), &info) == 0 &&
+                (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     SDL_AddEventWatch(WatchTargets, this);
 }
 
@@ -42,6 +47,7 @@ void RenderSystem::SetStaticCaching(bool on) {
     staticCaching_ = on;
     staticCache_.reset();
     staticKeys_.clear();
+    screenHoldsCache_ = false;
 }
 
 void RenderSystem::ComponentLiveChanged(Component& component, bool live) {
@@ -88,7 +94,10 @@ std::size_t RenderSystem::DrawStaticPrefix(RenderContext& ctx, const Camera* cam
         ++prefix;
     }
     const Rect& vp = ctx.view.pixelRect;
-    if (!staticCaching_ || prefix == 0 || vp.w < 1.0f || vp.h < 1.0f || !SDL_RenderTargetSupported(ctx.painter.Sdl())) return 0;
+    if (!staticCaching_ || prefix == 0 || vp.w < 1.0f || vp.h < 1.0f || !SDL_RenderTargetSupported(ctx.painter.Sdl())) {
+        screenHoldsCache_ = false;
+        return 0;
+    }
 
     // What the cache shows: the view and each static renderer's picture.
     View local = ctx.view;
@@ -99,7 +108,10 @@ std::size_t RenderSystem::DrawStaticPrefix(RenderContext& ctx, const Camera* cam
         keysScratch_.emplace_back(sorted_[i].renderer, sorted_[i].renderer->ContentVersion(inner));
     }
     const Color background = camera != nullptr ? camera->BackgroundColor() : clearColor_;
-    if (staticCacheLost_.exchange(false)) staticKeys_.clear();
+    if (staticCacheLost_.exchange(false)) {
+        staticKeys_.clear();
+        screenHoldsCache_ = false;
+    }
     const bool sameView = staticView_.pixelRect == vp && staticView_.center == ctx.view.center &&
                           staticView_.pixelsPerUnit == ctx.view.pixelsPerUnit;
     if (!staticCache_ || staticCache_->Width() != static_cast<int>(vp.w) || staticCache_->Height() != static_cast<int>(vp.h) ||
@@ -108,6 +120,7 @@ std::size_t RenderSystem::DrawStaticPrefix(RenderContext& ctx, const Camera* cam
             staticCache_ = RenderTexture::Create(ctx.painter.Sdl(), static_cast<int>(vp.w), static_cast<int>(vp.h));
             if (!staticCache_) {
                 staticCaching_ = false;  // draw directly from now on
+                screenHoldsCache_ = false;
                 return 0;
             }
             SDL_SetTextureBlendMode(staticCache_->Texture(), SDL_BLENDMODE_NONE);
@@ -124,9 +137,26 @@ std::size_t RenderSystem::DrawStaticPrefix(RenderContext& ctx, const Camera* cam
         staticView_ = ctx.view;
         staticBackground_ = background;
         ++staticRebuilds_;
+        screenHoldsCache_ = false;
     }
-    const SDL_FRect dst{vp.x, vp.y, vp.w, vp.h};
-    SDL_RenderCopyF(ctx.painter.Sdl(), staticCache_->Texture(), nullptr, &dst);
+    // The screen still shows last frame's image where nothing was drawn over it:
+    // put back only the tiles something touched since.
+    SDL_Renderer* sdl = ctx.painter.Sdl();
+    const SDL_Rect dst{static_cast<int>(vp.x), static_cast<int>(vp.y), static_cast<int>(vp.w), static_cast<int>(vp.h)};
+    const bool partial = dirtyRestore_ && software_ && screenHoldsCache_ && SDL_RectEquals(&dst, &lastCacheRect_);
+    Damage::For(sdl).Drain(dst, restoreRects_);
+    if (partial) {
+        for (const SDL_Rect& r : restoreRects_) {
+            const SDL_Rect src{r.x - dst.x, r.y - dst.y, r.w, r.h};
+            SDL_RenderCopy(sdl, staticCache_->Texture(), &src, &r);
+            restoredPixels_ += static_cast<std::uint64_t>(r.w) * static_cast<std::uint64_t>(r.h);
+        }
+    } else {
+        SDL_RenderCopy(sdl, staticCache_->Texture(), nullptr, &dst);
+        restoredPixels_ += static_cast<std::uint64_t>(dst.w) * static_cast<std::uint64_t>(dst.h);
+    }
+    screenHoldsCache_ = true;
+    lastCacheRect_ = dst;
     return prefix;
 }
 
@@ -139,6 +169,7 @@ void RenderSystem::Render(World& /*world*/) {
     const View view = camera != nullptr ? camera->ViewFor(w, h) : DefaultView(w, h);
     const Rect& vp = view.pixelRect;
     SortRenderers();
+    Damage::For(display_.Renderer()).Resize(w, h);
     RenderContext ctx{painter, w, h, view, camera};
     if (camera != nullptr) {
         // Bars around the viewport, then the viewport itself: every pixel once.
@@ -152,6 +183,7 @@ void RenderSystem::Render(World& /*world*/) {
     }
     const std::size_t first = DrawStaticPrefix(ctx, camera);
     if (first == 0) {
+        screenHoldsCache_ = false;
         if (camera == nullptr) {
             painter.Clear(clearColor_);
         } else if (camera->ClearsBackground()) {

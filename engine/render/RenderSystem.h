@@ -3,6 +3,8 @@
 // the world through the main camera (letter-box bars around its viewport),
 // then the interface over the whole screen. Without a camera the world view
 // is centred on the origin and ten units high.
+#include <SDL.h>
+
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -52,6 +54,14 @@ public:
     // Draws the cached image again at the next frame (e.g. after the
     // renderer lost its textures; that case is caught by itself).
     void InvalidateStaticCache() { staticCacheLost_ = true; }
+    // Puts back only the tiles of the image drawn over since the last frame
+    // (software renderer; on by default). Off: the whole image every frame.
+    void SetDirtyRestore(bool on) {
+        dirtyRestore_ = on;
+        screenHoldsCache_ = false;
+    }
+    // Pixels of the still image copied to the screen so far (benchmarks).
+    [[nodiscard]] std::uint64_t RestoredPixels() const { return restoredPixels_; }
     // How often that image was drawn again (tests, benchmarks).
     [[nodiscard]] std::uint64_t StaticRebuilds() const { return staticRebuilds_; }
 
@@ -78,6 +88,12 @@ private:
     Color staticBackground_{};
     std::uint64_t staticRebuilds_ = 0;
     std::atomic<bool> staticCacheLost_{false};  // set from SDL's event watch, any thread
+    bool software_ = false;
+    bool dirtyRestore_ = true;
+    bool screenHoldsCache_ = false;  // the screen shows the image, plus only what the damage tracker saw
+    SDL_Rect lastCacheRect_{0, 0, 0, 0};
+    std::vector<SDL_Rect> restoreRects_;
+    std::uint64_t restoredPixels_ = 0;
 };
 
 }  // namespace engine

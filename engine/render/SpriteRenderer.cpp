@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/render/Damage.h"
 #include "engine/render/Painter.h"
 
 namespace engine {
@@ -50,6 +51,7 @@ void SpriteRenderer::Draw(RenderContext& ctx) {
         // Straight copies are cheap on every renderer.
         const SDL_FRect dst{tl.x, tl.y, br.x - tl.x, br.y - tl.y};
         SDL_RenderCopyF(ctx.painter.Sdl(), texture_, nullptr, &dst);
+        Damage::Note(ctx.painter.Sdl(), dst);
         return;
     }
     const Vec2 tr = m.Apply({raw.x + raw.w, raw.y + raw.h});
@@ -59,6 +61,7 @@ void SpriteRenderer::Draw(RenderContext& ctx) {
                              {{br.x, br.y}, tint, {1, 1}}, {{bl.x, bl.y}, tint, {0, 1}}};
     const int idx[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(ctx.painter.Sdl(), texture_, v, 4, idx, 6);
+    Damage::Note(ctx.painter.Sdl(), v);
 }
 
 }  // namespace engine

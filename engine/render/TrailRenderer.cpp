@@ -97,7 +97,7 @@ void TrailRenderer::Draw(RenderContext& ctx) {
         r0 = r1;
         a0 = a1;
     }
-    ctx.painter.Triangles(vertices_, indices_, false);
+    ctx.painter.ThinTriangles(vertices_, indices_);
 }
 
 }  // namespace engine

@@ -75,6 +75,7 @@ void Canvas::UpdateLayout() {
     size_ = screen_ / scale_;
     items_.clear();
     clips_.clear();
+    Graphic::BeginLayout();
     // Reference units (y up) to pixels (y down).
     const Affine2 toScreen{scale_, 0.0f, 0.0f, -scale_, 0.0f, screen_.y};
     Visit(gameObject(), {0.0f, 0.0f, size_.x, size_.y}, toScreen, 1.0f, true, true, -1);
@@ -108,6 +109,7 @@ void Canvas::Visit(GameObject& go, const Rect& parentRect, const Affine2& parent
         if (auto* s = dynamic_cast<Selectable*>(comp)) s->RefreshTint(interactable);
         if (auto* g = dynamic_cast<Graphic*>(comp); g != nullptr && rt != nullptr) {
             items_.push_back({g, rt, alpha, clip, blocks && alpha > 0.001f && g->RaycastTarget()});
+            g->SetLaidOutAlpha(alpha);
         }
         if (dynamic_cast<RectMask*>(comp) != nullptr && rt != nullptr) {
             const Rect own = rt->ScreenRect();

@@ -3,6 +3,8 @@
 // Its colour is what the game sets (and animators animate); the tint is what
 // a control multiplies in to show that it is pressed or disabled. A graphic
 // that is a raycast target takes pointer input for its object.
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -29,6 +31,16 @@ public:
 
     virtual void Draw(const GraphicDraw& draw) = 0;
 
+    // The combined alpha of the groups above it in its canvas's latest layout;
+    // 0 when that layout did not reach it (inactive).
+    [[nodiscard]] float LaidOutAlpha() const { return laidOut_ == layoutSerial ? laidOutAlpha_ : 0.0f; }
+    void SetLaidOutAlpha(float alpha) {
+        laidOutAlpha_ = alpha;
+        laidOut_ = layoutSerial;
+    }
+    // A canvas starts a layout.
+    static void BeginLayout() { ++layoutSerial; }
+
 protected:
     // Colour times tint times group alpha.
     [[nodiscard]] Color Effective(Color base, float alpha) const {
@@ -38,6 +50,9 @@ protected:
     }
 
 private:
+    static inline std::uint64_t layoutSerial = 1;
+    std::uint64_t laidOut_ = 0;
+    float laidOutAlpha_ = 0.0f;
     Color color_{};
     Color tint_{};
     bool raycastTarget_ = true;

@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "engine/core/Object.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {
@@ -23,9 +24,17 @@ public:
     // The texture's size in pixels becomes the element's size (one pixel per unit).
     void SetNativeSize();
 
+    // An opaque image drawn over this one, later in the same canvas (a card's
+    // face over its shadow or over a popup's dim): while it is opaque, the
+    // part it hides is not drawn at all.
+    void SetCoveredBy(Image* cover) { cover_ = cover; }
+
     void Draw(const GraphicDraw& draw) override;
 
 private:
+    // Draws around what the cover hides; false when the cover hides nothing for sure.
+    bool DrawAroundCover(const GraphicDraw& draw);
+
     struct Gradient {
         Color top;
         Color bottom;
@@ -33,6 +42,7 @@ private:
     float cornerRadius_ = 0.0f;
     std::optional<Gradient> gradient_;
     SDL_Texture* sprite_ = nullptr;
+    Ref<Image> cover_;
 };
 
 }  // namespace engine

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/Damage.h"
+#include "engine/render/ScreenPixels.h"
+#include "engine/render/ShapeCache.h"
+
 namespace engine {
 namespace {
 
@@ -38,12 +42,19 @@ void UiPainter::Reserve(Color color) {
     batchBlends_ = blends;
 }
 
-void UiPainter::FillPixels(const SDL_Rect& r, Color color) {
-    if (r.w <= 0 || r.h <= 0 || color.a == 0) return;
+void UiPainter::FillPixels(const SDL_Rect& r, Color color, Uint8 fade) {
+    if (r.w <= 0 || r.h <= 0 || color.a == 0 || fade == 0) return;
     Flush();  // keeps the drawing order with batched triangles
+    color.a = static_cast<Uint8>((color.a * fade + 127) / 255);
+    if (color.a != 255 && ScreenPixels::BlendFill(renderer_, r, color)) {
+        // A translucent fill (a dim, a shadow) blended straight into the software screen.
+        Damage::Note(renderer_, r);
+        return;
+    }
     SDL_SetRenderDrawBlendMode(renderer_, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
     SDL_RenderFillRect(renderer_, &r);
+    Damage::Note(renderer_, r);
 }
 
 void UiPainter::Flush() {
@@ -51,12 +62,14 @@ void UiPainter::Flush() {
     SDL_SetRenderDrawBlendMode(renderer_, batchBlends_ ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
                        static_cast<int>(indices_.size()));
+    Damage::Note(renderer_, vertices_);
     vertices_.clear();
     indices_.clear();
 }
 
 void UiPainter::SetClip(const std::optional<Rect>& clip) {
     Flush();
+    clip_ = clip;
     if (clip) {
         const SDL_Rect r{static_cast<int>(std::floor(clip->x)), static_cast<int>(std::floor(clip->y)),
                          static_cast<int>(std::ceil(clip->w)), static_cast<int>(std::ceil(clip->h))};
@@ -76,20 +89,37 @@ void UiPainter::Fan(const Affine2& m, Vec2 center, float radius, float from, flo
     }
 }
 
-void UiPainter::FillRoundedRect(const Affine2& m, const Rect& r, float radius, Color color) {
-    if (color.a == 0 || r.w <= 0.0f || r.h <= 0.0f) return;
+void UiPainter::FillRoundedRect(const Affine2& m, const Rect& r, float radius, Color color, float fade) {
+    const auto mod = static_cast<Uint8>(Clamp01(fade) * 255.0f + 0.5f);
+    if (color.a == 0 || mod == 0 || r.w <= 0.0f || r.h <= 0.0f) return;
+    // Drawn as triangles, the colour carries the fade.
+    const Color faded = color.WithAlpha(static_cast<float>(color.a) * static_cast<float>(mod) / (255.0f * 255.0f));
     radius = std::clamp(radius, 0.0f, std::min(r.w, r.h) * 0.5f);
     if (AxisAligned(m)) {
         const SDL_Rect px = PixelRect(m, r);
         const int rad = std::min(static_cast<int>(std::lround(radius * std::min(std::fabs(m.a), std::fabs(m.d)))),
                                  std::min(px.w, px.h) / 2);
         if (rad < 1) {
-            FillPixels(px, color);
+            FillPixels(px, color, mod);
             return;
         }
-        FillPixels({px.x + rad, px.y, px.w - 2 * rad, rad}, color);
-        FillPixels({px.x, px.y + rad, px.w, px.h - 2 * rad}, color);
-        FillPixels({px.x + rad, px.y + px.h - rad, px.w - 2 * rad, rad}, color);
+        FillPixels({px.x + rad, px.y, px.w - 2 * rad, rad}, color, mod);
+        FillPixels({px.x, px.y + rad, px.w, px.h - 2 * rad}, color, mod);
+        FillPixels({px.x + rad, px.y + px.h - rad, px.w - 2 * rad, rad}, color, mod);
+        if (SDL_Texture* disc = ShapeCache::For(renderer_).Disc(rad, color)) {
+            // The four corners are the four quarters of one cached disc.
+            Flush();
+            SDL_SetTextureAlphaMod(disc, mod);
+            const SDL_Rect quarters[4] = {{0, 0, rad, rad}, {rad, 0, rad, rad}, {0, rad, rad, rad}, {rad, rad, rad, rad}};
+            const SDL_Rect corners[4] = {{px.x, px.y, rad, rad},
+                                         {px.x + px.w - rad, px.y, rad, rad},
+                                         {px.x, px.y + px.h - rad, rad, rad},
+                                         {px.x + px.w - rad, px.y + px.h - rad, rad, rad}};
+            for (int i = 0; i < 4; ++i) SDL_RenderCopy(renderer_, disc, &quarters[i], &corners[i]);
+            Damage::Note(renderer_, px);
+            return;
+        }
+        color = faded;
         Reserve(color);
         const Affine2 id{};
         const auto fr = static_cast<float>(rad);
@@ -102,6 +132,8 @@ void UiPainter::FillRoundedRect(const Affine2& m, const Rect& r, float radius, C
         Fan(id, {l, b}, fr, 0.5f * Pi, Pi, color, n);
         return;
     }
+    if (DrawTurned(m, r, radius, color, mod)) return;
+    color = faded;
     Reserve(color);
     const float l = r.x, b = r.y, rt = r.x + r.w, t = r.y + r.h;
     auto quad = [&](float x0, float y0, float x1, float y1) {
@@ -127,6 +159,24 @@ void UiPainter::FillRoundedRect(const Affine2& m, const Rect& r, float radius, C
     Fan(m, {l + radius, t - radius}, radius, 0.5f * Pi, Pi, color, n);
     Fan(m, {l + radius, b + radius}, radius, Pi, 1.5f * Pi, color, n);
     Fan(m, {rt - radius, b + radius}, radius, 1.5f * Pi, 2.0f * Pi, color, n);
+}
+
+bool UiPainter::DrawTurned(const Affine2& m, const Rect& r, float radius, Color color, Uint8 fade) {
+    const float sx = std::sqrt(m.a * m.a + m.b * m.b);
+    const float sy = std::sqrt(m.c * m.c + m.d * m.d);
+    // On screen (y down) the local x axis points along (a, b): that is a turn of atan2(-b, a).
+    const float degrees = std::atan2(-m.b, m.a) * Rad2Deg;
+    SDL_Point size{0, 0};
+    SDL_Texture* t = ShapeCache::For(renderer_).TurnedRoundedRect(r.w * sx, r.h * sy, radius * PixelScale(m), degrees, color, size);
+    if (t == nullptr) return false;
+    Flush();
+    const Vec2 c = m.Apply({r.x + r.w * 0.5f, r.y + r.h * 0.5f});
+    const SDL_Rect dst{static_cast<int>(std::lround(c.x - static_cast<float>(size.x) * 0.5f)),
+                       static_cast<int>(std::lround(c.y - static_cast<float>(size.y) * 0.5f)), size.x, size.y};
+    SDL_SetTextureAlphaMod(t, fade);
+    SDL_RenderCopy(renderer_, t, nullptr, &dst);
+    Damage::Note(renderer_, dst);
+    return true;
 }
 
 void UiPainter::FillGradient(const Affine2& m, const Rect& r, Color top, Color bottom) {
@@ -157,6 +207,16 @@ void UiPainter::FillGradient(const Affine2& m, const Rect& r, Color top, Color b
 
 void UiPainter::FillCircle(const Affine2& m, Vec2 center, float radius, Color color) {
     if (color.a == 0 || radius <= 0.0f) return;
+    const int rad = static_cast<int>(std::lround(radius * PixelScale(m)));
+    if (SDL_Texture* disc = rad >= 2 ? ShapeCache::For(renderer_).Disc(rad, color) : nullptr) {
+        Flush();
+        const Vec2 c = m.Apply(center);
+        const SDL_Rect dst{static_cast<int>(std::lround(c.x)) - rad, static_cast<int>(std::lround(c.y)) - rad, 2 * rad, 2 * rad};
+        SDL_SetTextureAlphaMod(disc, 255);
+        SDL_RenderCopy(renderer_, disc, nullptr, &dst);
+        Damage::Note(renderer_, dst);
+        return;
+    }
     Reserve(color);
     Fan(m, center, radius, 0.0f, 2.0f * Pi, color, Segments(radius * PixelScale(m), 2.0f * Pi));
 }
@@ -174,6 +234,7 @@ void UiPainter::DrawTexture(SDL_Texture* texture, const Affine2& m, const Rect& 
         // Whole pixels: a text drawn at its rendered size stays a 1:1 copy, crisp.
         const SDL_FRect dst{std::round(x), std::round(y), std::round(std::fabs(p1.x - p0.x)), std::round(std::fabs(p1.y - p0.y))};
         SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+        Damage::Note(renderer_, dst);
         return;
     }
     // Turned: copy at the element's size around its centre, rotated.
@@ -186,6 +247,7 @@ void UiPainter::DrawTexture(SDL_Texture* texture, const Affine2& m, const Rect& 
     // The matrix flips y, so its x axis turns clockwise on screen for a counter-clockwise rotation.
     const double angle = static_cast<double>(std::atan2(m.b, m.a) * Rad2Deg);
     SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, angle, nullptr, SDL_FLIP_NONE);
+    Damage::NoteTurned(renderer_, centre.x, centre.y, w, h);
 }
 
 }  // namespace engine

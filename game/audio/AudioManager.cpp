@@ -1,5 +1,7 @@
 #include "game/audio/AudioManager.h"
 
+#include <chrono>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "game/audio/SoundLibrary.h"
@@ -11,13 +13,9 @@ namespace game {
 void AudioManager::Awake() {
     if (!ClaimOrDestroy(*this)) return;
     engine::GameObject::DontDestroyOnLoad(gameObject());
-    if (!clips_.mainTheme.valid()) {
-        const auto& tunes = SoundLibrary::Tunes();
-        if (!tunes.empty()) clips_.mainTheme = tunes.front();
-        clips_.music.assign(tunes.begin() + (tunes.empty() ? 0 : 1), tunes.end());
-        clips_.touchSound = SoundLibrary::Effects().touch;
-        clips_.moneySound = SoundLibrary::Effects().money;
-    }
+    // The tunes are fetched when music first plays (Initialize): a race alone never makes them.
+    if (!clips_.touchSound) clips_.touchSound = SoundLibrary::Effects().touch;
+    if (!clips_.moneySound) clips_.moneySound = SoundLibrary::Effects().money;
     musicAudioSource.SetVolume(MusicVolume);
     initialMusicVolume = musicAudioSource.Volume();
     playlist.clear();
@@ -30,11 +28,26 @@ void AudioManager::OnDestroy() {
 }
 
 void AudioManager::Update() {
+    if (pendingIndex >= 0) {
+        // A tune still in the making starts as soon as it is ready; the frame never waits for it.
+        const auto& tune = playlist[static_cast<std::size_t>(pendingIndex)];
+        if (playing && tune.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+            musicAudioSource.SetClip(tune.get());
+            pendingIndex = -1;
+            if (musicAudioSource.Clip() != nullptr) musicAudioSource.Play();
+        }
+        return;
+    }
     if (playing && !musicAudioSource.IsPlaying() && !musicAudioSource.IsPaused()) PlayNextClip();
 }
 
 void AudioManager::Initialize(bool autoPlay) {
     if (!musicEnabled || playing) return;
+    if (!clips_.mainTheme.valid()) {
+        const auto& tunes = SoundLibrary::Tunes();
+        if (!tunes.empty()) clips_.mainTheme = tunes.front();
+        clips_.music.assign(tunes.begin() + (tunes.empty() ? 0 : 1), tunes.end());
+    }
     const auto shuffled = Tools::Randomize(clips_.music);
     playlist.clear();
     if (clips_.mainTheme.valid()) playlist.push_back(clips_.mainTheme);
@@ -102,7 +115,16 @@ engine::Routine AudioManager::FadeIn() {
 
 void AudioManager::PlayAt(int index) {
     if (index < 0 || index >= static_cast<int>(playlist.size())) return;
-    musicAudioSource.SetClip(playlist[static_cast<std::size_t>(index)].get());
+    const auto& tune = playlist[static_cast<std::size_t>(index)];
+    if (tune.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        musicAudioSource.Stop();
+        musicAudioSource.SetClip(nullptr);
+        pendingIndex = index;
+        playing = true;
+        return;
+    }
+    pendingIndex = -1;
+    musicAudioSource.SetClip(tune.get());
     Play();
 }
 
@@ -113,6 +135,8 @@ void AudioManager::PlayNextClip() {
 }
 
 void AudioManager::Play() {
+    playing = true;
+    if (pendingIndex >= 0) return;  // Update starts it
     if (musicAudioSource.IsPaused()) {
         musicAudioSource.UnPause();
     } else {
@@ -128,6 +152,7 @@ void AudioManager::Pause() {
 
 void AudioManager::Stop() {
     StopFades();
+    pendingIndex = -1;
     musicAudioSource.Stop();
     playing = false;
 }

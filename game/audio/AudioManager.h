@@ -68,6 +68,7 @@ private:
 
 
     Clips clips_;
+    int pendingIndex = -1;  // a playlist entry waiting for its tune to be made
     engine::AudioChannel musicAudioSource;
     engine::AudioChannel effectsAudioSource;
     float fadeDuration = 1.0f;

@@ -272,10 +272,35 @@ SoundEffects SoundBank::MakeEffects(int sampleRate) {
             Point(sampleRate), CountdownBeep(sampleRate), Go(sampleRate),    GameOver(sampleRate)};
 }
 
+std::vector<std::string> SoundBank::EffectNames() {
+    return {"touch", "money", "brake", "crash", "point", "countdown", "go", "gameover"};
+}
+
+Clip SoundBank::MakeEffect(const std::string& name, int sampleRate) {
+    using Maker = Clip (*)(int);
+    static const std::pair<const char*, Maker> makers[] = {{"touch", Touch}, {"money", Money},         {"brake", Brake},
+                                                           {"crash", Crash}, {"point", Point},         {"countdown", CountdownBeep},
+                                                           {"go", Go},       {"gameover", GameOver}};
+    for (const auto& [n, make] : makers) {
+        if (name == n) return make(sampleRate);
+    }
+    return nullptr;
+}
+
 std::vector<std::string> SoundBank::TuneNames() {
     std::vector<std::string> names;
     for (const auto& t : Tunes()) names.emplace_back(t.name);
     return names;
+}
+
+double SoundBank::TuneSeconds(const std::string& name) {
+    for (const auto& t : Tunes()) {
+        if (name == t.name) {
+            const double bar = 4.0 * 60.0 / static_cast<double>(t.bpm);
+            return bar * static_cast<double>(t.chords.size()) * static_cast<double>(t.repeats);
+        }
+    }
+    return 0.0;
 }
 
 Clip SoundBank::MakeTune(const std::string& name, int sampleRate) {
@@ -287,14 +312,6 @@ Clip SoundBank::MakeTune(const std::string& name, int sampleRate) {
         }
     }
     return nullptr;
-}
-
-std::vector<std::shared_future<Clip>> SoundBank::MakeTunesAsync(int sampleRate) {
-    std::vector<std::shared_future<Clip>> futures;
-    for (const auto& name : TuneNames()) {
-        futures.push_back(std::async(std::launch::async, [name, sampleRate] { return MakeTune(name, sampleRate); }).share());
-    }
-    return futures;
 }
 
 }  // namespace game

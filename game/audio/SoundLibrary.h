@@ -1,6 +1,10 @@
 #pragma once
-// The game's clips, made once per process: the effects on first use, the
-// tunes on worker threads started by Preload (the app calls it at start-up).
+// The game's clips, made once per process and only when they can be heard:
+// the effects when sound is first needed, the tunes when music is first
+// played, each on a worker thread and kept in the cache folder, so a later
+// start only reads them. While no device is open (headless, muted) the clips
+// are silent stand-ins of the right length and nothing is synthesised.
+// Exit never waits for a worker.
 #include <future>
 #include <vector>
 
@@ -10,12 +14,9 @@ namespace game {
 
 class SoundLibrary {
 public:
-    static void Preload();
     [[nodiscard]] static const SoundEffects& Effects();
-    // Tunes in playlist order, the main theme first; a clip may still be rendering.
+    // Tunes in playlist order, the main theme first; a clip may still be in the making.
     [[nodiscard]] static const std::vector<std::shared_future<Clip>>& Tunes();
-    // Blocks until started tunes are made (before the process ends).
-    static void WaitForTunes();
 };
 
 }  // namespace game

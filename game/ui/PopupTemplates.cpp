@@ -62,12 +62,15 @@ PopupTemplates::Shell PopupTemplates::BuildShell(const char* name, engine::GameO
     auto& background = Widgets::Stretched(std::string(PopupAnimation::BackgroundChild), &root);
     background.AddComponent<engine::CanvasGroup>();
     // Also catches taps meant for what lies below.
-    background.AddComponent<engine::Image>().SetColor(Palette::Dim);
+    auto& dim = background.AddComponent<engine::Image>();
+    dim.SetColor(Palette::Dim);
     popup.SetBackground(&background);
 
     auto& window = Widgets::Placed(std::string(PopupAnimation::WindowChild), &root, kCentre, {0.0f, 0.0f}, windowSize);
     window.AddComponent<engine::CanvasGroup>();
     auto& face = Widgets::Card(window);
+    // The card hides the dim behind it: only the dim around it is blended.
+    dim.SetCoveredBy(face.GetComponent<engine::Image>());
     return {&root, &window, &face, &popup};
 }
 
@@ -128,6 +131,14 @@ engine::GameObject& PopupTemplates::BuildWaitingPopup(engine::GameObject* parent
     back.SetButton(cancel.button);
     back.AddButton(ok.button);
     return *shell.root;
+}
+
+void PopupTemplates::CloseWith(const Shell& shell, engine::Button& button) {
+    engine::Ref<Popup> popup(shell.popup);
+    button.OnClick().Add([popup] {
+        if (Popup* p = popup.Get()) p->Hide();
+    });
+    shell.root->AddComponent<BackAction>().SetButton(&button);
 }
 
 void PopupTemplates::Register() {

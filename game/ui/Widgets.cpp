@@ -46,9 +46,11 @@ engine::Text& Widgets::Label(engine::GameObject& object, const std::string& text
 engine::GameObject& Widgets::Card(engine::GameObject& window, float radius) {
     auto& shadow = Stretched("Shadow", &window);
     shadow.GetComponent<engine::RectTransform>()->SetOffsets({-6.0f, -22.0f}, {6.0f, -4.0f});
-    RoundedImage(shadow, Palette::Shadow, radius + 6.0f).SetRaycastTarget(false);
+    auto& shade = RoundedImage(shadow, Palette::Shadow, radius + 6.0f);
+    shade.SetRaycastTarget(false);
     auto& face = Stretched("Face", &window);
-    RoundedImage(face, Palette::Card, radius);
+    // The face hides most of the shadow: only the rim around it is drawn.
+    shade.SetCoveredBy(&RoundedImage(face, Palette::Card, radius));
     return face;
 }
 

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <future>
 #include <memory>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/services/MemoryPreferenceStore.h"
 #include "engine/core/Scene.h"
 #include "game/audio/AudioManager.h"
@@ -69,6 +72,30 @@ TEST_F(AudioManagerTest, PlaylistStartsWithTheThemeAndWrapsToIt) {
     EXPECT_EQ(am.PlaylistIndex(), 1);
     Run(2.1f);
     EXPECT_EQ(am.PlaylistIndex(), 0) << "after the last clip the main theme plays again";
+}
+
+TEST_F(AudioManagerTest, ATuneStillInTheMakingStartsWhenReadyWithoutHoldingTheFrame) {
+    AudioManager* am = nullptr;
+    std::promise<Clip> theme;
+    {
+        engine::World::ConstructionScope scope(world);
+        am = &engine::GameObject::Create("audio").AddComponent<AudioManager>();
+        AudioManager::Clips clips;
+        clips.mainTheme = theme.get_future().share();
+        clips.music = {Ready(Tone("a", 1.0f))};
+        clips.touchSound = Tone("touch", 0.05f);
+        clips.moneySound = Tone("money", 0.05f);
+        am->SetClips(std::move(clips));
+    }
+    am->Initialize(true);
+    Run(0.5f);
+    EXPECT_TRUE(am->IsPlaying()) << "the music is on its way";
+    EXPECT_FALSE(am->MusicChannel().IsPlaying());
+    EXPECT_EQ(am->PlaylistIndex(), 0) << "waiting does not skip the theme";
+    theme.set_value(Tone("theme", 1.0f));
+    Run(0.2f);
+    ASSERT_TRUE(am->MusicChannel().IsPlaying());
+    EXPECT_EQ(am->MusicChannel().Clip()->Name(), "theme");
 }
 
 TEST_F(AudioManagerTest, InitializeWhilePlayingDoesNotRestart) {

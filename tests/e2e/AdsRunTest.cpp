@@ -12,12 +12,12 @@
 #include <string>
 
 #include "tests/support/Process.h"
+#include "tests/support/SaveSeed.h"
 
 namespace {
 
 using testsupport::GamePath;
 using testsupport::RunProgram;
-using testsupport::ToolPath;
 
 std::string Profile(bool premium, int games) {
     return std::string("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<GameState>\n  <Coins>250</Coins>\n  <Premium>") +
@@ -32,12 +32,10 @@ struct Race {
     bool shown = false;
 };
 
-// Runs the race scene's stand-in on a profile written with laneloop-save.
+// Runs the race scene's stand-in on a profile written as laneloop-save encode writes it.
 std::vector<Race> RunRaces(bool premium, std::string& output) {
     const std::string dir = testsupport::MakeTempDir("laneloop-adsrun");
-    std::ofstream(dir + "/state.xml") << Profile(premium, 6);
-    const std::string encode = ToolPath("save") + " encode " + dir + "/state.xml > " + dir + "/sysmem64.bll";
-    EXPECT_EQ(std::system(encode.c_str()), 0);
+    EXPECT_EQ(testsupport::SeedState(dir, Profile(premium, 6)), "");
     const auto r = RunProgram(GamePath(), {"--headless", "--size", "270x480", "--data-dir", dir, "--scene", "ads-run",
                                            "--frames", "200000"},
                               {"LANELOOP_AD_LATENCY_MS=0", "LANELOOP_AD_FILL_RATE=1", "LANELOOP_AD_FAILURE_RATE=0",

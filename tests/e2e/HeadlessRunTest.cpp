@@ -1,7 +1,9 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "tests/support/Process.h"
 
@@ -20,6 +22,24 @@ TEST(HeadlessRun, WritesAFullSizePngOfTheLastFrame) {
     EXPECT_EQ(s->w, 1080);
     EXPECT_EQ(s->h, 1920);
     SDL_FreeSurface(s);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(HeadlessRun, MakesNoSoundsAndKeepsNone) {
+    // Nothing is heard headless: no tune or effect is synthesised, none lands in the cache.
+    const std::string dir = testsupport::MakeTempDir("laneloop-e2e");
+    const std::string cache = dir + "/cache";
+    const char* before = std::getenv("LANELOOP_CACHE_DIR");
+    const std::string saved = before != nullptr ? before : "";
+    setenv("LANELOOP_CACHE_DIR", cache.c_str(), 1);
+    const auto r = RunProgram(GamePath(), {"--headless", "--frames", "300", "--data-dir", dir});
+    if (before != nullptr) {
+        setenv("LANELOOP_CACHE_DIR", saved.c_str(), 1);
+    } else {
+        unsetenv("LANELOOP_CACHE_DIR");
+    }
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_FALSE(std::filesystem::exists(cache));
     std::filesystem::remove_all(dir);
 }
 

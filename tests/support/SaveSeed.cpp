@@ -20,9 +20,13 @@ std::string SeedAgeAnswered(const std::string& dataDir, int age) {
 }
 
 std::string SeedCoins(const std::string& dataDir, int coins) {
+    return SeedState(dataDir, "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<GameState><Coins>" +
+                                  std::to_string(coins) + "</Coins></GameState>\n");
+}
+
+std::string SeedState(const std::string& dataDir, const std::string& stateXml) {
     const std::string xml = dataDir + "/seed-state.xml";
-    std::ofstream(xml, std::ios::binary) << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<GameState><Coins>"
-                                         << coins << "</Coins></GameState>\n";
+    std::ofstream(xml, std::ios::binary) << stateXml;
     const std::string save = dataDir + "/" + game::DataManager::FileName;
     std::string problem;
     if (!std::filesystem::exists(ToolPath("save"))) {

@@ -9,6 +9,9 @@ namespace testsupport {
 // Empty on success, otherwise what went wrong.
 std::string SeedCoins(const std::string& dataDir, int coins);
 
+// Writes this game-state document (XML) as the data folder's save.
+std::string SeedState(const std::string& dataDir, const std::string& stateXml);
+
 // The player answered the age gate on an earlier run (the first run is PrivacyRunTest's).
 std::string SeedAgeAnswered(const std::string& dataDir, int age = 30);
 

@@ -1,9 +1,12 @@
 #pragma once
 // Draws a car's look (shadow, body, windows, lights) from its content in
-// code, as coloured triangles in the car's frame; the shadow falls the same
-// way in the world whatever the heading. Fades while the car blinks.
+// code: the body as coloured triangles in the car's frame (opaque ones
+// without blending), the translucent shadow as a baked texture copied turned;
+// the shadow falls the same way in the world whatever the heading. Fades
+// while the car blinks.
 #include <SDL.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -23,7 +26,17 @@ public:
     void Draw(engine::RenderContext& context) override;
 
 private:
+    bool DrawShadow(engine::RenderContext& context, const engine::Affine2& toPixel, engine::Vec2 shift, float alpha);
+
     std::vector<CarPart> parts;
+    std::vector<engine::Vec2> shadowPoints;  // car frame, unshifted
+    engine::Color shadowColour;
+    engine::Rect shadowBounds;
+    std::uint64_t shadowId = 0;
+    std::uint64_t shadowScaleKey = 0;
+    std::vector<engine::Vec2> shadowPixels;  // at the scale of shadowScaleKey
+    SDL_Point shadowSize{0, 0};
+    engine::Vec2 shadowPivot;
     engine::Vec2 shadowOffset;
     engine::Ref<CarAnimator> animator;
     std::vector<SDL_Vertex> vertices;

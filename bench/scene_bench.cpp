@@ -1,0 +1,214 @@
+// What a player sees, drawn headless on the software renderer: the real race
+// scene with its display (1 and 6 cars, two screen sizes), a countdown
+// frame, a frame with the pause popup open, and a whole race frame by
+// frame. Each counts heap allocations per drawn frame (malloc included).
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/Allocations.h"
+#include "engine/app/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Paths.h"
+#include "engine/core/World.h"
+#include "engine/render/RenderSystem.h"
+#include "game/persistence/PreferencesManager.h"
+#include "game/race/display/GameUI.h"
+#include "game/race/scene/Game.h"
+#include "game/scenes/GameScene.h"
+#include "game/ui/Popup.h"
+
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+
+// A private data folder, so the benchmark never touches a player's save.
+const std::filesystem::path& BenchDataDir() {
+    static const std::filesystem::path dir = [] {
+        std::string pattern = (std::filesystem::temp_directory_path() / "laneloop-bench-XXXXXX").string();
+        const char* made = mkdtemp(pattern.data());
+        return std::filesystem::path(made != nullptr ? made : "/tmp/laneloop-bench");
+    }();
+    return dir;
+}
+
+struct SceneRig {
+    std::unique_ptr<engine::Application> app;
+    game::Game* game = nullptr;
+
+    SceneRig(int width, int height, const std::string& track, bool autoplay) {
+        engine::Paths::SetContentDir(LANELOOP_BENCH_CONTENT_DIR);
+        engine::Paths::SetDataDir(BenchDataDir());
+        setenv("LANELOOP_CACHE_DIR", (BenchDataDir() / "cache").c_str(), 1);
+        engine::AppSettings settings;
+        settings.display.headless = true;
+        settings.display.width = width;
+        settings.display.height = height;
+        app = std::make_unique<engine::Application>(settings);
+        if (!app->Init()) return;
+        game::PreferencesManager::SetGameTutorialSeen(true);
+        game::PreferencesManager::SetActiveTrack(track);
+        game::GameSceneSettings scene;
+        scene.autoplay = autoplay;
+        game::GameScene::SetSettings(scene);
+        engine::World& world = app->world();
+        world.RegisterScene(game::GameScene::Name, game::GameScene::Build);
+        world.LoadSceneNow(game::GameScene::Name);
+        Frame();
+        game = game::Game::Instance();
+    }
+    ~SceneRig() {
+        app.reset();
+        game::GameScene::SetSettings({});
+    }
+    [[nodiscard]] bool Ready() const { return game != nullptr; }
+
+    void Frame() {
+        app->world().Step(kDt);
+        app->world().Render();
+        app->display().Present();
+    }
+    // Runs frames until the race has this many cars out (restarting after a crash).
+    void FillTo(int cars) {
+        for (int i = 0; i < 60 * 120 && (game->CarsCount() < cars || game->IsGameOver()); ++i) {
+            if (game->IsGameOver()) game->Restart();
+            if (i % 120 == 119) game->ReleaseCar();
+            Frame();
+        }
+    }
+    [[nodiscard]] game::GameUI* Ui() const {
+        engine::GameObject* hud = app->world().Find("GameUI");
+        return hud != nullptr ? hud->GetComponent<game::GameUI>() : nullptr;
+    }
+};
+
+void Report(benchmark::State& state, long frames, long allocations) {
+    state.counters["allocs/frame"] = frames > 0 ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
+}
+
+// Race frames with the display: args width, height, cars.
+void BM_RaceSceneFrame(benchmark::State& state) {
+    const int cars = static_cast<int>(state.range(2));
+    SceneRig rig(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), cars == 1 ? "practice-eight" : "cloverleaf",
+                 true);
+    if (!rig.Ready()) {
+        state.SkipWithError("no race scene");
+        return;
+    }
+    rig.FillTo(cars);
+    long frames = 0;
+    long allocations = 0;
+    const std::uint64_t restoredBefore = rig.app->renderer().RestoredPixels();
+    for (auto _ : state) {
+        if (rig.game->IsGameOver() || rig.game->CarsCount() < cars) {
+            state.PauseTiming();
+            rig.FillTo(cars);
+            state.ResumeTiming();
+        }
+        bench::AllocationCount count;
+        rig.Frame();
+        allocations += count.Calls();
+        ++frames;
+    }
+    state.counters["cars"] = rig.game->CarsCount();
+    state.counters["restored_px/frame"] =
+        static_cast<double>(rig.app->renderer().RestoredPixels() - restoredBefore) / static_cast<double>(std::max(1L, frames));
+    Report(state, frames, allocations);
+}
+BENCHMARK(BM_RaceSceneFrame)
+    ->Args({1080, 1920, 6})
+    ->Args({1080, 1920, 1})
+    ->Args({540, 960, 6})
+    ->Args({540, 960, 1})
+    ->Unit(benchmark::kMillisecond);
+
+// Frames of the start countdown, "3" to "GO!"; the race restarts when it has run out.
+void BM_CountdownFrame(benchmark::State& state) {
+    SceneRig rig(1080, 1920, "cloverleaf", false);
+    if (!rig.Ready()) {
+        state.SkipWithError("no race scene");
+        return;
+    }
+    long frames = 0;
+    long allocations = 0;
+    for (auto _ : state) {
+        if (rig.game->CarsCount() > 0 || rig.game->IsGameOver()) {
+            state.PauseTiming();
+            rig.game->Restart();
+            state.ResumeTiming();
+        }
+        bench::AllocationCount count;
+        rig.Frame();
+        allocations += count.Calls();
+        ++frames;
+    }
+    Report(state, frames, allocations);
+}
+BENCHMARK(BM_CountdownFrame)->Unit(benchmark::kMillisecond);
+
+// The pause popup open over a race of six cars.
+void BM_PopupFrame(benchmark::State& state) {
+    SceneRig rig(1080, 1920, "cloverleaf", true);
+    game::GameUI* ui = rig.Ready() ? rig.Ui() : nullptr;
+    if (ui == nullptr) {
+        state.SkipWithError("no race scene");
+        return;
+    }
+    rig.FillTo(6);
+    ui->OpenSettings();
+    for (int i = 0; i < 90; ++i) rig.Frame();  // opening animation over
+    long frames = 0;
+    long allocations = 0;
+    for (auto _ : state) {
+        bench::AllocationCount count;
+        rig.Frame();
+        allocations += count.Calls();
+        ++frames;
+    }
+    Report(state, frames, allocations);
+}
+BENCHMARK(BM_PopupFrame)->Unit(benchmark::kMillisecond);
+
+// A whole race of a minute on Pretzel under the autopilot, countdown and
+// crash included: the slowest frame, the median and allocations per frame.
+void BM_WholeRace(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        SceneRig rig(1080, 1920, "pretzel", true);
+        if (!rig.Ready()) {
+            state.SkipWithError("no race scene");
+            return;
+        }
+        state.ResumeTiming();
+        std::vector<double> ms;
+        ms.reserve(3600);
+        long allocations = 0;
+        for (int i = 0; i < 3600; ++i) {
+            bench::AllocationCount count;
+            const auto t0 = std::chrono::steady_clock::now();
+            rig.Frame();
+            ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+            allocations += count.Calls();
+        }
+        std::vector<double> sorted = ms;
+        std::sort(sorted.begin(), sorted.end());
+        state.counters["max_ms"] = sorted.back();
+        state.counters["slowest_frame"] = static_cast<double>(std::max_element(ms.begin(), ms.end()) - ms.begin());
+        // The first frame draws the still image and the display's strings for the first time.
+        state.counters["max_after_first_ms"] = *std::max_element(ms.begin() + 1, ms.end());
+        state.counters["p99_ms"] = sorted[sorted.size() * 99 / 100];
+        state.counters["median_ms"] = sorted[sorted.size() / 2];
+        state.counters["over_8.3ms"] = static_cast<double>(std::count_if(ms.begin(), ms.end(), [](double v) { return v > 8.3; }));
+        Report(state, static_cast<long>(ms.size()), allocations);
+    }
+}
+BENCHMARK(BM_WholeRace)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace

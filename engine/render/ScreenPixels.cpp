@@ -1,0 +1,75 @@
+#include "engine/render/ScreenPixels.h"
+
+#include <cstdint>
+#include <map>
+
+namespace engine {
+namespace {
+
+struct Target {
+    SDL_Surface* surface = nullptr;
+    SDL_Window* window = nullptr;
+};
+
+// Never destroyed: a display kept in a static may be released after the end of main.
+std::map<SDL_Renderer*, Target>& Targets() {
+    static auto* targets = new std::map<SDL_Renderer*, Target>();
+    return *targets;
+}
+
+}  // namespace
+
+void ScreenPixels::Attach(SDL_Renderer* renderer, SDL_Surface* surface, SDL_Window* window) {
+    SDL_RendererInfo info{};
+    if (renderer == nullptr || SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) == 0) return;
+    Targets()[renderer] = {surface, window};
+}
+
+void ScreenPixels::Release(SDL_Renderer* renderer) { Targets().erase(renderer); }
+
+bool ScreenPixels::BlendFill(SDL_Renderer* renderer, const SDL_Rect& r, Color color) {
+    auto it = Targets().find(renderer);
+    if (it == Targets().end() || SDL_GetRenderTarget(renderer) != nullptr) return false;
+    SDL_Surface* s = it->second.surface;
+    if (it->second.window != nullptr) s = SDL_GetWindowSurface(it->second.window);
+    if (s == nullptr || s->format->BytesPerPixel != 4 || s->format->Rmask != 0x00FF0000u || s->format->Gmask != 0x0000FF00u ||
+        s->format->Bmask != 0x000000FFu) {
+        return false;
+    }
+    // Drawing coordinates must be the surface's own: no viewport, no scale.
+    SDL_Rect viewport;
+    SDL_RenderGetViewport(renderer, &viewport);
+    float sx = 1.0f;
+    float sy = 1.0f;
+    SDL_RenderGetScale(renderer, &sx, &sy);
+    if (viewport.x != 0 || viewport.y != 0 || viewport.w != s->w || viewport.h != s->h || sx != 1.0f || sy != 1.0f) return false;
+    SDL_Rect area = r;
+    SDL_Rect clip;
+    if (SDL_RenderIsClipEnabled(renderer) == SDL_TRUE) {
+        SDL_RenderGetClipRect(renderer, &clip);
+        if (SDL_IntersectRect(&area, &clip, &area) == SDL_FALSE) return true;
+    }
+    const SDL_Rect whole{0, 0, s->w, s->h};
+    if (SDL_IntersectRect(&area, &whole, &area) == SDL_FALSE) return true;
+    // What SDL has queued lands first, so the order of drawing holds.
+    SDL_RenderFlush(renderer);
+    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
+    // out = (dst * (256 - a) + colour * a) / 256, red and blue in one multiply, green in another.
+    const std::uint32_t a = color.a + (color.a >> 7);
+    const std::uint32_t keep = 256 - a;
+    const std::uint32_t addRb = ((static_cast<std::uint32_t>(color.r) << 16) | color.b) * a;
+    const std::uint32_t addG = (static_cast<std::uint32_t>(color.g) << 8) * a;
+    for (int y = area.y; y < area.y + area.h; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch) + area.x;
+        for (int x = 0; x < area.w; ++x) {
+            const std::uint32_t p = row[x];
+            const std::uint32_t rb = (((p & 0x00FF00FFu) * keep + addRb) >> 8) & 0x00FF00FFu;
+            const std::uint32_t g = (((p & 0x0000FF00u) * keep + addG) >> 8) & 0x0000FF00u;
+            row[x] = (p & 0xFF000000u) | rb | g;
+        }
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    return true;
+}
+
+}  // namespace engine

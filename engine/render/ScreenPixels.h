@@ -1,0 +1,25 @@
+#pragma once
+// Direct access to the software renderer's screen, for the one thing SDL
+// does slowly there: a translucent fill of one colour (a popup's dim, a
+// card's shadow) blends about four times faster done here, two channels at a
+// time. Works only on a software renderer drawing to its screen surface;
+// otherwise callers fall back to SDL.
+#include <SDL.h>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class ScreenPixels {
+public:
+    // The surface a software renderer draws its screen into (headless), or the
+    // window whose surface it is (windowed software renderer).
+    static void Attach(SDL_Renderer* renderer, SDL_Surface* surface, SDL_Window* window);
+    static void Release(SDL_Renderer* renderer);
+
+    // Blends color over r (clipped to the renderer's clip rectangle); false
+    // when this renderer's pixels cannot be reached (then nothing was drawn).
+    static bool BlendFill(SDL_Renderer* renderer, const SDL_Rect& r, Color color);
+};
+
+}  // namespace engine

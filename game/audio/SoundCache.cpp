@@ -1,0 +1,79 @@
+#include "game/audio/SoundCache.h"
+
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Paths.h"
+
+namespace game {
+namespace {
+
+constexpr char kMagic[8] = {'L', 'L', 'S', 'O', 'U', 'N', 'D', '1'};
+
+struct Header {
+    char magic[8];
+    std::uint32_t channels;
+    std::uint32_t sampleRate;
+    std::uint64_t samples;
+};
+
+// File names from our own sound names only: letters and digits, the rest '-'.
+std::filesystem::path FileFor(const std::string& name, int sampleRate) {
+    std::string safe;
+    for (const char c : name) safe += (std::isalnum(static_cast<unsigned char>(c)) != 0) ? c : '-';
+    return SoundCache::Folder() / (safe + "-" + std::to_string(sampleRate) + ".f32");
+}
+
+}  // namespace
+
+std::filesystem::path SoundCache::Folder() {
+    return engine::Paths::CacheDir() / ("sounds-v" + std::to_string(SoundBank::SynthVersion));
+}
+
+Clip SoundCache::Load(const std::string& name, int sampleRate) {
+    std::ifstream in(FileFor(name, sampleRate), std::ios::binary);
+    if (!in) return nullptr;
+    Header h{};
+    if (!in.read(reinterpret_cast<char*>(&h), sizeof h) || std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 ||
+        h.sampleRate != static_cast<std::uint32_t>(sampleRate) || h.channels < 1 || h.channels > 2 ||
+        h.samples > (std::uint64_t{1} << 28)) {
+        return nullptr;
+    }
+    std::vector<float> samples(static_cast<std::size_t>(h.samples));
+    if (!in.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(samples.size() * sizeof(float)))) return nullptr;
+    return engine::AudioClip::FromSamples(std::move(samples), static_cast<int>(h.channels), sampleRate, name);
+}
+
+bool SoundCache::Save(const std::string& name, int sampleRate, const engine::AudioClip& clip) {
+    std::error_code ec;
+    std::filesystem::create_directories(Folder(), ec);
+    if (ec) return false;
+    const auto target = FileFor(name, sampleRate);
+    // A name of its own per writer: two processes may make the same sound at once.
+    const auto temp = target.string() + ".tmp" + std::to_string(std::hash<std::thread::id>{}(std::this_thread::get_id()));
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        Header h{};
+        std::memcpy(h.magic, kMagic, sizeof kMagic);
+        h.channels = static_cast<std::uint32_t>(clip.Channels());
+        h.sampleRate = static_cast<std::uint32_t>(sampleRate);
+        h.samples = clip.Samples().size();
+        out.write(reinterpret_cast<const char*>(&h), sizeof h);
+        out.write(reinterpret_cast<const char*>(clip.Samples().data()), static_cast<std::streamsize>(clip.Samples().size() * sizeof(float)));
+        if (!out) {
+            out.close();
+            std::filesystem::remove(temp, ec);
+            return false;
+        }
+    }
+    std::filesystem::rename(temp, target, ec);
+    if (ec) std::filesystem::remove(temp, ec);
+    return !ec;
+}
+
+}  // namespace game

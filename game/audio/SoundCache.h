@@ -1,0 +1,22 @@
+#pragma once
+// Synthesised sounds kept in the user's cache folder, so a later start reads
+// them instead of making them again. The folder is named for the
+// synthesiser's version: a changed synthesiser never reads an old sound.
+#include <filesystem>
+#include <string>
+
+#include "game/audio/SoundBank.h"
+
+namespace game {
+
+class SoundCache {
+public:
+    // <cache folder>/sounds-v<version>.
+    [[nodiscard]] static std::filesystem::path Folder();
+    // The kept sound of this name at this rate, or null (none, or unreadable).
+    [[nodiscard]] static Clip Load(const std::string& name, int sampleRate);
+    // Keeps it; a write that fails (or is cut short) leaves no file behind.
+    static bool Save(const std::string& name, int sampleRate, const engine::AudioClip& clip);
+};
+
+}  // namespace game
