@@ -6,3 +6,8 @@ if(LANELOOP_SANITIZE)
   endforeach()
   add_compile_options(-fno-omit-frame-pointer -fno-sanitize-recover=undefined)
 endif()
+# clang 14 cannot build coroutines with the function-type check and the
+# fuzzer's coverage together ("Cannot represent a difference across sections").
+if(LANELOOP_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang" AND LANELOOP_SANITIZE MATCHES "undefined")
+  add_compile_options(-fno-sanitize=function)
+endif()

@@ -38,6 +38,11 @@ bool ParseCoord(const std::string& s, ScriptAction::Coord& c) {
     if (c.share) number.pop_back();
     double v = 0;
     if (!ParseDouble(number, v)) return false;
+    // Far off any screen is refused: beyond these the point stops being a
+    // number the input system can place (a float, then whole pixels).
+    constexpr double MaxPixels = 1.0e6;
+    constexpr double MaxShare = 100.0;  // 10000%
+    if (std::fabs(c.share ? v / 100.0 : v) > (c.share ? MaxShare : MaxPixels)) return false;
     c.value = static_cast<float>(c.share ? v / 100.0 : v);
     return true;
 }
@@ -171,7 +176,9 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
         }
         if (a.kind == Kind::Slide) {
             double v = 0;
-            if (next >= w.size() || !ParseDouble(w[next], v)) return fail("expected a slider value");
+            if (next >= w.size() || !ParseDouble(w[next], v) || !std::isfinite(static_cast<float>(v))) {
+                return fail("expected a slider value");
+            }
             a.value = static_cast<float>(v);
             ++next;
         }

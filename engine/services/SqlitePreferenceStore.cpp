@@ -46,6 +46,26 @@ sqlite3* SqlitePreferenceStore::OpenDatabase(const std::filesystem::path& file, 
         sqlite3_busy_timeout(db, 1000);
         rc = sqlite3_exec(db, Schema, nullptr, nullptr, nullptr);
     }
+    if (rc == SQLITE_OK) {
+        // A file whose schema reads but whose pages are damaged (or whose keys are
+        // out of order, which a quick check misses) would fail or lose later reads
+        // and writes, so the player's settings would never be kept.
+        std::string check;
+        rc = sqlite3_exec(
+            db, "PRAGMA integrity_check(1);",
+            [](void* out, int, char** values, char**) {
+                auto& first = *static_cast<std::string*>(out);
+                if (first.empty() && values[0] != nullptr) first = values[0];
+                return 0;
+            },
+            &check, nullptr);
+        if (rc == SQLITE_OK && check != "ok") {
+            error = "damaged database (" + check + ")";
+            damaged = true;
+            sqlite3_close(db);
+            return nullptr;
+        }
+    }
     if (rc != SQLITE_OK) {
         error = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
         const int primary = (db != nullptr ? sqlite3_errcode(db) : rc) & 0xff;

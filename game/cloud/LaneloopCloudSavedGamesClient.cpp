@@ -13,17 +13,16 @@ OperationResult FromRequest(platform::RequestStatus status, const std::string& e
     return OperationResult::UnexpectedError(errorText);
 }
 
-// Keep-last-known-good: a version is good when it is an envelope; its age is when it was built.
-std::optional<platform::SavedAt> EnvelopeDate(std::span<const std::uint8_t> bytes) {
+}  // namespace
+
+std::optional<platform::SavedAt> LaneloopCloudSavedGamesClient::EnvelopeDate(std::span<const std::uint8_t> bytes) {
     try {
         const Bytes data(bytes.begin(), bytes.end());
-        return std::chrono::time_point_cast<std::chrono::nanoseconds>(SavedState::Create(data).SavedLocallyAt.Instant);
+        return platform::SavedAt(SavedState::Create(data).SavedLocallyAt.Instant);
     } catch (const std::exception&) {
         return std::nullopt;
     }
 }
-
-}  // namespace
 
 LaneloopCloudSavedGamesClient::LaneloopCloudSavedGamesClient(GameServices& registry,
                                                              std::shared_ptr<platform::GamesService> gamesService)

@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "game/cloud/FetchedSnapshot.h"
@@ -33,6 +34,10 @@ public:
     void Save(const Snapshot& snapshot, SaveCallback callback) override;
     void ResolveMismatch(const Snapshot& selected, const Snapshot& rejected, ResolveCallback callback) override;
     void ResolveConflict(const Snapshot& selected, const SnapshotList& rejected, ResolveCallback callback) override;
+
+    // Keep-last-known-good for the slot's versions: a version is good when it is
+    // an envelope, and its age is when it was built (nullopt: not an envelope).
+    [[nodiscard]] static std::optional<platform::SavedAt> EnvelopeDate(std::span<const std::uint8_t> bytes);
 
     // The fingerprint of the cloud version the last sync found to be a mismatch (tools, tests).
     [[nodiscard]] std::optional<std::string> MismatchingFingerprint() const;

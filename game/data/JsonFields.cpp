@@ -108,6 +108,20 @@ int Int(const Json& object, std::string_view key, const std::string& where, int 
     return static_cast<int>(v);
 }
 
+std::optional<Json> ParseText(std::string_view text, const std::string& source, std::string& error) {
+    try {
+        return Json::parse(text);
+    } catch (const Json::parse_error& e) {
+        error = source + ": " + LineColumn(text, e.byte > 0 ? e.byte - 1 : 0) + ": not valid JSON";
+    } catch (const Json::exception& e) {
+        // A number beyond a double ("1e400") is refused while parsing, without a place.
+        std::string what = e.what();
+        if (const auto close = what.find("] "); close != std::string::npos) what.erase(0, close + 2);
+        error = source + ": not valid JSON: " + what;
+    }
+    return std::nullopt;
+}
+
 engine::Vec2 Vec2(const Json& object, std::string_view key, const std::string& where, bool required,
                   engine::Vec2 fallback) {
     const Json* value = Find(object, key);

@@ -48,15 +48,15 @@ const Json& RequireArray(const Json& object, std::string_view key, const std::st
 
 // A content file's text parsed and read into a record by read (which throws
 // FieldError); on failure, none and an error naming the source and the element.
+// A content file's text as JSON; none and an error naming the source and the
+// place (or the number too large for a double) when it is not valid JSON.
+[[nodiscard]] std::optional<Json> ParseText(std::string_view text, const std::string& source, std::string& error);
+
 template <typename Record, typename Reader>
 std::optional<Record> ParseRecord(std::string_view text, const std::string& source, Reader read, std::string& error) {
-    Json root;
-    try {
-        root = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        error = source + ": " + LineColumn(text, e.byte > 0 ? e.byte - 1 : 0) + ": not valid JSON";
-        return std::nullopt;
-    }
+    const std::optional<Json> parsed = ParseText(text, source, error);
+    if (!parsed) return std::nullopt;
+    const Json& root = *parsed;
     try {
         Record record = read(root);
         record.source = source;

@@ -1,6 +1,7 @@
 #include "game/data/TrackLoader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -16,6 +17,8 @@ using namespace json_fields;
 
 constexpr int kFormat = 1;
 constexpr float kBig = 1.0e6f;
+// Every lane point of a track together; the shipped tracks have about 4,000.
+constexpr long long kMaxSampledPoints = 50'000;
 
 SplinePoint ReadPoint(const Json& j, const std::string& where) {
     RequireObject(j, where, {"position", "preceding", "following"});
@@ -123,6 +126,21 @@ TrackData Read(const Json& root) {
             lane.nextPath.push_back(target);
         }
     }
+    // Lanes are sampled when a race or the checker builds the track, and the
+    // checker compares every part of a lane with every other: a few very long
+    // lanes would take the memory and time of thousands of tracks.
+    long long samples = 0;
+    for (const LaneData& lane : track.lanes) {
+        for (const PathCurve& curve : BuildCurves(lane.splines)) {
+            samples += static_cast<long long>(std::ceil(curve.GetLength() * static_cast<float>(track.pathAccuracy))) + 1;
+        }
+    }
+    if (samples > kMaxSampledPoints) {
+        throw FieldError("lanes", "the lanes sample to " + std::to_string(samples) + " points at pathAccuracy " +
+                                      std::to_string(track.pathAccuracy) + ", more than " +
+                                      std::to_string(kMaxSampledPoints) + " (shorter lanes or a lower pathAccuracy)");
+    }
+
     if (!root.contains("startPath")) throw FieldError("startPath", "missing (the id of the start lane)");
     track.startPath = LaneRef(root["startPath"], "startPath", laneIndex);
 

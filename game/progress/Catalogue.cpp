@@ -119,13 +119,9 @@ Catalogue::LoadResult Catalogue::Parse(std::string_view text, std::string_view s
                                        const std::filesystem::path& contentDir) {
     LoadResult result;
     const std::string source(sourceName);
-    Json root;
-    try {
-        root = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        result.error = source + ": " + json_fields::LineColumn(text, e.byte > 0 ? e.byte - 1 : 0) + ": not valid JSON";
-        return result;
-    }
+    const std::optional<Json> parsed = json_fields::ParseText(text, source, result.error);
+    if (!parsed) return result;
+    const Json& root = *parsed;
     try {
         json_fields::RequireObject(root, "", {"format", "standardTracks", "practiceTracks", "cars"});
         const int format = json_fields::Int(root, "format", "", 0, 0, 1000, true);

@@ -102,8 +102,9 @@ bool RemoteConfigService::FetchAndActivate(std::string& error) {
     }
     const std::int64_t now = NowMs();
     // Inside the minimum interval the cache answers, as the hosted service's own throttle would.
+    // (Compared without subtracting the cached time: a damaged cache may hold any number.)
     if (cache_.values && cache_.source == options_.source && cache_.fetchedAtMs <= now &&
-        now - cache_.fetchedAtMs < minimumInterval_.count()) {
+        cache_.fetchedAtMs > now - minimumInterval_.count()) {
         Activate(cache_.values);
         return true;
     }

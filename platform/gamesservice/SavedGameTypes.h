@@ -68,7 +68,9 @@ struct CommitResult {
 // Keep-last-known-good: when the back-end finds several versions of one saved
 // game, the caller tells which are valid and when each was saved (an instant);
 // the latest valid one wins.
-using SavedAt = std::chrono::sys_time<std::chrono::nanoseconds>;
+// In 100 ns steps, the precision saved games are stamped with: nanoseconds would
+// overflow after the year 2262, and a version dated later must still win.
+using SavedAt = std::chrono::sys_time<std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>>;
 using VersionDate = std::function<std::optional<SavedAt>(std::span<const std::uint8_t> bytes)>;
 
 const char* ToString(SignInStatus status);

@@ -125,6 +125,20 @@ TEST_F(RemoteConfigServiceTest, InsideTheMinimumIntervalTheCacheAnswersAcrossRes
     EXPECT_FALSE(other.FetchAndActivate(error));
 }
 
+// The cache is a file in the data folder: a time in it far in the past (or
+// damaged) is old, never fresh, so the document is read again.
+TEST_F(RemoteConfigServiceTest, ACacheTimeFarInThePastDoesNotKeepTheCache) {
+    const std::string source = (dir_ / "tuning.json").string();
+    WriteFile(dir_ / "tuning.json", R"({"K": 7})");
+    WriteFile(dir_ / "cache.json", R"({"source": ")" + source +
+                                       R"(", "fetchedAt": -9223372036854775808, "values": {"K": 1}})");
+    auto service = Make(source);
+    service.SetMinimumFetchInterval(6h);
+    std::string error;
+    ASSERT_TRUE(service.FetchAndActivate(error)) << error;
+    EXPECT_EQ(service.GetInt64("K", error), 7);
+}
+
 TEST_F(RemoteConfigServiceTest, FileSourcesServeTheSameDocument) {
     WriteFile(dir_ / "tuning.json", R"({"WATCH_VIDEO_COINS": 120})");
     for (const std::string& source : {(dir_ / "tuning.json").string(), "file:" + (dir_ / "tuning.json").string(),

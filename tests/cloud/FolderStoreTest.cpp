@@ -13,6 +13,7 @@
 
 #include "CloudFixture.h"
 #include "game/cloud/SavedState.h"
+#include "tests/support/SoakRuns.h"
 
 namespace {
 
@@ -80,6 +81,17 @@ TEST_F(FolderStore, ConflictCopiesOlderThanTheSlotAreOnlyKeptAside) {
     EXPECT_EQ(Names(folder / "kept-aside"), (std::set<std::string>{"savedgame.sync-conflict-20260101-000000-XYZ"}));
 }
 
+// Dates after 2262 do not fit in nanoseconds; the latest must still win.
+TEST_F(FolderStore, ConflictCopiesDatedFarAheadStillSettleOnTheLatest) {
+    Put(SlotName, Envelope("A", "slot", "2026-01-02T09:00:00+00:00"));
+    Put("savedgame.sync-conflict-30000101-000000-XYZ", Envelope("B", "3000", "3000-01-01T00:00:00+00:00"));
+    Put("savedgame.sync-conflict-99991231-000000-XYZ", Envelope("C", "9999", "9999-12-31T00:00:00+00:00"));
+    Installation& a = Install("A");
+    ASSERT_EQ(a.SignIn(), game::Auth::ResultCode::Success);
+    EXPECT_EQ(a.Sync(Snapshot(B("slot"), std::nullopt)).Fetched()->Data, B("9999"));
+    EXPECT_EQ(Names(folder / "kept-aside").size(), 3u);
+}
+
 TEST_F(FolderStore, GarbageSlotReadsAsCorruptedAndTheNextSaveOverwritesIt) {
     Put(SlotName, B("\x01\x02 definitely not an envelope"));
     Installation& a = Install("A");
@@ -102,13 +114,21 @@ TEST_F(FolderStore, NamesThatCouldLeaveTheFolderAreBadInput) {
     EXPECT_EQ(store.Open(SlotName, nullptr).Status, platform::RequestStatus::Success);
 }
 
-// A self-checking payload: "<n>:" then n-dependent filler, then ":<n>".
-game::Bytes Record(int n) {
-    std::string text = std::to_string(n) + ":" + std::string(1000 + (n * 7919) % 50000, 'x') + ":" + std::to_string(n);
-    return B(text);
+// A self-checking envelope: its payload is "<n>:" then n-dependent filler, then ":<n>".
+game::Bytes Payload(int n) {
+    return B(std::to_string(n) + ":" + std::string(1000 + (n * 7919) % 50000, 'x') + ":" + std::to_string(n));
 }
+game::Bytes Record(int n) { return SavedState::Serialize(std::string("Killed0001"), Payload(n), nullptr); }
+// Whether the slot holds a whole envelope with a whole payload, and which.
 bool IsWholeRecord(const game::Bytes& bytes, int& n) {
-    const std::string text(bytes.begin(), bytes.end());
+    std::optional<game::Bytes> payload;
+    try {
+        payload = SavedState::Create(bytes).GameData;
+    } catch (const std::exception&) {
+        return false;
+    }
+    if (!payload) return false;
+    const std::string text(payload->begin(), payload->end());
     const auto colon = text.find(':');
     if (colon == std::string::npos) return false;
     try {
@@ -116,7 +136,7 @@ bool IsWholeRecord(const game::Bytes& bytes, int& n) {
     } catch (...) {
         return false;
     }
-    return B(text) == Record(n);
+    return *payload == Payload(n);
 }
 
 TEST_F(FolderStore, KillDuringCommitLeavesTheOldOrTheNewSlotNeverATornOne) {
@@ -130,7 +150,10 @@ TEST_F(FolderStore, KillDuringCommitLeavesTheOldOrTheNewSlotNeverATornOne) {
         ASSERT_EQ(store.Commit(*opened.Game, Record(0)).Status, platform::RequestStatus::Success);
     }
     int last = 0;
-    for (int round = 0; round < 60; ++round) {
+    int landed = 0;  // kills after which the commit under way had landed
+    // 60 here; scripts/soak sets LANELOOP_SOAK_COMMIT_KILLS.
+    const int kills = testsupport::SoakCount("LANELOOP_SOAK_COMMIT_KILLS", 60);
+    for (int round = 0; round < kills; ++round) {
         int fds[2];
         ASSERT_EQ(::pipe(fds), 0);
         const pid_t child = ::fork();
@@ -166,11 +189,15 @@ TEST_F(FolderStore, KillDuringCommitLeavesTheOldOrTheNewSlotNeverATornOne) {
         ASSERT_TRUE(IsWholeRecord(opened.Game->Data, found)) << "torn slot after round " << round;
         // The last reported commit, or the one after it that was under way.
         EXPECT_TRUE(found == reported || found == reported + 1) << found << " vs " << reported;
+        if (found != reported) ++landed;
         last = found;
         for (const auto& e : fs::directory_iterator(folder)) {
             EXPECT_FALSE(e.path().filename().string().starts_with(".savedgame.tmp-")) << "a killed commit's file stayed";
         }
     }
+    testsupport::SoakFigures("kill-during-commit", std::to_string(kills) + " kills, " + std::to_string(kills - landed) +
+                                                       " held the last finished envelope, " + std::to_string(landed) +
+                                                       " the one under way; seed " + std::to_string(seed));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "CloudFixture.h"
+#include "tests/support/SoakRuns.h"
 
 namespace {
 
@@ -31,37 +32,36 @@ struct Player {
     int Played = 0;
 };
 
+// Every state is played from one parent, so the history is a tree; queries walk
+// it by depth and discarded lines are kept as one set, so that a long run stays
+// linear in its steps.
 class History {
 public:
     void Add(const std::string& state, std::optional<std::string> parent) {
-        parents_[state] = parent ? std::vector<std::string>{*parent} : std::vector<std::string>{};
+        const int depth = parent ? depth_.at(*parent) + 1 : 0;
+        parent_[state] = std::move(parent);
+        depth_[state] = depth;
     }
     // Whether `ancestor` is `state` or lies on its line of descent.
     [[nodiscard]] bool Descends(const std::string& state, const std::string& ancestor) const {
-        std::vector<std::string> todo{state};
-        std::set<std::string> seen;
-        while (!todo.empty()) {
-            const std::string s = todo.back();
-            todo.pop_back();
-            if (s == ancestor) return true;
-            if (!seen.insert(s).second) continue;
-            const auto it = parents_.find(s);
-            if (it != parents_.end()) todo.insert(todo.end(), it->second.begin(), it->second.end());
-        }
-        return false;
+        const auto s = depth_.find(state);
+        const auto a = depth_.find(ancestor);
+        if (s == depth_.end() || a == depth_.end()) return state == ancestor;
+        const std::string* at = &state;
+        for (int d = s->second; d > a->second; --d) at = &*parent_.at(*at);
+        return *at == ancestor;
     }
-    void Discard(const std::string& state) { discarded_.push_back(state); }
+    // The state and every ancestor of it were set aside by the player's choice.
+    void Discard(const std::string& state) {
+        for (std::optional<std::string> at = state; at && discardedLine_.insert(*at).second;) at = parent_.at(*at);
+    }
     // Discarded by the player's choice: `state` is on the line of a discarded state.
-    [[nodiscard]] bool DiscardedByChoice(const std::string& state) const {
-        for (const std::string& d : discarded_) {
-            if (Descends(d, state)) return true;
-        }
-        return false;
-    }
+    [[nodiscard]] bool DiscardedByChoice(const std::string& state) const { return discardedLine_.count(state) != 0; }
 
 private:
-    std::map<std::string, std::vector<std::string>> parents_;
-    std::vector<std::string> discarded_;
+    std::map<std::string, std::optional<std::string>> parent_;
+    std::map<std::string, int> depth_;
+    std::set<std::string> discardedLine_;
 };
 
 std::string Text(const std::optional<game::Bytes>& data) {
@@ -82,7 +82,7 @@ TEST_P(LineageProperty, NoProgressIsLostWithoutThePlayersChoice) {
     SCOPED_TRACE("seed " + std::to_string(seed) + " (rerun with LANELOOP_PROPERTY_SEED)");
     std::mt19937 random(seed);
     const int installs = GetParam();
-    constexpr int Steps = 1500;
+    const int steps = testsupport::SoakCount("LANELOOP_PROPERTY_STEPS", 1500);  // scripts/soak runs it long
 
     History history;
     std::vector<Player> players(static_cast<std::size_t>(installs));
@@ -96,7 +96,7 @@ TEST_P(LineageProperty, NoProgressIsLostWithoutThePlayersChoice) {
     }
     std::map<std::string, int> outcomes;
 
-    for (int step = 0; step < Steps; ++step) {
+    for (int step = 0; step < steps; ++step) {
         Player& p = players[std::uniform_int_distribution<std::size_t>(0, players.size() - 1)(random)];
         const std::string who = p.Inst->Id;
         const std::string trace = "step " + std::to_string(step) + " by " + who;
@@ -162,6 +162,11 @@ TEST_P(LineageProperty, NoProgressIsLostWithoutThePlayersChoice) {
             p.Offered = nullptr;
         }
     }
+    std::string figures = std::to_string(steps) + " steps, " + std::to_string(installs) + " installations, seed " +
+                          std::to_string(seed) + ":";
+    for (const auto& [outcome, count] : outcomes) figures += " " + outcome + " " + std::to_string(count) + ",";
+    figures.pop_back();
+    testsupport::SoakFigures("lineage", figures);
     // The run must have met every kind of outcome that matters, or it proves little.
     for (const char* seen : {"save Success", "save Mismatch", "sync Outdated", "sync Mismatch", "keep local Success",
                              "keep cloud"}) {

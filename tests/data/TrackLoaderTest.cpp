@@ -74,6 +74,12 @@ TEST(TrackLoader, RefusesMalformedTracksNamingTheElement) {
          "splines[0].points[1].position: expected an [x, y] pair"},
         {"far away", [](Json& j) { j["lanes"][0]["splines"][0]["points"][0]["following"] = {1e9, 0}; },
          "points[0].following: coordinates must be finite"},
+        {"lanes too long to sample",
+         [](Json& j) {
+             j["pathAccuracy"] = 1000;
+             j["lanes"][0]["splines"][0]["points"][1]["position"] = {2, -3000};
+         },
+         "small.json: lanes: the lanes sample to "},
         {"flat checkpoint", [](Json& j) { j["checkpoints"][0]["size"] = {1, 0}; }, "checkpoints[0].size: width and height"},
         {"checkpoint flag", [](Json& j) { j["checkpoints"][0]["pointOnOtherSide"] = 1; },
          "checkpoints[0].pointOnOtherSide: expected true or false"},

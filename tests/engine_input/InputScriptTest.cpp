@@ -68,6 +68,10 @@ TEST(InputScriptParse, BadLinesAreNamedAndNothingIsPlayed) {
         {"slide AgeGatePopup/ageSlider", "expected a slider value"},
         {"frame 3 jump", "unknown action 'jump'"},
         {"frame 3 touch-down 1 540", "expected x and y"},
+        {"frame 3 mouse-up 100 1e39", "expected x and y"},  // far off any screen
+        {"frame 3 mouse-up 100 -2000000", "expected x and y"},
+        {"frame 3 touch-move 1 1e35% 5", "expected x and y"},
+        {"slide Settings/music 1e39", "expected a slider value"},
         {"frame 3 touch-down one 5 5", "expected a finger id"},
         {"frame 3 touch-down 1 5 5 extra", "unexpected 'extra'"},
         {"frame 3 mouse-down 5 5 thumb", "unknown mouse button 'thumb'"},

@@ -1,6 +1,6 @@
 // A child process saves in a loop and is killed at random moments; after every
 // kill the store must load the last or the previous state, never a damaged or
-// fresh one.
+// fresh one. 200 kills here; scripts/soak sets LANELOOP_SOAK_SAVE_KILLS.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -13,6 +13,7 @@
 
 #include "game/persistence/DataManager.h"
 #include "PersistenceFixture.h"
+#include "tests/support/SoakRuns.h"
 
 namespace {
 
@@ -49,8 +50,9 @@ TEST_F(KillWhileSaving, EveryKillLeavesTheLastOrThePreviousState) {
     DataManager::WaitForSaves();
     std::int32_t lastReported = 1000;
 
-    constexpr int Kills = 200;
-    for (int round = 0; round < Kills; ++round) {
+    const int kills = testsupport::SoakCount("LANELOOP_SOAK_SAVE_KILLS", 200);
+    int inFlight = 0;  // kills after which the save under way had landed
+    for (int round = 0; round < kills; ++round) {
         int fds[2];
         ASSERT_EQ(::pipe(fds), 0);
         const pid_t child = ::fork();
@@ -79,8 +81,12 @@ TEST_F(KillWhileSaving, EveryKillLeavesTheLastOrThePreviousState) {
         const std::int32_t loaded = DataManager::Coins();
         ASSERT_TRUE(loaded == lastReported || loaded == lastReported + 1)
             << "round " << round << ": loaded " << loaded << ", last finished save " << lastReported;
+        if (loaded != lastReported) ++inFlight;
     }
     EXPECT_FALSE(Logged("Data corrupted: "));
+    testsupport::SoakFigures("kill-while-saving", std::to_string(kills) + " kills, " + std::to_string(kills - inFlight) +
+                                                      " loaded the last finished save, " + std::to_string(inFlight) +
+                                                      " the save under way; seed " + std::to_string(seed));
 }
 
 }  // namespace

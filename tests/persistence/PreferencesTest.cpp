@@ -106,6 +106,45 @@ TEST_F(SqlitePreferences, AnUnreadableFileIsMovedAsideNotLost) {
     EXPECT_EQ(std::filesystem::file_size(aside), 4096u);
 }
 
+// The schema reads, but the table is damaged: every later read and write would
+// fail or miss, so it is moved aside like an unreadable file.
+TEST_F(SqlitePreferences, ADatabaseWithADamagedTableIsMovedAside) {
+    struct Case {
+        const char* what;
+        std::function<void(std::string&)> damage;
+    };
+    const std::vector<Case> cases{
+        {"a damaged page", [](std::string& bytes) { bytes.replace(4096, 64, std::string(64, '\xff')); }},
+        // "MusicOn" renamed "zzzzzOn" in place: the keys are out of order, which a quick check misses.
+        {"keys out of order", [](std::string& bytes) { bytes.replace(bytes.find("MusicOn"), 5, "zzzzz"); }},
+    };
+    for (const Case& c : cases) {
+        const auto file = dir_ / (std::string(c.what) + ".db");
+        {
+            auto store = engine::SqlitePreferenceStore::Open(file);
+            ASSERT_TRUE(store);
+            store->SetInt("MusicOn", 1);
+            for (int i = 0; i < 200; ++i) store->SetString("key" + std::to_string(i), std::string(40, 'v'));
+        }
+        std::string bytes;
+        {
+            std::ifstream in(file, std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        ASSERT_GT(bytes.size(), 8192u) << c.what;
+        c.damage(bytes);
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+
+        auto store = engine::SqlitePreferenceStore::Open(file);
+        ASSERT_TRUE(store) << c.what;
+        store->SetInt("PrivacyAgeOfConsent", 16);
+        EXPECT_EQ(store->GetInt("PrivacyAgeOfConsent"), 16) << c.what;
+        auto aside = file;
+        aside += ".corrupt";
+        EXPECT_TRUE(std::filesystem::exists(aside)) << c.what;
+    }
+}
+
 class PreferencesManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include "CatalogFixture.h"
+#include "game/data/CarData.h"
+#include "game/data/TrackLoader.h"
 #include "game/progress/Catalogue.h"
 
 namespace {
@@ -144,6 +146,20 @@ TEST_F(CatalogueFile, BrokenJsonSaysWhereItBreaks) {
     EXPECT_FALSE(loaded);
     EXPECT_NE(loaded.error.find("line 4"), std::string::npos) << loaded.error;
     EXPECT_NE(loaded.error.find("not valid JSON"), std::string::npos) << loaded.error;
+}
+
+// A number beyond a double is refused by the JSON reader itself, without a
+// place; every content reader must turn that into a refusal, not a crash.
+TEST_F(CatalogueFile, ContentReadersRefuseANumberBeyondADouble) {
+    const std::string text = "{\"format\": 1, \"price\": 1e400}";
+    const std::vector<std::pair<const char*, std::string>> refusals{
+        {"catalogue", LoadText(text).error},
+        {"track", game::ParseTrack(text, "t.json").error},
+        {"car", game::ParseCar(text, "c.json").error},
+    };
+    for (const auto& [reader, error] : refusals) {
+        EXPECT_NE(error.find("not valid JSON: number overflow"), std::string::npos) << reader << ": " << error;
+    }
 }
 
 TEST_F(CatalogueFile, MissingFileIsRefused) {
