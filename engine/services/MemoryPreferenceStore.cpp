@@ -2,21 +2,9 @@
 
 namespace engine {
 
-std::optional<std::int64_t> MemoryPreferenceStore::GetInt(std::string_view key) {
-    std::lock_guard lock(mutex_);
-    const auto it = values_.find(key);
-    if (it == values_.end()) return std::nullopt;
-    if (const auto* v = std::get_if<std::int64_t>(&it->second)) return *v;
-    return std::nullopt;
-}
+std::optional<std::int64_t> MemoryPreferenceStore::GetInt(std::string_view key) { return Find<std::int64_t>(key); }
 
-std::optional<std::string> MemoryPreferenceStore::GetString(std::string_view key) {
-    std::lock_guard lock(mutex_);
-    const auto it = values_.find(key);
-    if (it == values_.end()) return std::nullopt;
-    if (const auto* v = std::get_if<std::string>(&it->second)) return *v;
-    return std::nullopt;
-}
+std::optional<std::string> MemoryPreferenceStore::GetString(std::string_view key) { return Find<std::string>(key); }
 
 bool MemoryPreferenceStore::HasKey(std::string_view key) {
     std::lock_guard lock(mutex_);

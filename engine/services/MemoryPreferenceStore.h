@@ -19,6 +19,16 @@ public:
     void DeleteKey(std::string_view key) override;
 
 private:
+    // The value under key when it holds a T; a key of the other kind reads as missing.
+    template <typename T>
+    std::optional<T> Find(std::string_view key) {
+        std::lock_guard lock(mutex_);
+        const auto it = values_.find(key);
+        if (it == values_.end()) return std::nullopt;
+        if (const auto* v = std::get_if<T>(&it->second)) return *v;
+        return std::nullopt;
+    }
+
     std::mutex mutex_;
     std::map<std::string, std::variant<std::int64_t, std::string>, std::less<>> values_;
 };

@@ -116,41 +116,35 @@ void SqlitePreferenceStore::Report(const char* what) {
     Log::Error(std::string("Preferences: ") + what + " failed: " + sqlite3_errmsg(db_));
 }
 
+bool SqlitePreferenceStore::SelectRow(std::string_view key) {
+    BindKey(select_, key);
+    const int rc = sqlite3_step(select_);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) Report("read");
+    return rc == SQLITE_ROW;
+}
+
 std::optional<std::int64_t> SqlitePreferenceStore::GetInt(std::string_view key) {
     std::lock_guard lock(mutex_);
     Use use(select_);
-    BindKey(select_, key);
-    const int rc = sqlite3_step(select_);
-    if (rc == SQLITE_ROW) {
-        if (sqlite3_column_type(select_, 0) == SQLITE_INTEGER) return sqlite3_column_int64(select_, 0);
-        return std::nullopt;
-    }
-    if (rc != SQLITE_DONE) Report("read");
+    if (!SelectRow(key)) return std::nullopt;
+    if (sqlite3_column_type(select_, 0) == SQLITE_INTEGER) return sqlite3_column_int64(select_, 0);
     return std::nullopt;
 }
 
 std::optional<std::string> SqlitePreferenceStore::GetString(std::string_view key) {
     std::lock_guard lock(mutex_);
     Use use(select_);
-    BindKey(select_, key);
-    const int rc = sqlite3_step(select_);
-    if (rc == SQLITE_ROW) {
-        if (sqlite3_column_type(select_, 0) != SQLITE_TEXT) return std::nullopt;
-        const auto* text = sqlite3_column_text(select_, 0);
-        const int size = sqlite3_column_bytes(select_, 0);
-        return std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(size));
-    }
-    if (rc != SQLITE_DONE) Report("read");
-    return std::nullopt;
+    if (!SelectRow(key)) return std::nullopt;
+    if (sqlite3_column_type(select_, 0) != SQLITE_TEXT) return std::nullopt;
+    const auto* text = sqlite3_column_text(select_, 0);
+    const int size = sqlite3_column_bytes(select_, 0);
+    return std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(size));
 }
 
 bool SqlitePreferenceStore::HasKey(std::string_view key) {
     std::lock_guard lock(mutex_);
     Use use(select_);
-    BindKey(select_, key);
-    const int rc = sqlite3_step(select_);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) Report("read");
-    return rc == SQLITE_ROW;
+    return SelectRow(key);
 }
 
 void SqlitePreferenceStore::SetInt(std::string_view key, std::int64_t value) {

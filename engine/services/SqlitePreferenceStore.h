@@ -37,6 +37,9 @@ private:
     static sqlite3* OpenDatabase(const std::filesystem::path& file, std::string& error, bool& damaged);
     bool Prepare(std::string& error);
     void Report(const char* what);
+    // Steps the select for key (the caller holds the lock and resets it): true with
+    // the key's row current; false when there is none or the read failed (reported).
+    bool SelectRow(std::string_view key);
 
     std::mutex mutex_;
     sqlite3* db_ = nullptr;

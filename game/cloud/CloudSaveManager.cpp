@@ -26,6 +26,25 @@ using Code = ClientResult::ResultCode;
 
 std::string CodeName(Code code) { return std::string(ClientResult::Name(code)); }
 
+// A resolve that did not go through: the client's passing troubles are
+// warnings, anything else goes to the crash reports under tag.
+void LogResolveFailure(const char* what, const char* tag, const ClientResult& result) {
+    switch (result.Code) {
+        case Code::Busy:
+        case Code::NotSignedIn:
+        case Code::InvalidTransaction:
+        case Code::NotInitialized:
+        case Code::NotAvailable:
+        case Code::NetworkError:
+            Dev::LogWarning(std::string(what) + ": Error code " + CodeName(result.Code));
+            break;
+        default:
+            Crashlytics::CloudSaveError(tag, CodeName(result.Code), result.Message);
+            Dev::LogError(std::string(what) + ": Unexpected error (" + CodeName(result.Code) + "):" + result.Message);
+            break;
+    }
+}
+
 // A merge given up because the local data moved starts a fresh sync; after
 // this many in a row the sync ends without one.
 constexpr std::int32_t MaxCancelledMerges = 3;
@@ -456,17 +475,8 @@ void CloudSaveManager::OnResolveMismatch(ClientResult result, SnapshotPtr snapsh
             Dev::LogWarning("Resolve mismatch: Mismatch");
             outcome = OperationResult::Warning;
             break;
-        case Code::Busy:
-        case Code::NotSignedIn:
-        case Code::InvalidTransaction:
-        case Code::NotInitialized:
-        case Code::NotAvailable:
-        case Code::NetworkError:
-            Dev::LogWarning("Resolve mismatch: Error code " + CodeName(result.Code));
-            break;
         default:
-            Crashlytics::CloudSaveError("MISMATCH", CodeName(result.Code), result.Message);
-            Dev::LogError("Resolve mismatch: Unexpected error (" + CodeName(result.Code) + "):" + result.Message);
+            LogResolveFailure("Resolve mismatch", "MISMATCH", result);
             break;
     }
     Finish(entry, resolveCallback, outcome);
@@ -487,17 +497,8 @@ void CloudSaveManager::OnResolveConflict(ClientResult result, SnapshotPtr snapsh
             outcome = OperationResult::Success;
             break;
         }
-        case Code::Busy:
-        case Code::NotSignedIn:
-        case Code::InvalidTransaction:
-        case Code::NotInitialized:
-        case Code::NotAvailable:
-        case Code::NetworkError:
-            Dev::LogWarning("Resolve conflict: Error code " + CodeName(result.Code));
-            break;
         default:
-            Crashlytics::CloudSaveError("CONFLICT", CodeName(result.Code), result.Message);
-            Dev::LogError("Resolve conflict: Unexpected error (" + CodeName(result.Code) + "):" + result.Message);
+            LogResolveFailure("Resolve conflict", "CONFLICT", result);
             break;
     }
     Finish(entry, resolveCallback, outcome);

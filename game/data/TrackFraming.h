@@ -2,11 +2,20 @@
 // Where the race draws a track: the display (pause button, score, dial) takes
 // a band at the top of the view, so a track that reaches into it is moved
 // down, as far as the room below allows (on practice tracks the add-car
-// button takes a band at the bottom).
+// button takes a band at the bottom). A notch or status bar pushes the
+// display further down and a home bar the button further up: those insets
+// widen the bands.
 #include "game/data/TrackData.h"
 #include "game/data/TrackGeometry.h"
 
 namespace game {
+
+// Parts of the view (track units) that a notch, status bar or home bar keeps
+// from the display.
+struct FramingInsets {
+    float top = 0.0f;
+    float bottom = 0.0f;
+};
 
 struct TrackFraming {
     static constexpr float DisplayBand = 1.45f;  // track units at the top of the view
@@ -15,9 +24,9 @@ struct TrackFraming {
     static constexpr float Kerb = 0.06f;         // kerb beside the road, each side
 
     // How far down (track units, before the race's own scaling) to move the track.
-    [[nodiscard]] static float ShiftDown(const TrackData& track, const TrackGeometry& geometry);
+    [[nodiscard]] static float ShiftDown(const TrackData& track, const TrackGeometry& geometry, FramingInsets insets = {});
     // The road still under the display after the shift: 0 when it fits.
-    [[nodiscard]] static float Overlap(const TrackData& track, const TrackGeometry& geometry);
+    [[nodiscard]] static float Overlap(const TrackData& track, const TrackGeometry& geometry, FramingInsets insets = {});
 };
 
 }  // namespace game

@@ -244,12 +244,7 @@ Popup& PrivacyScreens::BuildSettingsPopup(GameObject* canvas) {
     clear.uiButton->SetDisableTempOnClick(true);
     auto close = Widgets::RoundButton("closeButton", face, kTop, {0.0f, -850.0f}, {580.0f, 150.0f},
                                       T("common.close"), Palette::Primary, Palette::PrimaryDark);
-    engine::Ref<Popup> popup(shell.popup);
-    close.button->OnClick().Add([popup] {
-        if (Popup* p = popup.Get()) p->Hide();
-    });
-
-    shell.root->AddComponent<BackAction>().SetButton(close.button);  // Escape closes it
+    PopupTemplates::CloseWith(shell, *close.button);
 
     auto& settings = shell.root->AddComponent<SettingsPopup>();
     SettingsPopup::Parts parts;

@@ -27,13 +27,7 @@ std::vector<Car> Cars::GetLineup() const {
     return Tools::Randomize(lineup);
 }
 
-std::vector<Car> Cars::GetAllUnlocked() const {
-    std::vector<Car> out;
-    for (const Car& c : cars) {
-        if (c.IsUnlocked(true)) out.push_back(c);
-    }
-    return out;
-}
+std::vector<Car> Cars::GetAllUnlocked() const { return catalogue_rules::Unlocked(cars); }
 
 const Car* Cars::GetNextPurchasable(std::int32_t coins) const {
     return catalogue_rules::NextPurchasable(cars, coins, DataManager::CarExists);

@@ -13,6 +13,16 @@ namespace game::catalogue_rules {
 [[nodiscard]] std::vector<Car> FavouriteCars();            // of the live Cars, else the shipped ones
 [[nodiscard]] std::vector<Car> FavouriteCars(const std::vector<Car>& cars);
 
+// Free or owned items, in list order.
+template <typename Item>
+std::vector<Item> Unlocked(const std::vector<Item>& items) {
+    std::vector<Item> out;
+    for (const Item& item : items) {
+        if (item.IsUnlocked(true)) out.push_back(item);
+    }
+    return out;
+}
+
 // Next goal: the first item with a price, not owned, that coins do not reach.
 template <typename Item, typename Owned>
 const Item* NextPurchasable(const std::vector<Item>& items, std::int32_t coins, Owned owned) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/render/ShapeCache.h"
 #include "game/core/Dev.h"
 
 namespace game {
@@ -132,6 +133,7 @@ void Picture::Paint() {
         engine::Painter painter(renderer);
         if (painting_) painting_(painter, static_cast<float>(width_ * f), static_cast<float>(height_ * f));
         SDL_RenderPresent(renderer);
+        engine::ShapeCache::Release(renderer);  // a later renderer may reuse its address
         SDL_DestroyRenderer(renderer);
     } else {
         Dev::LogError(std::string("Picture: no renderer: ") + SDL_GetError());

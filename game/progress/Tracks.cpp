@@ -38,13 +38,7 @@ std::vector<Track> Tracks::GetAll() const {
     return all;
 }
 
-std::vector<Track> Tracks::GetAllUnlocked() const {
-    std::vector<Track> out;
-    for (const Track& t : standardTracks) {
-        if (t.IsUnlocked(true)) out.push_back(t);
-    }
-    return out;
-}
+std::vector<Track> Tracks::GetAllUnlocked() const { return catalogue_rules::Unlocked(standardTracks); }
 
 const Track* Tracks::GetNextPurchasable(std::int32_t coins) const {
     return catalogue_rules::NextPurchasable(standardTracks, coins, DataManager::TrackExists);

@@ -14,6 +14,7 @@
 #include "game/cloud/CloudSyncPopup.h"
 #include "game/cloud/ConflictItem.h"
 #include "game/cloud/ConflictsPopup.h"
+#include "game/scenes/MenuLayout.h"
 #include "game/scenes/MenuScreens.h"
 #include "game/scenes/MenuWidgets.h"
 #include "game/ui/BackAction.h"
@@ -24,17 +25,11 @@
 namespace game {
 namespace {
 
-using engine::Color;
-using engine::GameObject;
-using engine::Vec2;
+using namespace menu_layout;
 
-const Vec2 kCentre{0.5f, 0.5f};
-const Vec2 kTop{0.5f, 1.0f};
 constexpr Vec2 kRow{780.0f, 230.0f};
 constexpr float kBoxHeight = 2.0f * kRow.y + 30.0f + 40.0f;
 constexpr float kBoxLongerHeight = 3.0f * kRow.y + 2.0f * 30.0f + 40.0f;
-
-std::string T(const char* key) { return engine::Localization::Text(key); }
 
 // A cloud drawn from rounded shapes: three puffs over a flat base.
 void CloudGlyph(GameObject& parent, Vec2 position, float size, Color color) {
@@ -167,11 +162,7 @@ CloudSyncPopup& MenuScreens::CloudSyncPopupView(GameObject& canvas) {
 
     auto close = Widgets::RoundButton("closeButton", &face, {0.5f, 0.0f}, {0.0f, 120.0f}, {420.0f, 120.0f},
                                       T("common.close"), Palette::Quiet, Palette::QuietDark, Palette::SoftInk);
-    engine::Ref<Popup> popupRef(shell.popup);
-    close.button->OnClick().Add([popupRef] {
-        if (Popup* p = popupRef.Get()) p->Hide();
-    });
-    shell.root->AddComponent<BackAction>().SetButton(close.button);
+    PopupTemplates::CloseWith(shell, *close.button);
 
     auto& popup = shell.root->AddComponent<CloudSyncPopup>();
     CloudSyncPopup::Parts parts;
@@ -212,11 +203,7 @@ ConflictsPopup& MenuScreens::ConflictsPopupView(GameObject& canvas) {
 
     auto close = Widgets::RoundButton("closeButton", &face, {0.5f, 0.0f}, {0.0f, 120.0f}, {420.0f, 120.0f},
                                       T("common.close"), Palette::Quiet, Palette::QuietDark, Palette::SoftInk);
-    engine::Ref<Popup> popupRef(shell.popup);
-    close.button->OnClick().Add([popupRef] {
-        if (Popup* p = popupRef.Get()) p->Hide();
-    });
-    shell.root->AddComponent<BackAction>().SetButton(close.button);
+    PopupTemplates::CloseWith(shell, *close.button);
 
     auto& popup = shell.root->AddComponent<ConflictsPopup>();
     ConflictsPopup::Parts parts;

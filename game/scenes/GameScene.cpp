@@ -1,11 +1,13 @@
 #include "game/scenes/GameScene.h"
 
+#include <algorithm>
 #include <set>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Templates.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "game/audio/AudioManager.h"
 #include "game/audio/SoundLibrary.h"
@@ -24,6 +26,7 @@
 #include "game/race/scene/EffectPlayer.h"
 #include "game/race/scene/Explosion.h"
 #include "game/race/scene/Game.h"
+#include "game/race/scene/Letterbox.h"
 #include "game/race/scene/ThemeManager.h"
 #include "game/race/scene/TouchManager.h"
 #include "game/race/track/TrackPalette.h"
@@ -112,10 +115,16 @@ void GameScene::Build() {
     const SoundEffects& sounds = SoundLibrary::Effects();
     race.SetSounds(sounds.crash, sounds.point, sounds.gameOver);
     race.FitScreen();
-    // Clear of the display at the top: the whole race (track and cars) moves down.
+    // Clear of the display at the top (pushed down by a notch or status bar):
+    // the whole race (track and cars) moves down.
     if (track != nullptr && track->data) {
-        const float shift = TrackFraming::ShiftDown(*track->data, SampleTrack(*track->data));
-        gameObject.transform().SetPosition({0.0f, -shift * gameObject.transform().LocalScale().x});
+        const float scale = gameObject.transform().LocalScale().x;
+        const engine::View view = camera.CurrentView();
+        const ViewportInsets unsafe = UnsafeBands(view.pixelRect, engine::Screen::SafeArea(), static_cast<float>(engine::Screen::Height()));
+        const float pixelsPerTrackUnit = std::max(view.pixelsPerUnit * scale, 1e-3f);
+        const FramingInsets insets{unsafe.top / pixelsPerTrackUnit, unsafe.bottom / pixelsPerTrackUnit};
+        const float shift = TrackFraming::ShiftDown(*track->data, SampleTrack(*track->data), insets);
+        gameObject.transform().SetPosition({0.0f, -shift * scale});
     }
 
     if (CurrentSettings().autoplay) engine::GameObject::Create("Autopilot").AddComponent<Autopilot>();

@@ -7,6 +7,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/progress/PictureImage.h"
+#include "game/scenes/MenuLayout.h"
 #include "game/scenes/MenuScreens.h"
 #include "game/scenes/MenuWidgets.h"
 #include "game/ui/BackAction.h"
@@ -24,15 +25,9 @@
 namespace game {
 namespace {
 
-using engine::Color;
-using engine::GameObject;
-using engine::Vec2;
+using namespace menu_layout;
 
-const Vec2 kCentre{0.5f, 0.5f};
-const Vec2 kTop{0.5f, 1.0f};
 constexpr Vec2 kCell{300.0f, 400.0f};
-
-std::string T(const char* key) { return engine::Localization::Text(key); }
 
 PictureImage& CarPicture(GameObject& parent, const char* name, Vec2 position, Vec2 size, Color tint) {
     auto& go = Widgets::Placed(name, &parent, kCentre, position, size);
@@ -82,11 +77,7 @@ Popup& TutorialPopup(GameObject& parent) {
     Widgets::Label(body, T("garage.tutorialText"), 44.0f, false, Palette::SoftInk).SetWrap(true);
     auto ok = Widgets::RoundButton("okButton", shell.face, {0.5f, 0.0f}, {0.0f, 120.0f}, {420.0f, 140.0f}, T("common.ok"),
                                    Palette::Primary, Palette::PrimaryDark);
-    engine::Ref<Popup> popup(shell.popup);
-    ok.button->OnClick().Add([popup] {
-        if (Popup* p = popup.Get()) p->Hide();
-    });
-    shell.root->AddComponent<BackAction>().SetButton(ok.button);
+    PopupTemplates::CloseWith(shell, *ok.button);
     return *shell.popup;
 }
 

@@ -15,8 +15,10 @@
 #include "game/progress/Tracks.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/Managers.h"
+#include "game/ui/menus/GetCoinsPopup.h"
 #include "game/scenes/MenuScreens.h"
 #include "game/scenes/MenuWidgets.h"
+#include "game/scenes/MenuLayout.h"
 #include "game/scenes/ShellScenes.h"
 #include "game/shell/MainMenu.h"
 #include "game/ui/menus/MenuUI.h"
@@ -34,27 +36,17 @@
 namespace game {
 namespace {
 
-using engine::Color;
-using engine::GameObject;
-using engine::Vec2;
+using namespace menu_layout;
 
-const Vec2 kCentre{0.5f, 0.5f};
-const Vec2 kTop{0.5f, 1.0f};
 constexpr float kSlideWidth = 640.0f;
 constexpr float kSlideSpacing = 60.0f;
 
-std::string T(const char* key) { return engine::Localization::Text(key); }
-
-// The top bar: the game's mark and name, the coins, and a row of round
+// The top bar: the game's mark, the coins, and a row of round
 // buttons that later screens join (settingsButton, cloudButton, getCoinsButton).
 GameObject& TopBar(GameObject& column) {
     auto& bar = Widgets::Placed("TopBar", &column, kTop, {0.0f, -120.0f}, {1020.0f, 200.0f});
+    // The mark stands for the name here: the row of round buttons needs the width.
     MenuWidgets::MarkImage(&bar, {0.0f, 0.5f}, {80.0f, 0.0f}, 130.0f);
-    // Narrow enough for the settings and cloud buttons beside it; the name shrinks to fit.
-    auto& title = Widgets::Placed("Title", &bar, {0.0f, 0.5f}, {170.0f + 135.0f, 0.0f}, {270.0f, 100.0f});
-    auto& titleText = Widgets::Label(title, "Laneloop", 76.0f, true, Palette::White);
-    titleText.SetAlignment(engine::Text::HAlign::Left);
-    titleText.SetShrinkToFit(true);  // stays clear of the round buttons
     auto& coins = bar.AddComponent<Coins>();
     coins.SetCoinsText(&MenuWidgets::PricePill(&bar, "Coins", {1.0f, 0.5f}, {-150.0f, 0.0f}, {280.0f, 100.0f},
                                                Color::Hex(0x0B1020, 150), Palette::White));
@@ -153,6 +145,8 @@ void MainMenuScene::Build() {
     ConflictsPopup& conflicts = MenuScreens::ConflictsPopupView(canvas);
     MenuScreens::CloudButton(topButtons, *cloudSync.gameObject().GetComponent<Popup>(),
                              *conflicts.gameObject().GetComponent<Popup>());
+    GetCoinsPopup& getCoins = MenuScreens::GetCoinsView(canvas);
+    engine::Button& getCoinsButton = MenuWidgets::IconButton(&topButtons, "getCoinsButton", "+");
 
     menu.SetGarage(&garage);
     menu.SetTracksCarousel(&carousel);
@@ -169,6 +163,10 @@ void MainMenuScene::Build() {
     engine::Ref<Popup> resultsRef(results.gameObject().GetComponent<Popup>());
     resultsButton.button->OnClick().Add([resultsRef] {
         if (Popup* p = resultsRef.Get()) p->Show();
+    });
+    engine::Ref<Popup> getCoinsRef(getCoins.gameObject().GetComponent<Popup>());
+    getCoinsButton.OnClick().Add([getCoinsRef] {
+        if (Popup* p = getCoinsRef.Get()) p->Show();
     });
     privacy.OnClick().Add([menuRef] {
         if (MainMenu* m = menuRef.Get()) m->NavigateToPrivacyPolicy();

@@ -10,6 +10,7 @@ class CloudSyncButton;
 class CloudSyncPopup;
 class ConflictsPopup;
 class Garage;
+class GetCoinsPopup;
 class ITrackSlide;
 class ResultsPopup;
 class Popup;
@@ -23,6 +24,8 @@ struct MenuScreens {
     // The garage panel with its grid, tutorial and unlock popup; closed at first.
     static Garage& GarageView(engine::GameObject& canvas);
     static ResultsPopup& ResultsView(engine::GameObject& canvas);
+    // Rewarded videos for coins, within the daily limit.
+    static GetCoinsPopup& GetCoinsView(engine::GameObject& canvas);
     // The cloud popups, closed at first, and the cloud button in the top row.
     static CloudSyncPopup& CloudSyncPopupView(engine::GameObject& canvas);
     static ConflictsPopup& ConflictsPopupView(engine::GameObject& canvas);

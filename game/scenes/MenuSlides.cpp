@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "game/progress/PictureImage.h"
 #include "game/progress/Star.h"
+#include "game/scenes/MenuLayout.h"
 #include "game/scenes/MenuScreens.h"
 #include "game/scenes/MenuWidgets.h"
 #include "game/ui/UIButton.h"
@@ -18,16 +19,10 @@
 namespace game {
 namespace {
 
-using engine::Color;
-using engine::GameObject;
-using engine::Vec2;
+using namespace menu_layout;
 
-const Vec2 kCentre{0.5f, 0.5f};
-const Vec2 kTop{0.5f, 1.0f};
 constexpr Vec2 kSlide{640.0f, 1160.0f};
 constexpr Vec2 kPicture{456.0f, 792.0f};  // the picture shows at its own size inside
-
-std::string T(const char* key) { return engine::Localization::Text(key); }
 
 struct SlideShell {
     GameObject* root;

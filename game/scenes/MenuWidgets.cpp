@@ -12,9 +12,11 @@
 #include "engine/ui/Text.h"
 #include "game/progress/Picture.h"
 #include "game/progress/PictureImage.h"
+#include "game/scenes/MenuLayout.h"
 #include "game/ui/BackAction.h"
 #include "game/ui/GameMark.h"
 #include "game/ui/Popup.h"
+#include "game/ui/UnderlineFit.h"
 #include "game/ui/PopupTemplates.h"
 #include "game/ui/UIButton.h"
 #include "game/ui/Widgets.h"
@@ -23,15 +25,10 @@
 namespace game {
 namespace {
 
-using engine::Color;
-using engine::GameObject;
-using engine::Vec2;
+using namespace menu_layout;
 
-const Vec2 kCentre{0.5f, 0.5f};
 constexpr Color kNight = Color::Hex(0x18223F);
 constexpr Color kDusk = Color::Hex(0x2C4A86);
-
-std::string T(const char* key) { return engine::Localization::Text(key); }
 
 const PicturePtr& MarkPicture() {
     static const PicturePtr picture = std::make_shared<Picture>(512, 512, [](engine::Painter& painter, float w, float h) {
@@ -116,6 +113,7 @@ engine::Button& MenuWidgets::Link(GameObject* parent, const char* name, Vec2 anc
     t.SetShrinkToFit(true);
     auto& line = Widgets::Placed("Underline", &go, {0.5f, 0.0f}, {0.0f, 14.0f}, {size.x * 0.7f, 3.0f});
     Widgets::RoundedImage(line, Color{color.r, color.g, color.b, 110}, 1.5f).SetRaycastTarget(false);
+    go.AddComponent<UnderlineFit>().SetParts(&t, line.GetComponent<engine::RectTransform>());
     auto& button = go.AddComponent<engine::Button>();
     button.SetTargetGraphic(&t);
     go.AddComponent<UIButton>();

@@ -1,4 +1,7 @@
 #include "game/scenes/RaceDisplay.h"
+#include "game/scenes/LosePopupView.h"
+#include "game/cloud/ConflictsPopup.h"
+#include "game/scenes/MenuScreens.h"
 
 #include <memory>
 #include <string>
@@ -364,6 +367,9 @@ RaceDisplay BuildRaceDisplay(GameObject& canvas) {
 
     Countdown& countdown = BuildCountdown(canvas);
     PauseParts pause = BuildPausePopup(canvas);
+    // The conflicts screen the game-over popup's cloud prompt opens, over it.
+    ConflictsPopup& conflicts = MenuScreens::ConflictsPopupView(canvas);
+    LosePopup& losePopup = BuildLosePopup(canvas, conflicts.gameObject().GetComponent<Popup>());
     TutorialPopup& tutorial = BuildTutorial(canvas);
 
     // Behind the track: the themed backdrop, seen wherever the track leaves room.
@@ -388,6 +394,7 @@ RaceDisplay BuildRaceDisplay(GameObject& canvas) {
     parts.lapCounter = hud.lapCounter;
     parts.background = &background;
     parts.pauseMenu = pause.menu;
+    parts.losePopup = &losePopup;
     ui.SetParts(std::move(parts));
     hudObject.AddComponent<PauseKeys>().SetGameUI(&ui);
 

@@ -11,6 +11,7 @@
 #include "game/progress/ResultCarDot.h"
 #include "game/progress/ResultItem.h"
 #include "game/progress/ResultsPopup.h"
+#include "game/scenes/MenuLayout.h"
 #include "game/scenes/MenuScreens.h"
 #include "game/scenes/MenuWidgets.h"
 #include "game/ui/BackAction.h"
@@ -21,16 +22,10 @@
 namespace game {
 namespace {
 
-using engine::Color;
-using engine::GameObject;
-using engine::Vec2;
+using namespace menu_layout;
 
-const Vec2 kCentre{0.5f, 0.5f};
-const Vec2 kTop{0.5f, 1.0f};
 constexpr Vec2 kTile{180.0f, 330.0f};
 constexpr Color kStarOff = Color::Hex(0xD5DCE8);
-
-std::string T(const char* key) { return engine::Localization::Text(key); }
 
 ResultItem& Tile(GameObject& container) {
     auto& root = Widgets::Placed("ResultItem", &container, kCentre, {0.0f, 0.0f}, kTile);
@@ -109,11 +104,7 @@ ResultsPopup& MenuScreens::ResultsView(GameObject& canvas) {
 
     auto close = Widgets::RoundButton("closeButton", shell.face, {0.5f, 0.0f}, {0.0f, 110.0f}, {420.0f, 130.0f},
                                       T("common.close"), Palette::Quiet, Palette::QuietDark, Palette::SoftInk);
-    engine::Ref<Popup> popupRef(shell.popup);
-    close.button->OnClick().Add([popupRef] {
-        if (Popup* p = popupRef.Get()) p->Hide();
-    });
-    shell.root->AddComponent<BackAction>().SetButton(close.button);
+    PopupTemplates::CloseWith(shell, *close.button);
 
     auto& results = shell.root->AddComponent<ResultsPopup>();
     ResultsPopup::Parts parts;

@@ -1,23 +1,18 @@
 #pragma once
 // Beside a Switch: shows the music preference and, when flipped, stores it
 // and switches the audio manager's music on or off.
-#include "engine/core/Component.h"
-#include "engine/core/Event.h"
+#include "game/ui/PreferenceSwitch.h"
 
 namespace game {
 
-class Switch;
-
-class MusicSwitch : public engine::Component {
+class MusicSwitch : public PreferenceSwitch {
 public:
-    void Awake() override;
-    void OnEnable() override;
-
     void SetMusicEnabled(bool value);
 
-private:
-    Switch* switchButton = nullptr;
-    engine::Subscription changes;
+protected:
+    [[nodiscard]] const char* Kind() const override { return "MusicSwitch"; }
+    [[nodiscard]] bool Stored() const override;
+    void Apply(bool value) override { SetMusicEnabled(value); }
 };
 
 }  // namespace game

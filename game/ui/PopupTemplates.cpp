@@ -133,6 +133,14 @@ engine::GameObject& PopupTemplates::BuildWaitingPopup(engine::GameObject* parent
     return *shell.root;
 }
 
+void PopupTemplates::CloseWith(const Shell& shell, engine::Button& button) {
+    engine::Ref<Popup> popup(shell.popup);
+    button.OnClick().Add([popup] {
+        if (Popup* p = popup.Get()) p->Hide();
+    });
+    shell.root->AddComponent<BackAction>().SetButton(&button);
+}
+
 void PopupTemplates::Register() {
     const std::string message(MessagePopupName);
     const std::string waiting(WaitingPopupName);

@@ -8,6 +8,7 @@
 #include "engine/core/Math.h"
 
 namespace engine {
+class Button;
 class GameObject;
 }
 
@@ -31,6 +32,8 @@ public:
     };
     // A popup, closed until shown, with a card of this size at the centre.
     static Shell BuildShell(const char* name, engine::GameObject* parent, engine::Vec2 windowSize);
+    // The button hides the shell's popup, and Escape presses it.
+    static void CloseWith(const Shell& shell, engine::Button& button);
 
     static engine::GameObject& BuildMessagePopup(engine::GameObject* parent);
     static engine::GameObject& BuildWaitingPopup(engine::GameObject* parent);

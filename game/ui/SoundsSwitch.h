@@ -1,23 +1,18 @@
 #pragma once
-// Beside a Switch: shows the sound-effects preference and, when flipped,
-// stores it and switches the audio manager's effects on or off.
-#include "engine/core/Component.h"
-#include "engine/core/Event.h"
+// Beside a Switch: shows the sound-effects preference and, when flipped, stores it
+// and switches the audio manager's effects on or off.
+#include "game/ui/PreferenceSwitch.h"
 
 namespace game {
 
-class Switch;
-
-class SoundsSwitch : public engine::Component {
+class SoundsSwitch : public PreferenceSwitch {
 public:
-    void Awake() override;
-    void OnEnable() override;
-
     void SetSoundsEnabled(bool value);
 
-private:
-    Switch* switchButton = nullptr;
-    engine::Subscription changes;
+protected:
+    [[nodiscard]] const char* Kind() const override { return "SoundsSwitch"; }
+    [[nodiscard]] bool Stored() const override;
+    void Apply(bool value) override { SetSoundsEnabled(value); }
 };
 
 }  // namespace game

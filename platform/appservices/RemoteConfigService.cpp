@@ -156,22 +156,29 @@ bool RemoteConfigService::FetchHttp(std::string& error) {
     return true;
 }
 
-std::optional<std::int64_t> RemoteConfigService::GetInt64(const std::string& key, std::string& error) const {
-    std::shared_ptr<const Values> values;
+RemoteConfigService::ActiveValue RemoteConfigService::FindActive(const std::string& key, std::string& error) const {
+    ActiveValue found;
     {
         std::lock_guard lock(activeMutex_);
-        values = active_;
+        found.values = active_;
     }
-    if (!values) {
+    if (!found.values) {
         error = "no values are active";
-        return std::nullopt;
+        return found;
     }
-    const auto it = values->find(key);
-    if (it == values->end()) {
+    const auto it = found.values->find(key);
+    if (it == found.values->end()) {
         error = "key not found";
-        return std::nullopt;
+        return found;
     }
-    const nlohmann::json& v = it->second;
+    found.value = &it->second;
+    return found;
+}
+
+std::optional<std::int64_t> RemoteConfigService::GetInt64(const std::string& key, std::string& error) const {
+    const ActiveValue found = FindActive(key, error);
+    if (found.value == nullptr) return std::nullopt;
+    const nlohmann::json& v = *found.value;
     if (v.is_number_integer() && !v.is_number_unsigned()) return v.get<std::int64_t>();
     if (v.is_number_unsigned()) {
         const auto u = v.get<std::uint64_t>();
@@ -198,26 +205,15 @@ std::optional<std::int64_t> RemoteConfigService::GetInt64(const std::string& key
 }
 
 std::optional<std::string> RemoteConfigService::GetString(const std::string& key, std::string& error) const {
-    std::shared_ptr<const Values> values;
-    {
-        std::lock_guard lock(activeMutex_);
-        values = active_;
-    }
-    if (!values) {
-        error = "no values are active";
-        return std::nullopt;
-    }
-    const auto it = values->find(key);
-    if (it == values->end()) {
-        error = "key not found";
-        return std::nullopt;
-    }
-    if (it->second.is_string()) return it->second.get<std::string>();
-    if (it->second.is_null() || it->second.is_object() || it->second.is_array()) {
+    const ActiveValue found = FindActive(key, error);
+    if (found.value == nullptr) return std::nullopt;
+    const nlohmann::json& v = *found.value;
+    if (v.is_string()) return v.get<std::string>();
+    if (v.is_null() || v.is_object() || v.is_array()) {
         error = "value is not a text";
         return std::nullopt;
     }
-    return it->second.dump();
+    return v.dump();
 }
 
 }  // namespace platform

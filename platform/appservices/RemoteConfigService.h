@@ -59,6 +59,13 @@ private:
     void LoadCache();
     void SaveCache() const;
     void Activate(std::shared_ptr<const Values> values);
+    // A key's active value, kept alive with its map (a fetch may activate another meanwhile);
+    // value is null, and error says why, when nothing is active or the key is missing.
+    struct ActiveValue {
+        std::shared_ptr<const Values> values;
+        const nlohmann::json* value = nullptr;
+    };
+    ActiveValue FindActive(const std::string& key, std::string& error) const;
     [[nodiscard]] std::int64_t NowMs() const;
     bool FetchFile(std::string& error);
     bool FetchHttp(std::string& error);

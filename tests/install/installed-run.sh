@@ -15,11 +15,11 @@ fail() { echo "installed-run: $*" >&2; exit 1; }
 DESTDIR="$stage/dest" cmake --install "$build" --prefix /usr >/dev/null
 usr="$stage/dest/usr"
 
-for f in bin/laneloop bin/laneloop-save bin/laneloop-track bin/laneloop-catalog bin/laneloop-sounds \
+for f in bin/laneloop bin/laneloop-save bin/laneloop-track bin/laneloop-catalog bin/laneloop-sounds bin/laneloop-cloud \
          share/laneloop/catalogue.json share/laneloop/fonts/DejaVuSans.ttf \
          "share/applications/$app_id.desktop" "share/metainfo/$app_id.metainfo.xml" \
          share/man/man6/laneloop.6.gz share/man/man1/laneloop-save.1.gz share/man/man1/laneloop-track.1.gz \
-         share/man/man1/laneloop-catalog.1.gz share/man/man1/laneloop-sounds.1.gz \
+         share/man/man1/laneloop-catalog.1.gz share/man/man1/laneloop-sounds.1.gz share/man/man1/laneloop-cloud.1.gz \
          share/doc/laneloop/copyright share/doc/laneloop/changelog.gz; do
   [[ -e "$usr/$f" ]] || fail "not installed: $f"
 done

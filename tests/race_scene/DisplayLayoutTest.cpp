@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
@@ -126,6 +127,34 @@ TEST_F(MarkerDisplay, MarkersAtTheEdgesStayOnTheScreen) {
         engine::GameObject::Destroy(marker->gameObject());
         engine::GameObject::Destroy(checkpoint);
         Step();
+    }
+}
+
+TEST(MarkerPlace, BesideItsCheckpointUnlessACarIsThere) {
+    engine::World world;
+    auto& checkpoint = engine::GameObject::Create("Checkpoint");
+    checkpoint.transform().SetPosition({1.0f, 2.0f});
+    const std::vector<engine::Vec2> places = ScorePoint::MarkerPlaces(checkpoint.transform(), false);
+    ASSERT_EQ(places.size(), 4u);
+    // Its own side first, as the race has always put it.
+    EXPECT_EQ(places[0], ScorePoint::MarkerPosition(checkpoint.transform(), false));
+    EXPECT_EQ(places[1], ScorePoint::MarkerPosition(checkpoint.transform(), true));
+    struct Case {
+        const char* name;
+        std::vector<engine::Vec2> cars;
+        std::size_t expected;  // index into places
+    };
+    const Case cases[] = {
+        {"NoCars", {}, 0},
+        {"CarFarAway", {{-2.0f, -3.0f}}, 0},
+        {"CarOnItsSide", {places[0] + engine::Vec2{0.1f, 0.0f}}, 1},
+        {"CarsOnBothSides", {places[0], places[1]}, 2},
+        {"OnlyBelowIsFree", {places[0], places[1], places[2]}, 3},
+        // No room anywhere: the place farthest from the cars.
+        {"NoRoom", {places[0], places[1], places[2] + engine::Vec2{0.3f, 0.0f}, places[3]}, 2},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ScorePoint::ClearOfCars(places, c.cars, ScorePoint::CarClearance), places[c.expected]) << c.name;
     }
 }
 

@@ -34,5 +34,29 @@ TEST(Letterbox, ScreenWithoutSizeDoesNotDivideByZero) {
     EXPECT_EQ(fit.viewport.w, 1.0f);
 }
 
+TEST(Letterbox, UnsafeBandsAreThePartsOfTheViewOutsideTheSafeArea) {
+    struct Case {
+        const char* name;
+        engine::Rect viewport;  // pixels, y down
+        engine::Rect safe;      // pixels, origin bottom left
+        float screenHeight;
+        float top, bottom;
+    };
+    const Case cases[] = {
+        {"NoNotch", {0, 0, 1080, 1920}, {0, 0, 1080, 1920}, 1920, 0, 0},
+        {"NotchAndHomeBar", {0, 0, 1080, 1920}, {0, 48, 1080, 1776}, 1920, 96, 48},
+        // Bars above and below already hold part of the notch.
+        {"NotchPartlyInTheBar", {0, 60, 1080, 2280}, {0, 0, 1080, 2300}, 2400, 40, 0},
+        {"NotchInsideTheBar", {0, 120, 1080, 2160}, {0, 0, 1080, 2300}, 2400, 0, 0},
+        {"LandscapeNotchAtTheSide", {555, 0, 810, 1080}, {100, 0, 1820, 1080}, 1080, 0, 0},
+        {"SafeAreaWithoutSize", {0, 0, 1080, 1920}, {0, 0, 0, 0}, 1920, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const ViewportInsets insets = UnsafeBands(c.viewport, c.safe, c.screenHeight);
+        EXPECT_FLOAT_EQ(insets.top, c.top) << c.name;
+        EXPECT_FLOAT_EQ(insets.bottom, c.bottom) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace game

@@ -48,7 +48,7 @@ protected:
         data.practiceConfig = std::move(practiceRows);
         engine::Templates::Register("test:track", MakeTrackTemplate(data));
         for (const char* id : {"A", "B", "C"}) {
-            CarData car = TestCar();
+            CarData car = carData;
             car.id = id;
             CarTemplateOptions options;
             options.setupButton = [](engine::GameObject& b) { b.AddComponent<CarButton>(); };
@@ -64,6 +64,7 @@ protected:
         Track t;
         t.id = "fixture";
         t.prefab.name = "test:track";
+        t.price = trackPrice;
         tracks.standardTracks.clear();
         tracks.practiceTracks.clear();
         (practice ? tracks.practiceTracks : tracks.standardTracks).push_back(t);
@@ -86,6 +87,8 @@ protected:
 
     Game* game = nullptr;
     engine::InputSystem* input = nullptr;
+    CarData carData = TestCar();  // every car of the lineup
+    std::int32_t trackPrice = 0;  // the fixture track is free unless a test prices it
 };
 
 }  // namespace game::test

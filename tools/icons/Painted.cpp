@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/ShapeCache.h"
 #include "engine/render/Painter.h"
 
 namespace tools::icons {
@@ -55,6 +56,7 @@ bool RenderPainted(const PaintMark& paint, int size, Image& out, std::string& er
             o[3] = static_cast<std::uint8_t>(std::clamp(std::lround(alpha * 255.0f), 0L, 255L));
         }
     }
+    engine::ShapeCache::Release(renderer);  // a later renderer may reuse its address
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(surface);
     return true;

@@ -4,6 +4,7 @@
 
 #include <SDL2/SDL_image.h>
 
+#include "engine/render/ShapeCache.h"
 #include "engine/core/Paths.h"
 
 namespace tools {
@@ -27,7 +28,10 @@ Canvas::Canvas(int widthPx, int heightPx, engine::Vec2 centre_, engine::Vec2 siz
 
 Canvas::~Canvas() {
     for (auto& [size, font] : fonts) TTF_CloseFont(font);
-    if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+    if (renderer != nullptr) {
+        engine::ShapeCache::Release(renderer);  // a later renderer may reuse its address
+        SDL_DestroyRenderer(renderer);
+    }
     if (surface != nullptr) SDL_FreeSurface(surface);
 }
 

@@ -17,9 +17,14 @@ void Countdown::Awake() { animator = gameObject().GetComponent<engine::Animator>
 void Countdown::Count() {
     if (panel != nullptr) panel->Toggle(true, true);
     if (animator == nullptr) return;
-    // A restart in the middle of the numbers counts again from the start.
-    if (animator->IsInState("Three") || animator->IsInState("Two") || animator->IsInState("One")) {
+    // A restart at any moment of the countdown counts again from 3. Leaving
+    // "GO!" this way must not release a car: the new race's first car waits
+    // for the new countdown.
+    if (animator->IsInState("Three") || animator->IsInState("Two") || animator->IsInState("One") ||
+        animator->IsInState("Go")) {
+        restarting = true;
         animator->Play("Three");
+        restarting = false;
     } else {
         animator->SetTrigger("Count");
     }
@@ -31,6 +36,7 @@ void Countdown::PlayGo() { EffectPlayer::PlayEffect(go, 1.0f); }
 
 void OnCountdownExit::OnStateExit(engine::Animator& animator) {
     if (auto* c = animator.gameObject().GetComponent<Countdown>()) {
+        if (c->Restarting()) return;
         if (Panel* p = c->GetPanel()) p->Toggle(false, true);
     }
     if (Game* game = Game::Instance()) game->ReleaseCar();

@@ -33,6 +33,8 @@ public:
     void PlayNumber();
     void PlayGo();
     [[nodiscard]] Panel* GetPanel() const { return panel; }
+    // Set while Count() starts the numbers over.
+    [[nodiscard]] bool Restarting() const { return restarting; }
 
     // The countdown's animation, shared by every countdown.
     [[nodiscard]] static std::shared_ptr<const engine::AnimatorController> Controller();
@@ -44,6 +46,7 @@ private:
     Clip go;
     Panel* panel = nullptr;
     engine::Animator* animator = nullptr;
+    bool restarting = false;
 };
 
 // Leaves the closing countdown state: hide the countdown, the first car goes.

@@ -2,13 +2,23 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
+#include "game/ads/AdsManager.h"
+#include "game/manager/GameManager.h"
+#include "game/persistence/DataManager.h"
+#include "game/progress/Cars.h"
+#include "game/progress/Tracks.h"
+#include "game/services/Analytics.h"
 #include "game/race/display/Countdown.h"
 #include "game/race/display/GameBackground.h"
 #include "game/race/display/LapCounter.h"
+#include "game/race/display/LosePopup.h"
 #include "game/race/display/PauseMenu.h"
 #include "game/race/display/ScorePoint.h"
 #include "game/race/display/TutorialPopup.h"
+#include "game/race/cars/CarBody.h"
+#include "game/race/cars/CarPrefab.h"
 #include "game/race/scene/Game.h"
+#include "game/race/track/Path.h"
 #include "game/ui/Popup.h"
 
 namespace game {
@@ -38,7 +48,25 @@ game::ScorePoint* GameUI::ScorePoint(int points, engine::Transform& checkpoint, 
     if (!parts.scorePointPrefab || parts.scorePointContainer == nullptr) return nullptr;
     engine::GameObject& marker = engine::Templates::Instantiate(parts.scorePointPrefab, parts.scorePointContainer);
     auto* score = marker.GetComponent<game::ScorePoint>();
-    if (score != nullptr) score->SetWorldPosition(game::ScorePoint::MarkerPosition(checkpoint, pointOnOtherSide));
+    if (score == nullptr) return nullptr;
+    // Beside the checkpoint, but not over a car, where one is or is about to be.
+    carPoints.clear();
+    if (const Game* race = Game::Instance()) {
+        race->Cars(cars);
+        for (const CarPrefab* car : cars) {
+            const CarBody* body = car->Body();
+            if (body == nullptr) continue;
+            const engine::Vec2 now = body->transform().Position();
+            const Path* lane = car->CurrentPath();
+            const engine::Vec2 laneNow = lane != nullptr ? lane->GetPosition(car->CarProgress()) : now;
+            for (float t = 0.0f; t <= game::ScorePoint::Lifetime * 0.7f; t += 0.15f) {
+                const engine::Vec2 ahead = lane != nullptr ? lane->GetPosition(car->CarProgress() + car->CarSpeed() * t) : now;
+                carPoints.push_back(now + (ahead - laneNow));
+            }
+        }
+    }
+    const std::vector<engine::Vec2> places = game::ScorePoint::MarkerPlaces(checkpoint, pointOnOtherSide);
+    score->SetWorldPosition(game::ScorePoint::ClearOfCars(places, carPoints, game::ScorePoint::CarClearance));
     return score;
 }
 
@@ -74,8 +102,48 @@ void GameUI::RestartRace() {
     if (parts.pausePopup != nullptr) parts.pausePopup->Hide();
 }
 
-void GameUI::RaceStopped() {
-    if (parts.pausePopup != nullptr && !parts.pausePopup->IsShown()) OpenSettings();
+bool GameUI::GoalAchieved(std::int32_t totalCoinsBefore, std::int32_t coins) {
+    const Tracks* tracks = Tracks::Instance();
+    const Cars* cars = Cars::Instance();
+    const Track* nextTrack = tracks != nullptr ? tracks->GetNextPurchasable(totalCoinsBefore) : nullptr;
+    const Car* nextCar = cars != nullptr ? cars->GetNextPurchasable(totalCoinsBefore) : nullptr;
+    return (nextTrack != nullptr && coins >= nextTrack->price) || (nextCar != nullptr && coins >= nextCar->price);
+}
+
+void GameUI::GameOver(std::int32_t totalCoinsBefore, std::int32_t coinsEarned, bool newHighScore) {
+    // 1-2. Did this race reach a goal the player had before it?
+    const bool goalAchieved = GoalAchieved(totalCoinsBefore, DataManager::Coins());
+    // 3.
+    AdsManager* ads = AdsManager::Instance();
+    const AdsManager::AdAction adAction = ads != nullptr ? ads->GameEnded(coinsEarned, goalAchieved) : AdsManager::AdAction::None;
+    // 4.
+    if (parts.losePopup != nullptr) parts.losePopup->Show(totalCoinsBefore, coinsEarned, newHighScore, adAction);
+    if (adAction == AdsManager::AdAction::LevelAd) {
+        // 5. Opened or closed, the buttons come back (also when no ad shows at all).
+        engine::Ref<LosePopup> popup(parts.losePopup);
+        const auto afterAd = [popup] {
+            if (LosePopup* p = popup.Get()) {
+                p->HideSpinner();
+                p->ButtonsEnabled(true);
+            }
+            if (GameManager* gm = GameManager::Instance()) gm->SetDisplayMessages(true);
+        };
+        if (ads == nullptr || !ads->ShowLevelAd(afterAd, afterAd)) afterAd();
+        return;
+    }
+    // 6.
+    if (GameManager* gm = GameManager::Instance()) gm->SetDisplayMessages(true);
+    if (adAction == AdsManager::AdAction::ExtraCoins) Analytics::ExtraCoinsOffered();
+}
+
+void GameUI::DisplayConflictsPrompt() {
+    if (parts.losePopup != nullptr) parts.losePopup->DisplayConflictsPrompt();
+}
+
+void GameUI::DisplaySaveErrorPrompt() {
+    if (saveErrorDisplayed) return;
+    if (parts.losePopup != nullptr) parts.losePopup->DisplaySaveErrorPrompt();
+    saveErrorDisplayed = true;
 }
 
 }  // namespace game

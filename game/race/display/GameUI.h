@@ -1,10 +1,14 @@
 #pragma once
 // The race display's hub, the one piece the race controller talks to: the
 // themed background, the countdown, the lap counter and its score markers,
-// the first-race tutorial and the pause popup.
+// the first-race tutorial, the pause popup, and the game-over popup with its
+// cloud prompts once the race has ended.
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Templates.h"
 
@@ -16,9 +20,11 @@ class Transform;
 
 namespace game {
 
+class CarPrefab;
 class Countdown;
 class GameBackground;
 class LapCounter;
+class LosePopup;
 class PauseMenu;
 class Popup;
 class ScorePoint;
@@ -35,6 +41,7 @@ public:
         LapCounter* lapCounter = nullptr;
         GameBackground* background = nullptr;
         PauseMenu* pauseMenu = nullptr;  // told when the race is over
+        LosePopup* losePopup = nullptr;
     };
     void SetParts(Parts p) { parts = std::move(p); }
     [[nodiscard]] const Parts& GetParts() const { return parts; }
@@ -50,14 +57,23 @@ public:
     void TogglePause();
     // The pause popup's restart: a new race in this scene.
     void RestartRace();
-    // Every car has stopped after the crash: offer a new race.
-    void RaceStopped();
+    // The race end's hand-over: what the ads do next, then the game-over popup.
+    void GameOver(std::int32_t totalCoinsBefore, std::int32_t coinsEarned, bool newHighScore);
+    // The next track or car the coins before the race did not reach is within reach of coins now.
+    [[nodiscard]] static bool GoalAchieved(std::int32_t totalCoinsBefore, std::int32_t coins);
+    void DisplayConflictsPrompt();
+    // At most once while this scene lives, however many races it holds.
+    void DisplaySaveErrorPrompt();
+    [[nodiscard]] bool SaveErrorDisplayed() const { return saveErrorDisplayed; }
 
     void Awake() override;
 
 private:
     Parts parts;
     engine::Animator* animator = nullptr;
+    bool saveErrorDisplayed = false;
+    std::vector<CarPrefab*> cars;          // scratch, kept between points
+    std::vector<engine::Vec2> carPoints;
 };
 
 }  // namespace game

@@ -28,6 +28,28 @@ engine::Vec2 ScorePoint::MarkerPosition(const engine::Transform& checkpoint, boo
     return checkpoint.Position() + offset;
 }
 
+std::vector<engine::Vec2> ScorePoint::MarkerPlaces(const engine::Transform& checkpoint, bool pointOnOtherSide) {
+    const engine::Vec2 at = checkpoint.Position();
+    return {MarkerPosition(checkpoint, pointOnOtherSide), MarkerPosition(checkpoint, !pointOnOtherSide), at + engine::Vec2{0.0f, 0.55f},
+            at + engine::Vec2{0.0f, -0.65f}};
+}
+
+engine::Vec2 ScorePoint::ClearOfCars(std::span<const engine::Vec2> places, std::span<const engine::Vec2> carPoints, float clearance) {
+    if (places.empty()) return {};
+    engine::Vec2 best = places.front();
+    float bestGap = -1.0f;
+    for (const engine::Vec2& place : places) {
+        float gap = 1e9f;
+        for (const engine::Vec2& car : carPoints) gap = std::min(gap, engine::Vec2::Distance(place, car));
+        if (gap >= clearance) return place;
+        if (gap > bestGap) {
+            bestGap = gap;
+            best = place;
+        }
+    }
+    return best;
+}
+
 engine::Vec2 ScorePoint::ClampInside(engine::Vec2 local, engine::Vec2 size, const engine::Rect& container) {
     const engine::Vec2 half = size * 0.5f;
     auto clamp = [](float v, float lo, float hi) { return lo > hi ? (lo + hi) * 0.5f : std::clamp(v, lo, hi); };

@@ -1,7 +1,9 @@
 #pragma once
 // The small "+1" that pops up beside the checkpoint that scored: it follows
 // its world point on the display, rises, fades and removes itself.
+#include <span>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -32,6 +34,14 @@ public:
 
     // The marker's place beside a checkpoint (world units).
     [[nodiscard]] static engine::Vec2 MarkerPosition(const engine::Transform& checkpoint, bool pointOnOtherSide);
+    // The places to try, best first: its own side, the other side, above and
+    // below the checkpoint (world units).
+    [[nodiscard]] static std::vector<engine::Vec2> MarkerPlaces(const engine::Transform& checkpoint, bool pointOnOtherSide);
+    // The first place at least `clearance` from every car point (where cars
+    // are and soon will be); with no such place, the one farthest from them.
+    [[nodiscard]] static engine::Vec2 ClearOfCars(std::span<const engine::Vec2> places, std::span<const engine::Vec2> carPoints,
+                                                  float clearance);
+    static constexpr float CarClearance = 0.5f;  // world units from a car's centre
     // A marker of this size at this point of its container, moved inside the
     // container's rectangle (local units, centred) so it is never cut off.
     [[nodiscard]] static engine::Vec2 ClampInside(engine::Vec2 local, engine::Vec2 size, const engine::Rect& container);

@@ -11,8 +11,11 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "game/ads/AdsManager.h"
 #include "game/core/Dev.h"
+#include "game/core/Pages.h"
+#include "game/core/Scene.h"
 #include "game/core/Saturate.h"
 #include "game/manager/GameManager.h"
+#include "game/persistence/DataManager.h"
 #include "game/persistence/PreferencesManager.h"
 #include "game/progress/Cars.h"
 #include "game/progress/Tracks.h"
@@ -21,6 +24,9 @@
 #include "game/race/display/ManualReleaser.h"
 #include "game/race/scene/CameraManager.h"
 #include "game/race/scene/EffectPlayer.h"
+#include "game/race/scene/RaceCoins.h"
+#include "game/services/Analytics.h"
+#include "game/services/Config.h"
 #include "game/race/track/Path.h"
 #include "game/race/track/TrackPrefab.h"
 #include "game/race/track/TrackRenderers.h"
@@ -227,24 +233,86 @@ engine::Routine Game::GameOver() {
     StopTimer();
     Dev::Log("Game: race over, " + std::to_string(TotalPoints()) + " points in " + std::to_string(gameTime) + " s");
     if (onGameFinished.HasListeners()) onGameFinished.Raise();
-    // 2-3. Let the cars brake to a stop.
-    co_await engine::WaitForSeconds(2.0f);
-    while (AnyCarReleased()) {
-        bool moving = false;
-        for (const auto& c : cars) {
-            if (const CarPrefab* car = c.Get(); car != nullptr && car->Released()) moving = true;
+    // 2. Let the cars brake.
+    co_await engine::WaitForSeconds(CrashWait);
+    // 3. Until every car has stopped (checked once per frame); a car that
+    // never stops is stopped after the limit, so the result always comes.
+    float waited = 0.0f;
+    while (AnyCarMoving()) {
+        if (waited >= StopWaitLimit) {
+            Dev::LogWarning("Game: cars still moving after the crash, stopped");
+            for (const auto& c : cars) {
+                if (CarPrefab* car = c.Get()) car->ForceStop();
+            }
+            break;
         }
-        if (!moving) break;
         co_await engine::NextFrame();
+        waited += engine::Time::DeltaTime();
     }
+    // 4-5. The result on the track.
+    const std::int32_t score = TotalPoints();
+    // A locked track races only in a demo run (--track); recording it would make it owned for free.
+    const bool newHighScore = track != nullptr && track->IsUnlocked(true) && track->GameFinished(score);
+    // 6-7. The coins.
+    const std::int32_t totalCoinsBefore = DataManager::Coins();
+    const std::int32_t coins = CalculateCoins();
+    if (coins >= 1) {
+        if (GameManager* gm = GameManager::Instance()) gm->AddCoins(coins);
+    }
+    // 8-9. The popup and its sound.
+    if (gameUI != nullptr) gameUI->GameOver(totalCoinsBefore, coins, newHighScore);
     EffectPlayer::PlayEffect(gameOverSound, 1.0f);
-    if (gameUI != nullptr) gameUI->RaceStopped();
+    // 10. The cloud.
+    RequestCloudSave();
+    // 11. Analytics.
+    Analytics::LevelFinished(track != nullptr ? track->id : std::string(), score, coins, gameTime, CarsCount());
+    if (coins >= 1) Analytics::CoinsEarned(coins);
 }
+
+bool Game::AnyCarMoving() const {
+    for (const auto& c : cars) {
+        if (const CarPrefab* car = c.Get(); car != nullptr && car->Released()) return true;
+    }
+    return false;
+}
+
+std::int32_t Game::CalculateCoins() const {
+    const TrackPrefab* prefab = trackPrefab.Get();
+    const std::int64_t points =
+        isPracticeTrack && prefab != nullptr ? RaceCoins::PracticePoints(pointsPerCar, prefab->PracticeConfigs()) : TotalPoints();
+    const float trackMultiplier = prefab != nullptr ? prefab->PointsMultiplier() : 1.0f;
+    return RaceCoins::Coins(points, RaceCoins::Multiplier(trackMultiplier, Config::GetCoinsMultiplier()));
+}
+
+void Game::RequestCloudSave() {
+    engine::Ref<Game> self(this);
+    const std::int32_t race = raceNumber;
+    RaceCloudSave::Save([self, race](RaceCloudSave::Result result) {
+        // The answer may come after a restart or after the scene was left.
+        Game* game = self.Get();
+        if (game == nullptr || game->raceNumber != race) return;
+        game->SaveFinished(result);
+    });
+}
+
+void Game::SaveFinished(RaceCloudSave::Result result) {
+    if (gameUI == nullptr) return;
+    switch (RaceCloudSave::PromptFor(result)) {
+        case RaceCloudSave::Prompt::Conflicts: gameUI->DisplayConflictsPrompt(); break;
+        case RaceCloudSave::Prompt::SaveError: gameUI->DisplaySaveErrorPrompt(); break;
+        case RaceCloudSave::Prompt::None: break;
+    }
+}
+
+void Game::BackToMenu() { Scene::LoadScene("MainMenu"); }
+
+void Game::NavigateToCloudHelp() { Pages::OpenCloudHelp(); }
 
 void Game::Restart() {
     if (GameManager* gm = GameManager::Instance()) gm->SetDisplayMessages(false);
     StopRoutine(releasingCar);
     StopRoutine(gameOverRoutine);
+    raceNumber = SaturatingAdd(raceNumber, 1);
     for (const auto& c : cars) {
         if (CarPrefab* car = c.Get()) engine::GameObject::Destroy(car->gameObject());
     }

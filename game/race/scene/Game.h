@@ -14,6 +14,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/core/Templates.h"
+#include "game/race/scene/RaceCloudSave.h"
 #include "game/race/scene/RaceController.h"
 
 namespace engine {
@@ -36,6 +37,10 @@ public:
     static constexpr float ReleaseWait = 2.0f;
     // World units every released car must keep from the start for the next car to leave.
     static constexpr float ReleaseClearance = 2.5f;
+    // Seconds of game time the race end waits after the crash before it looks at the cars.
+    static constexpr float CrashWait = 2.0f;
+    // Seconds of game time the race end waits for the cars to stop; a car still moving then is stopped.
+    static constexpr float StopWaitLimit = 10.0f;
 
     [[nodiscard]] static Game* Instance();
     static engine::Event<>& OnCrash() { return RaceController::OnCrash(); }
@@ -69,6 +74,10 @@ public:
     static void StopTime();
     static void ResumeTime();
     [[nodiscard]] std::int32_t TotalPoints() const;
+    // Coins the race earned: a multiple of 5, never negative.
+    [[nodiscard]] std::int32_t CalculateCoins() const;
+    void BackToMenu();
+    void NavigateToCloudHelp();
     [[nodiscard]] const Track* GetCurrentTrack() const { return track; }
     void FitScreen();
     void StartTimer();
@@ -99,6 +108,9 @@ private:
     engine::Routine GameOver();
     [[nodiscard]] bool EnteringCarClear() const;
     [[nodiscard]] bool AnyCarReleased() const;
+    [[nodiscard]] bool AnyCarMoving() const;
+    void RequestCloudSave();
+    void SaveFinished(RaceCloudSave::Result result);
 
     static inline engine::Event<> onGameFinished;
     static inline engine::Event<> onGameRestart;
@@ -127,6 +139,8 @@ private:
     engine::RoutineHandle timer;
     engine::RoutineHandle gameOverRoutine;
     bool duplicate = false;
+    // Counts races in this scene: a save answer for an earlier race is dropped.
+    std::int32_t raceNumber = 0;
 };
 
 }  // namespace game

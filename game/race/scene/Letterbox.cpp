@@ -1,5 +1,7 @@
 #include "game/race/scene/Letterbox.h"
 
+#include <algorithm>
+
 namespace game {
 
 LetterboxFit FitLetterbox(int screenWidth, int screenHeight, float minRatio, float maxRatio) {
@@ -22,6 +24,17 @@ LetterboxFit FitLetterbox(int screenWidth, int screenHeight, float minRatio, flo
         fit.screenRatio = r;
     }
     return fit;
+}
+
+ViewportInsets UnsafeBands(const engine::Rect& viewport, const engine::Rect& safe, float screenHeight) {
+    if (safe.w <= 0.0f || safe.h <= 0.0f) return {};  // no sensible safe area: the whole screen
+    // The safe area's top and bottom edges, measured from the top of the screen.
+    const float safeTop = screenHeight - (safe.y + safe.h);
+    const float safeBottom = screenHeight - safe.y;
+    ViewportInsets insets;
+    insets.top = std::clamp(safeTop - viewport.y, 0.0f, viewport.h);
+    insets.bottom = std::clamp(viewport.y + viewport.h - safeBottom, 0.0f, viewport.h);
+    return insets;
 }
 
 }  // namespace game

@@ -12,4 +12,14 @@ struct LetterboxFit {
 
 [[nodiscard]] LetterboxFit FitLetterbox(int screenWidth, int screenHeight, float minRatio, float maxRatio);
 
+// Pixels at the top and the bottom of the camera's viewport (pixels, y down)
+// that lie outside the safe area (pixels, origin bottom left, as phones
+// report it): what a notch or status bar and a home bar take from the view.
+struct ViewportInsets {
+    float top = 0.0f;
+    float bottom = 0.0f;
+};
+
+[[nodiscard]] ViewportInsets UnsafeBands(const engine::Rect& viewportPixels, const engine::Rect& safeArea, float screenHeight);
+
 }  // namespace game

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "game/data/TrackGeometry.h"
+#include "game/race/track/RoadEdges.h"
 
 namespace game {
 
@@ -111,9 +112,23 @@ engine::Mesh2D BuildRoadMesh(const RoadLayout& layout, const TrackPalette& palet
     const Vec2 shadowOffset{0.05f, -0.07f};
     // Soft shadow, then kerbs under every road, so crossings show clean asphalt on top.
     for (const auto& lane : lanes) mesh.AddPolyline(Shifted(lane, shadowOffset), road + 2.0f * kKerb + 0.04f, Color::Hex(0x000000, 45));
-    for (const auto& lane : lanes) {
-        mesh.AddPolyline(lane, road + 2.0f * kKerb, palette.kerb);
-        for (const auto& dash : Dashes(lane, 0.22f, 0.22f)) Band(mesh, dash, road + 2.0f * kKerb, palette.kerbAlt);
+    for (const auto& lane : lanes) mesh.AddPolyline(lane, road + 2.0f * kKerb, palette.kerb);
+    // Stripes along the road's outline rather than each lane: through a junction,
+    // round a split's nose and a crossing's corners they run on unbroken, and
+    // none lies across another lane's kerb (the asphalt covers their inner half).
+    std::vector<std::vector<Vec2>> edgeLanes;
+    for (const auto& lane : layout.lanes) {
+        if (lane.size() >= 2) edgeLanes.push_back(Thin(lane, 2));
+    }
+    for (const RoadEdge& edge : RoadEdges(edgeLanes, road * 0.5f)) {
+        float period = 0.44f;
+        if (edge.closed) {
+            // A whole number of stripes round a closed outline: no seam where it meets itself.
+            float length = 0.0f;
+            for (std::size_t i = 0; i + 1 < edge.points.size(); ++i) length += Vec2::Distance(edge.points[i], edge.points[i + 1]);
+            period = length / std::max(1.0f, std::round(length / period));
+        }
+        for (const auto& dash : Dashes(edge.points, period * 0.5f, period * 0.5f)) Band(mesh, dash, 2.0f * kKerb, palette.kerbAlt);
     }
     // Lane ends get round asphalt caps (no kerb caps: a kerb-coloured disc would
     // poke out of the striped kerb at every junction and at the start box).
