@@ -42,6 +42,7 @@ const std::filesystem::path& BenchDataDir() {
 struct SceneRig {
     std::unique_ptr<engine::Application> app;
     game::Game* game = nullptr;
+    double firstFrameMs = 0.0;  // the scene's first frame: builds the still image and the display
 
     SceneRig(int width, int height, const std::string& track, bool autoplay) {
         engine::Paths::SetContentDir(LANELOOP_BENCH_CONTENT_DIR);
@@ -61,7 +62,9 @@ struct SceneRig {
         engine::World& world = app->world();
         world.RegisterScene(game::GameScene::Name, game::GameScene::Build);
         world.LoadSceneNow(game::GameScene::Name);
+        const auto t0 = std::chrono::steady_clock::now();
         Frame();
+        firstFrameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         game = game::Game::Instance();
     }
     ~SceneRig() {
@@ -201,8 +204,10 @@ void BM_WholeRace(benchmark::State& state) {
         std::sort(sorted.begin(), sorted.end());
         state.counters["max_ms"] = sorted.back();
         state.counters["slowest_frame"] = static_cast<double>(std::max_element(ms.begin(), ms.end()) - ms.begin());
-        // The first frame draws the still image and the display's strings for the first time.
-        state.counters["max_after_first_ms"] = *std::max_element(ms.begin() + 1, ms.end());
+        // The scene's first frame (drawn by the rig) builds the still image and
+        // the display's strings; every frame after it counts.
+        state.counters["first_frame_ms"] = rig.firstFrameMs;
+        state.counters["second_frame_ms"] = ms.front();
         state.counters["p99_ms"] = sorted[sorted.size() * 99 / 100];
         state.counters["median_ms"] = sorted[sorted.size() / 2];
         state.counters["over_8.3ms"] = static_cast<double>(std::count_if(ms.begin(), ms.end(), [](double v) { return v > 8.3; }));

@@ -181,11 +181,52 @@ void Painter::DrawTexture(SDL_Texture* texture, const Rect& dst, Color tint, flo
 
 void Painter::Triangles(std::span<const SDL_Vertex> vertices, std::span<const int> indices, bool opaque) {
     if (vertices.empty()) return;
+    if (!opaque && BlendInRuns(vertices, indices)) return;
     SDL_SetRenderDrawBlendMode(renderer_, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_RenderGeometry(renderer_, nullptr, vertices.data(), static_cast<int>(vertices.size()),
                        indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size()));
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     Damage::Note(renderer_, vertices);
+}
+
+bool Painter::BlendInRuns(std::span<const SDL_Vertex> vertices, std::span<const int> indices) {
+    // Blended plain triangles each cost the software renderer a temporary
+    // surface the size of their bounding box (four allocations and a blit):
+    // translucent runs blend in place through a white texture instead, and
+    // the opaque runs of a mixed mesh (a road with its soft edges, a car
+    // fading in) skip blending.
+    std::span<const int> order = indices;
+    if (order.empty()) {
+        sequence_.resize(vertices.size() - vertices.size() % 3);
+        for (std::size_t i = 0; i < sequence_.size(); ++i) sequence_[i] = static_cast<int>(i);
+        order = sequence_;
+    }
+    const std::size_t count = order.size() - order.size() % 3;
+    auto solid = [&](std::size_t t) {
+        return vertices[static_cast<std::size_t>(order[t])].color.a == 255 && vertices[static_cast<std::size_t>(order[t + 1])].color.a == 255 &&
+               vertices[static_cast<std::size_t>(order[t + 2])].color.a == 255;
+    };
+    SDL_Texture* white = ShapeCache::For(renderer_).Flat(Color::Hex(0xFFFFFF));
+    if (white == nullptr) return false;
+    SDL_SetTextureAlphaMod(white, 255);
+    const auto n = static_cast<int>(vertices.size());
+    for (std::size_t begin = 0; begin < count;) {
+        const bool run = solid(begin);
+        std::size_t end = begin + 3;
+        while (end < count && solid(end) == run) end += 3;
+        const int* first = order.data() + begin;
+        const auto length = static_cast<int>(end - begin);
+        if (run) {
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_RenderGeometry(renderer_, nullptr, vertices.data(), n, first, length);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        } else {
+            SDL_RenderGeometry(renderer_, white, vertices.data(), n, first, length);
+        }
+        begin = end;
+    }
+    Damage::Note(renderer_, vertices);
+    return true;
 }
 
 void Painter::ThinTriangles(std::span<const SDL_Vertex> vertices, std::span<const int> indices) {

@@ -55,11 +55,14 @@ public:
 private:
     void AppendFan(Vec2 center, float radius, float fromRad, float toRad, Color color);
     void Flush();
+    // Draws translucent triangles in runs of opaque and translucent ones; false when that cannot be done here (not drawn).
+    bool BlendInRuns(std::span<const SDL_Vertex> vertices, std::span<const int> indices);
 
     SDL_Renderer* renderer_;
     std::vector<SDL_Vertex> vertices_;  // reused between calls
     std::vector<SDL_Vertex> scratch_;
     std::vector<int> indices_;
+    std::vector<int> sequence_;
 };
 
 [[nodiscard]] inline SDL_Color ToSdl(Color c) { return {c.r, c.g, c.b, c.a}; }

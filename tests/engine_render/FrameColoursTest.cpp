@@ -230,3 +230,34 @@ TEST_F(FrameColours, GradientBandsRunFromTopToBottomColour) {
 }
 
 }  // namespace
+
+// A mesh that mixes opaque and translucent parts is drawn in runs: each part
+// must still land in order, blended only where it is translucent, whether it
+// is drawn live or into the still image.
+TEST_F(FrameColours, MixedOpaqueAndTranslucentPartsKeepTheirOrderAndBlending) {
+    const auto over = [](Color src, Color dst) {
+        const auto mix = [&](Uint8 s, Uint8 d) { return static_cast<Uint8>((s * src.a + d * (255 - src.a) + 127) / 255); };
+        return Color{mix(src.r, dst.r), mix(src.g, dst.g), mix(src.b, dst.b), 255};
+    };
+    const Color halfRed{kRed.r, kRed.g, kRed.b, 128};
+    for (const bool isStatic : {false, true}) {
+        SCOPED_TRACE(isStatic ? "still image" : "live");
+        engine::Camera& camera = MakeCamera();
+        auto& mixed = GameObject::Create("Mixed").AddComponent<engine::ShapeRenderer>();
+        mixed.SetStatic(isStatic);
+        engine::Mesh2D& mesh = mixed.EditMesh();
+        mesh.AddRect({-1, -1, 2, 2}, kGreen);              // pixels 60..140 x 160..240
+        mesh.AddRect({0, -1, 2, 2}, halfRed);              // over the green's right half and the ground
+        mesh.AddRect({0.25f, 0.25f, 0.5f, 0.5f}, kBlue);   // over the red: plain blue
+        mesh.AddRect({0, -1, 2, 0.5f}, halfRed);           // over the first red: blended twice
+        Draw();
+        EXPECT_TRUE(ColourIs(Pixel(80, 200), kGreen));
+        EXPECT_TRUE(ColourIs(Pixel(120, 200), over(halfRed, kGreen), 3));
+        EXPECT_TRUE(ColourIs(Pixel(160, 200), over(halfRed, kBackground), 3));
+        EXPECT_TRUE(ColourIs(Pixel(120, 180), kBlue));
+        EXPECT_TRUE(ColourIs(Pixel(160, 230), over(halfRed, over(halfRed, kBackground)), 4));
+        EXPECT_TRUE(ColourIs(Pixel(120, 230), over(halfRed, over(halfRed, kGreen)), 4));
+        GameObject::Destroy(mixed.gameObject());
+        GameObject::Destroy(camera.gameObject());
+    }
+}

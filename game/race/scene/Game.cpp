@@ -29,6 +29,7 @@
 #include "game/services/Config.h"
 #include "game/race/track/Path.h"
 #include "game/race/track/TrackPrefab.h"
+#include "game/race/track/TrackRenderers.h"
 
 namespace game {
 
@@ -85,6 +86,10 @@ void Game::PrepareGame() {
     isPracticeTrack = track->IsPracticeTrack();
     if (engine::GameObject* copy = engine::Templates::Instantiate(track->prefab.name, &gameObject())) {
         trackPrefab = copy->GetComponent<TrackPrefab>();
+        // The lanes are sampled now: the ground and road go into the first
+        // frame's still image, not a second one a frame later.
+        for (TrackBackdrop* backdrop : copy->GetComponentsInChildren<TrackBackdrop>()) backdrop->Build();
+        for (TrackRoad* road : copy->GetComponentsInChildren<TrackRoad>()) road->Build();
     }
     if (!trackPrefab) {
         Dev::LogError("Game: the track template '" + track->prefab.name + "' has no track");
