@@ -57,6 +57,18 @@ void UiPainter::FillPixels(const SDL_Rect& r, Color color, Uint8 fade) {
     Damage::Note(renderer_, r);
 }
 
+void UiPainter::CopyTiled(SDL_Texture* flat, const SDL_Rect& r, Uint8 fade) {
+    SDL_SetTextureAlphaMod(flat, fade);
+    for (int y = r.y; y < r.y + r.h; y += ShapeCache::FlatSize) {
+        for (int x = r.x; x < r.x + r.w; x += ShapeCache::FlatSize) {
+            const SDL_Rect part{x, y, std::min(ShapeCache::FlatSize, r.x + r.w - x), std::min(ShapeCache::FlatSize, r.y + r.h - y)};
+            const SDL_Rect src{0, 0, part.w, part.h};
+            SDL_RenderCopy(renderer_, flat, &src, &part);
+        }
+    }
+    Damage::Note(renderer_, r);
+}
+
 void UiPainter::Flush() {
     if (vertices_.empty()) return;
     SDL_SetRenderDrawBlendMode(renderer_, batchBlends_ ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
@@ -103,10 +115,20 @@ void UiPainter::FillRoundedRect(const Affine2& m, const Rect& r, float radius, C
             FillPixels(px, color, mod);
             return;
         }
-        FillPixels({px.x + rad, px.y, px.w - 2 * rad, rad}, color, mod);
-        FillPixels({px.x, px.y + rad, px.w, px.h - 2 * rad}, color, mod);
-        FillPixels({px.x + rad, px.y + px.h - rad, px.w - 2 * rad, rad}, color, mod);
-        if (SDL_Texture* disc = ShapeCache::For(renderer_).Disc(rad, color)) {
+        ShapeCache& cache = ShapeCache::For(renderer_);
+        const SDL_Rect strips[3] = {{px.x + rad, px.y, px.w - 2 * rad, rad},
+                                    {px.x, px.y + rad, px.w, px.h - 2 * rad},
+                                    {px.x + rad, px.y + px.h - rad, px.w - 2 * rad, rad}};
+        // See-through strips blend as the corners do, from a copy of the same baked
+        // colour: a fill blends a shade apart (a lighter line through a round face).
+        // Drawn before the disc is fetched, so making the disc cannot evict the tile in use.
+        SDL_Texture* flat = color.a != 255 ? cache.Flat(color) : nullptr;
+        if (flat != nullptr) Flush();
+        for (const SDL_Rect& strip : strips) {
+            if (flat != nullptr) CopyTiled(flat, strip, mod);
+            else FillPixels(strip, color, mod);
+        }
+        if (SDL_Texture* disc = cache.Disc(rad, color)) {
             // The four corners are the four quarters of one cached disc.
             Flush();
             SDL_SetTextureAlphaMod(disc, mod);

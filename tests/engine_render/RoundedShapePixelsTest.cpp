@@ -1,7 +1,8 @@
 // Rounded shapes drawn at any fraction of a pixel (the display scaled to 540
 // or 720 wide) are whole: every row of a disc is one unbroken run, the same
 // width as its mirror row, and a quarter-turned pill (a dial's 9-o'clock
-// tick) is whole too.
+// tick) is whole too. A see-through disc (a dial's inner face) is one even
+// shade inside: no lighter line where its corners meet the strips between them.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -29,6 +30,10 @@ struct Canvas {
         engine::ShapeCache::Release(renderer);
         SDL_DestroyRenderer(renderer);
         SDL_FreeSurface(surface);
+    }
+    [[nodiscard]] Uint32 At(int x, int y) const {
+        SDL_RenderFlush(renderer);
+        return static_cast<const Uint32*>(surface->pixels)[y * (surface->pitch / 4) + x] & 0x00FFFFFF;
     }
     [[nodiscard]] bool Painted(int x, int y) const {
         SDL_RenderFlush(renderer);  // queued drawing reaches the surface
@@ -79,6 +84,31 @@ TEST(RoundedShapePixels, DiscsHaveNoSeamsAtFractionalScales) {
                 ASSERT_FALSE(a.empty()) << "an empty row " << y << " inside the disc";
                 ASSERT_FALSE(b.empty());
                 EXPECT_EQ(a.front().second - a.front().first, b.front().second - b.front().first) << "row " << y;
+            }
+        }
+    }
+}
+
+TEST(RoundedShapePixels, SeeThroughDiscsAreOneShadeInside) {
+    // Odd and even sizes, as the dial's face lands at 540, 720 and 1080 wide.
+    const float scales[] = {0.5f, 2.0f / 3.0f, 1.0f};
+    Canvas canvas;
+    for (float scale : scales) {
+        SDL_SetRenderDrawColor(canvas.renderer, 40, 90, 60, 255);
+        SDL_RenderClear(canvas.renderer);
+        {
+            engine::UiPainter painter(canvas.renderer);
+            painter.FillRoundedRect(Placed(scale, 4.0f, 60.0f), {0.0f, 0.0f, 51.0f, 51.0f}, 25.5f, Color::Hex(0xFFFFFF, 36));
+        }
+        // The middle half of the disc, well clear of its soft rim.
+        const int cx = static_cast<int>(4.0f + 25.5f * scale);
+        const int cy = static_cast<int>(60.0f - 25.5f * scale);
+        const int reach = static_cast<int>(12.0f * scale);
+        const Uint32 shade = canvas.At(cx - reach, cy - reach);
+        ASSERT_NE(shade, 0x285A3Cu) << "nothing drawn at scale " << scale;
+        for (int y = cy - reach; y <= cy + reach; ++y) {
+            for (int x = cx - reach; x <= cx + reach; ++x) {
+                ASSERT_EQ(canvas.At(x, y), shade) << "at (" << x << ", " << y << ") scale " << scale;
             }
         }
     }
