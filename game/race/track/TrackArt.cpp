@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <utility>
 
 #include "game/data/TrackGeometry.h"
 #include "game/race/track/RoadEdges.h"
@@ -93,6 +94,75 @@ void Chevron(engine::Mesh2D& mesh, Vec2 at, Vec2 dir, float size, Color colour) 
     mesh.AddQuad(tip, r, r - dir * t, tip - dir * t, colour);
 }
 
+// Where a lane runs into another at a shallow angle the two roads' sides meet
+// in a dent. Rounds each such dent of an outline: the outline's points there
+// move onto a curve across the dent, and the sliver between goes in fills.
+struct Fillet {
+    std::vector<Vec2> outline;  // the dented stretch of the old outline
+    std::vector<Vec2> curve;    // the same number of points, across the dent
+};
+
+std::vector<Fillet> RoundDents(RoadEdge& edge, const std::vector<std::vector<Vec2>>& lanes, float halfWidth) {
+    constexpr float reach = 0.14f;       // along the outline each side of the dent
+    constexpr float minTurn = 0.12f;     // radians: gentler bends are the road's own curves
+    constexpr float maxTurn = 0.6f;      // sharper ones are a split's nose or a crossing's corner
+    std::vector<Fillet> out;
+    auto& p = edge.points;
+    auto offRoad = [&](Vec2 q) {
+        for (const auto& lane : lanes) {
+            for (std::size_t k = 0; k + 1 < lane.size(); ++k) {
+                const Vec2 ab = lane[k + 1] - lane[k];
+                const float t = std::clamp(Vec2::Dot(q - lane[k], ab) / std::max(ab.SqrLength(), 1e-9f), 0.0f, 1.0f);
+                if (Vec2::Distance(q, lane[k] + ab * t) < halfWidth) return false;
+            }
+        }
+        return true;
+    };
+    // The outline's points at this distance either side give its direction: where
+    // two lanes' sides meet it may step back and forth by a few hundredths.
+    auto along = [&](std::size_t i, float distance, int step) {
+        float gone = 0.0f;
+        while (gone < distance) {
+            if ((step < 0 && i == 0) || (step > 0 && i + 1 >= p.size())) break;
+            const std::size_t next = step < 0 ? i - 1 : i + 1;
+            gone += Vec2::Distance(p[i], p[next]);
+            i = next;
+        }
+        return std::pair{i, gone};
+    };
+    auto turnAt = [&](std::size_t i, float distance) {
+        const Vec2 in = (p[i] - p[along(i, distance, -1).first]).Normalized();
+        const Vec2 onward = (p[along(i, distance, 1).first] - p[i]).Normalized();
+        return std::acos(std::clamp(Vec2::Dot(in, onward), -1.0f, 1.0f));
+    };
+    for (std::size_t i = 1; i + 1 < p.size(); ++i) {
+        // A dent's sides are straight near it: the same turn seen from near and far
+        // (a split's rounded nose turns further the further one looks).
+        const float turn = turnAt(i, 0.06f);
+        if (turn < minTurn || turn > maxTurn) continue;
+        const float wide = turnAt(i, reach);
+        if (wide < minTurn || wide > maxTurn) continue;
+        const auto [a, back] = along(i, reach, -1);
+        const auto [b, ahead] = along(i, reach, 1);
+        if (a == i || b == i || back < reach * 0.5f || ahead < reach * 0.5f) continue;
+        // A dent has verge across its mouth; a bulge (the outside of a bend) has road.
+        if (!offRoad((p[a] + p[b]) * 0.5f)) continue;
+        Fillet f;
+        f.outline.assign(p.begin() + static_cast<std::ptrdiff_t>(a), p.begin() + static_cast<std::ptrdiff_t>(b) + 1);
+        const Vec2 corner = p[i];
+        for (std::size_t k = a; k <= b; ++k) {
+            // A quadratic curve from a to b pulled towards the corner: tangent to both sides.
+            const float t = static_cast<float>(k - a) / static_cast<float>(b - a);
+            const Vec2 q = p[a] * ((1.0f - t) * (1.0f - t)) + corner * (2.0f * t * (1.0f - t)) + p[b] * (t * t);
+            f.curve.push_back(q);
+        }
+        for (std::size_t k = a; k <= b; ++k) p[k] = f.curve[k - a];
+        out.push_back(std::move(f));
+        i = b;
+    }
+    return out;
+}
+
 void Box(engine::Mesh2D& mesh, Vec2 centre, float rotation, Vec2 half, Color colour) {
     const Vec2 q[4] = {centre + Vec2{-half.x, -half.y}.Rotated(rotation), centre + Vec2{half.x, -half.y}.Rotated(rotation),
                        centre + Vec2{half.x, half.y}.Rotated(rotation), centre + Vec2{-half.x, half.y}.Rotated(rotation)};
@@ -120,7 +190,13 @@ engine::Mesh2D BuildRoadMesh(const RoadLayout& layout, const TrackPalette& palet
     for (const auto& lane : layout.lanes) {
         if (lane.size() >= 2) edgeLanes.push_back(Thin(lane, 2));
     }
-    for (const RoadEdge& edge : RoadEdges(edgeLanes, road * 0.5f)) {
+    std::vector<Fillet> fillets;
+    for (RoadEdge& edge : RoadEdges(edgeLanes, road * 0.5f)) {
+        for (Fillet& f : RoundDents(edge, edgeLanes, road * 0.5f)) {
+            // Plain kerb under the stripes' gaps, out to where the rounded outline puts it.
+            mesh.AddPolyline(f.curve, 2.0f * kKerb, palette.kerb);
+            fillets.push_back(std::move(f));
+        }
         float period = 0.44f;
         if (edge.closed) {
             // A whole number of stripes round a closed outline: no seam where it meets itself.
@@ -138,6 +214,11 @@ engine::Mesh2D BuildRoadMesh(const RoadLayout& layout, const TrackPalette& palet
         for (const Vec2& p : {lane.front(), lane.back()}) mesh.AddCircle(p, road * 0.5f, asphaltEdge);
     }
     for (const auto& lane : lanes) mesh.AddPolyline(lane, road, asphaltEdge);
+    for (const Fillet& f : fillets) {
+        for (std::size_t k = 0; k + 1 < f.outline.size(); ++k) {
+            mesh.AddQuad(f.outline[k], f.outline[k + 1], f.curve[k + 1], f.curve[k], asphaltEdge);
+        }
+    }
     for (const auto& lane : lanes) mesh.AddPolyline(lane, road * 0.84f, asphalt);
     for (const auto& lane : lanes) {
         for (const Vec2& p : {lane.front(), lane.back()}) mesh.AddCircle(p, road * 0.42f, asphalt);
