@@ -1,32 +1,19 @@
 #pragma once
 // The rewarded video from the ad network (the house network of platform/ads).
 #include <string>
+#include <utility>
 
 #include "game/ads/IAdRewardedVideo.h"
-#include "game/ads/SdkAdUnit.h"
+#include "game/ads/SdkAdFacade.h"
 
 namespace game {
 
-class AdmobRewardedVideo : public IAdRewardedVideo {
+class AdmobRewardedVideo : public SdkAdFacade<IAdRewardedVideo> {
 public:
     AdmobRewardedVideo(std::string adUnitId, bool npa)
-        : unit_(platform::ads::AdFormat::Rewarded, std::move(adUnitId), npa, this) {}
+        : SdkAdFacade(platform::ads::AdFormat::Rewarded, std::move(adUnitId), npa) {}
 
-    AdEvent& OnAdLoaded() override { return unit_.Events().loaded; }
-    AdEvent& OnAdFailedToLoad() override { return unit_.Events().failedToLoad; }
-    AdEvent& OnAdOpened() override { return unit_.Events().opened; }
     AdEvent& OnAdRewarded() override { return unit_.Events().rewarded; }
-    AdEvent& OnAdClosed() override { return unit_.Events().closed; }
-    [[nodiscard]] bool IsLoading() const override { return unit_.IsLoading(); }
-    [[nodiscard]] bool IsReady() const override { return unit_.IsReady(); }
-    [[nodiscard]] bool IsDone() const override { return unit_.IsDone(); }
-    void Request() override { unit_.Request(); }
-    void Show() override { unit_.Show(); }
-
-    [[nodiscard]] const SdkAdUnit& Unit() const { return unit_; }
-
-private:
-    SdkAdUnit unit_;
 };
 
 }  // namespace game

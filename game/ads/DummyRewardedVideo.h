@@ -2,29 +2,15 @@
 // A rewarded video without any ad network: available 7 times in 10, shown as
 // the placeholder panel with "Reward" (reward, then close) and "Close".
 #include "game/ads/IAdRewardedVideo.h"
-#include "game/ads/PlaceholderUnit.h"
+#include "game/ads/PlaceholderAdFacade.h"
 
 namespace game {
 
-class DummyRewardedVideo : public IAdRewardedVideo {
+class DummyRewardedVideo : public PlaceholderAdFacade<IAdRewardedVideo> {
 public:
-    DummyRewardedVideo() : unit_(true, this) {}
+    DummyRewardedVideo() : PlaceholderAdFacade(true) {}
 
-    AdEvent& OnAdLoaded() override { return AdEvent::Absent(); }
-    AdEvent& OnAdFailedToLoad() override { return AdEvent::Absent(); }
-    AdEvent& OnAdOpened() override { return unit_.Events().opened; }
     AdEvent& OnAdRewarded() override { return unit_.Events().rewarded; }
-    AdEvent& OnAdClosed() override { return unit_.Events().closed; }
-    [[nodiscard]] bool IsLoading() const override { return false; }
-    [[nodiscard]] bool IsReady() const override { return unit_.IsReady(); }
-    [[nodiscard]] bool IsDone() const override { return unit_.IsDone(); }
-    void Request() override { unit_.Request(); }
-    void Show() override { unit_.Show(); }
-
-    [[nodiscard]] PlaceholderUnit::Status GetStatus() const { return unit_.GetStatus(); }
-
-private:
-    PlaceholderUnit unit_;
 };
 
 }  // namespace game
