@@ -1,7 +1,8 @@
 // What a player sees, drawn headless on the software renderer: the real race
 // scene with its display (1 and 6 cars, two screen sizes), a countdown
-// frame, a frame with the pause popup open, and a whole race frame by
-// frame. Each counts heap allocations per drawn frame (malloc included).
+// frame, a frame with the pause popup open, a whole race frame by frame,
+// and the still image built again. Each race frame benchmark counts heap
+// allocations per drawn frame (malloc included).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -178,6 +179,27 @@ void BM_PopupFrame(benchmark::State& state) {
     Report(state, frames, allocations);
 }
 BENCHMARK(BM_PopupFrame)->Unit(benchmark::kMillisecond);
+
+// The still image (ground and road of Pretzel at 1080 x 1920) built again,
+// with the frame that shows it: arg 1 draws its triangles on the CPU, 0
+// through SDL.
+void BM_StillImageBuild(benchmark::State& state) {
+    SceneRig rig(1080, 1920, "pretzel", false);
+    if (!rig.Ready()) {
+        state.SkipWithError("no race scene");
+        return;
+    }
+    engine::RenderSystem& render = rig.app->renderer();
+    render.SetCpuStillImage(state.range(0) != 0);
+    const std::uint64_t before = render.StaticRebuilds();
+    for (auto _ : state) {
+        render.InvalidateStaticCache();
+        rig.app->world().Render();
+        rig.app->display().Present();
+    }
+    state.counters["rebuilds"] = static_cast<double>(render.StaticRebuilds() - before);
+}
+BENCHMARK(BM_StillImageBuild)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 // A whole race of a minute on Pretzel under the autopilot, countdown and
 // crash included: the slowest frame, the median and allocations per frame.

@@ -18,7 +18,13 @@ std::map<SDL_Renderer*, std::unique_ptr<Damage>>& Trackers() {
 SDL_Renderer* lastRenderer = nullptr;
 Damage* lastTracker = nullptr;
 
-bool ToScreen(SDL_Renderer* renderer) { return renderer != nullptr && SDL_GetRenderTarget(renderer) == nullptr; }
+std::uint64_t draws = 0;
+
+// Every note passes here: it is counted, wherever it went.
+bool ToScreen(SDL_Renderer* renderer) {
+    ++draws;
+    return renderer != nullptr && SDL_GetRenderTarget(renderer) == nullptr;
+}
 
 }  // namespace
 
@@ -30,6 +36,8 @@ Damage& Damage::For(SDL_Renderer* renderer) {
     lastTracker = slot.get();
     return *slot;
 }
+
+std::uint64_t Damage::Draws() { return draws; }
 
 void Damage::Release(SDL_Renderer* renderer) {
     Trackers().erase(renderer);

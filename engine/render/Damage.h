@@ -25,6 +25,9 @@ public:
     static void Note(SDL_Renderer* renderer, std::span<const SDL_Vertex> vertices);
     // A copy of w x h turned about its centre (cx, cy): the circle around it.
     static void NoteTurned(SDL_Renderer* renderer, float cx, float cy, float w, float h);
+    // Counts every noted draw, off-screen ones too: the still image built on
+    // the CPU sees from it that a renderer drew through SDL instead.
+    [[nodiscard]] static std::uint64_t Draws();
 
     // The screen's size; a new size marks everything.
     void Resize(int width, int height);

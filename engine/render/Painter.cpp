@@ -6,6 +6,7 @@
 #include "engine/render/Damage.h"
 #include "engine/render/Mesh2D.h"
 #include "engine/render/ShapeCache.h"
+#include "engine/render/TriangleRasterizer.h"
 
 namespace engine {
 namespace {
@@ -33,12 +34,20 @@ int Painter::CircleSegments(float radius) {
 }
 
 void Painter::Clear(Color color) {
+    if (pixels_ != nullptr) {
+        pixels_->Clear(color);
+        return;
+    }
     SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
     SDL_RenderClear(renderer_);
     if (SDL_GetRenderTarget(renderer_) == nullptr) Damage::For(renderer_).MarkAll();
 }
 
 void Painter::FillRect(const Rect& rect, Color color) {
+    if (pixels_ != nullptr) {
+        pixels_->FillRect({rect.x, rect.y, rect.w, rect.h}, color);
+        return;
+    }
     SDL_SetRenderDrawBlendMode(renderer_, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
     const SDL_FRect r{rect.x, rect.y, rect.w, rect.h};
@@ -181,6 +190,10 @@ void Painter::DrawTexture(SDL_Texture* texture, const Rect& dst, Color tint, flo
 
 void Painter::Triangles(std::span<const SDL_Vertex> vertices, std::span<const int> indices, bool opaque) {
     if (vertices.empty()) return;
+    if (pixels_ != nullptr) {
+        pixels_->Triangles(vertices, indices, !opaque);
+        return;
+    }
     if (!opaque && BlendInRuns(vertices, indices)) return;
     SDL_SetRenderDrawBlendMode(renderer_, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_RenderGeometry(renderer_, nullptr, vertices.data(), static_cast<int>(vertices.size()),
@@ -231,6 +244,10 @@ bool Painter::BlendInRuns(std::span<const SDL_Vertex> vertices, std::span<const 
 
 void Painter::ThinTriangles(std::span<const SDL_Vertex> vertices, std::span<const int> indices) {
     if (vertices.empty()) return;
+    if (pixels_ != nullptr) {
+        pixels_->Triangles(vertices, indices, true);
+        return;
+    }
     SDL_Texture* white = ShapeCache::For(renderer_).Flat(Color::Hex(0xFFFFFF));
     if (white == nullptr) {
         Triangles(vertices, indices, false);
@@ -250,12 +267,14 @@ void Painter::DrawMesh(const Mesh2D& mesh, const Affine2& toPixel, Color tint) {
 
 void Painter::SetClip(const Rect* rect) {
     if (rect == nullptr) {
+        if (pixels_ != nullptr) pixels_->SetClip(nullptr);
         SDL_RenderSetClipRect(renderer_, nullptr);
         return;
     }
     const SDL_Rect r{static_cast<int>(std::floor(rect->x)), static_cast<int>(std::floor(rect->y)),
                      static_cast<int>(std::ceil(rect->x + rect->w) - std::floor(rect->x)),
                      static_cast<int>(std::ceil(rect->y + rect->h) - std::floor(rect->y))};
+    if (pixels_ != nullptr) pixels_->SetClip(&r);
     SDL_RenderSetClipRect(renderer_, &r);
 }
 }  // namespace engine

@@ -13,6 +13,7 @@
 namespace engine {
 
 class Mesh2D;
+class TriangleRasterizer;
 
 class Painter {
 public:
@@ -49,6 +50,11 @@ public:
     // Clips drawing to a pixel rectangle; null draws everywhere again.
     void SetClip(const Rect* rect);
 
+    // While set, clears, rectangles and triangles go into these pixels
+    // instead of through SDL (the still image); null: SDL again. Anything
+    // else still goes to SDL and notes damage, which tells the caller.
+    void SetPixelTarget(TriangleRasterizer* pixels) { pixels_ = pixels; }
+
     // Segments for a circle of this radius in pixels: smooth, but not wasteful.
     [[nodiscard]] static int CircleSegments(float radius);
 
@@ -59,6 +65,7 @@ private:
     bool BlendInRuns(std::span<const SDL_Vertex> vertices, std::span<const int> indices);
 
     SDL_Renderer* renderer_;
+    TriangleRasterizer* pixels_ = nullptr;
     std::vector<SDL_Vertex> vertices_;  // reused between calls
     std::vector<SDL_Vertex> scratch_;
     std::vector<int> indices_;

@@ -10,6 +10,7 @@
 #include "engine/render/Painter.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Screen.h"
+#include "engine/render/TriangleRasterizer.h"
 
 namespace engine {
 namespace {
@@ -126,12 +127,14 @@ std::size_t RenderSystem::DrawStaticPrefix(RenderContext& ctx, const Camera* cam
             SDL_SetTextureBlendMode(staticCache_->Texture(), SDL_BLENDMODE_NONE);
         }
         staticCache_->Begin();
-        SDL_Renderer* r = ctx.painter.Sdl();
-        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(r, background.r, background.g, background.b, 255);
-        SDL_RenderClear(r);
-        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-        for (std::size_t i = 0; i < prefix; ++i) sorted_[i].renderer->Draw(inner);
+        if (!software_ || !cpuStill_ || !DrawStillOnCpu(inner, prefix, background)) {
+            SDL_Renderer* r = ctx.painter.Sdl();
+            SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(r, background.r, background.g, background.b, 255);
+            SDL_RenderClear(r);
+            SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+            for (std::size_t i = 0; i < prefix; ++i) sorted_[i].renderer->Draw(inner);
+        }
         staticCache_->End();
         staticKeys_ = keysScratch_;
         staticView_ = ctx.view;
@@ -158,6 +161,26 @@ std::size_t RenderSystem::DrawStaticPrefix(RenderContext& ctx, const Camera* cam
     screenHoldsCache_ = true;
     lastCacheRect_ = dst;
     return prefix;
+}
+
+bool RenderSystem::DrawStillOnCpu(RenderContext& inner, std::size_t prefix, Color background) {
+    // SDL's software renderer spends tens of milliseconds on the thousands of
+    // ground and road triangles; drawn here, then copied in, they take a few.
+    const int w = inner.width;
+    const int h = inner.height;
+    stillPixels_.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    TriangleRasterizer pixels(stillPixels_.data(), w, h, w);
+    pixels.Clear(background.WithAlpha(std::uint8_t{255}));
+    const std::uint64_t draws = Damage::Draws();
+    inner.painter.SetPixelTarget(&pixels);
+    for (std::size_t i = 0; i < prefix; ++i) sorted_[i].renderer->Draw(inner);
+    inner.painter.SetPixelTarget(nullptr);
+    // Anything drawn past the pixels (into the cache, which SDL draws again) means SDL's way.
+    if (Damage::Draws() != draws) return false;
+    pixels.Finish();
+    if (SDL_UpdateTexture(staticCache_->Texture(), nullptr, stillPixels_.data(), w * 4) != 0) return false;
+    ++cpuStillBuilds_;
+    return true;
 }
 
 void RenderSystem::Render(World& /*world*/) {

@@ -60,6 +60,17 @@ public:
         dirtyRestore_ = on;
         screenHoldsCache_ = false;
     }
+    // Draws the still image's triangles on the CPU and hands SDL the pixels
+    // (software renderer; on by default). Off, or when a static renderer
+    // draws anything else (a texture): through SDL, as every other frame.
+    void SetCpuStillImage(bool on) {
+        cpuStill_ = on;
+        staticKeys_.clear();
+    }
+    // How often the still image was built on the CPU (tests, benchmarks).
+    [[nodiscard]] std::uint64_t CpuStillBuilds() const { return cpuStillBuilds_; }
+    // The still image as last built; null before the first (tests).
+    [[nodiscard]] const RenderTexture* StillImage() const { return staticCache_.get(); }
     // Pixels of the still image copied to the screen so far (benchmarks).
     [[nodiscard]] std::uint64_t RestoredPixels() const { return restoredPixels_; }
     // How often that image was drawn again (tests, benchmarks).
@@ -73,6 +84,8 @@ private:
     void SortRenderers();
     // Draws the static prefix from the cache; returns how many renderers it covered.
     std::size_t DrawStaticPrefix(RenderContext& ctx, const Camera* camera);
+    // The first renderers drawn into pixels, then into the cache; false when SDL must draw them.
+    bool DrawStillOnCpu(RenderContext& inner, std::size_t prefix, Color background);
 
     Display& display_;
     Color clearColor_ = Color::Hex(0x1B1F2A);
@@ -87,6 +100,9 @@ private:
     View staticView_;
     Color staticBackground_{};
     std::uint64_t staticRebuilds_ = 0;
+    bool cpuStill_ = true;
+    std::uint64_t cpuStillBuilds_ = 0;
+    std::vector<std::uint32_t> stillPixels_;  // kept: a rebuild needs no new pages
     std::atomic<bool> staticCacheLost_{false};  // set from SDL's event watch, any thread
     bool software_ = false;
     bool dirtyRestore_ = true;
