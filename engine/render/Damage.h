@@ -33,14 +33,21 @@ public:
     // Merged rectangles of marked tiles inside bounds (pixels), then everything is forgotten.
     void Drain(const SDL_Rect& bounds, std::vector<SDL_Rect>& out);
 
+    // A second record for the picture kept behind a popup: what was drawn
+    // since it was last kept or put back.
+    void BackdropKept();
+    void DrainSinceBackdrop(const SDL_Rect& bounds, std::vector<SDL_Rect>& out);
+
 private:
     void Mark(int left, int top, int right, int bottom);
+    static void Collect(std::vector<std::uint8_t>& tiles, int cols, int rows, const SDL_Rect& bounds, std::vector<SDL_Rect>& out);
 
     int width_ = 0;
     int height_ = 0;
     int cols_ = 0;
     int rows_ = 0;
     std::vector<std::uint8_t> tiles_;
+    std::vector<std::uint8_t> sinceBackdrop_;
     bool any_ = false;
 };
 

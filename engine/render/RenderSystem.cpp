@@ -4,9 +4,11 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/render/Backdrop.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Damage.h"
 #include "engine/render/Display.h"
+#include "engine/render/DrawCalls.h"
 #include "engine/render/Painter.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Screen.h"
@@ -148,11 +150,11 @@ std::size_t RenderSystem::DrawStaticPrefix(RenderContext& ctx, const Camera* cam
     if (partial) {
         for (const SDL_Rect& r : restoreRects_) {
             const SDL_Rect src{r.x - dst.x, r.y - dst.y, r.w, r.h};
-            SDL_RenderCopy(sdl, staticCache_->Texture(), &src, &r);
+            DrawCalls::Copy(sdl, staticCache_->Texture(), &src, &r);
             restoredPixels_ += static_cast<std::uint64_t>(r.w) * static_cast<std::uint64_t>(r.h);
         }
     } else {
-        SDL_RenderCopy(sdl, staticCache_->Texture(), nullptr, &dst);
+        DrawCalls::Copy(sdl, staticCache_->Texture(), nullptr, &dst);
         restoredPixels_ += static_cast<std::uint64_t>(dst.w) * static_cast<std::uint64_t>(dst.h);
     }
     screenHoldsCache_ = true;
@@ -170,6 +172,7 @@ void RenderSystem::Render(World& /*world*/) {
     const Rect& vp = view.pixelRect;
     SortRenderers();
     Damage::For(display_.Renderer()).Resize(w, h);
+    Backdrop::BeginFrame(display_.Renderer());
     RenderContext ctx{painter, w, h, view, camera};
     if (camera != nullptr) {
         // Bars around the viewport, then the viewport itself: every pixel once.
@@ -201,6 +204,7 @@ void RenderSystem::Render(World& /*world*/) {
         r->Draw(ctx);
     }
     if (clipped) painter.SetClip(nullptr);
+    Backdrop::EndFrame(display_.Renderer());
 }
 
 void RenderSystem::RenderToTexture(RenderTexture& target, const View& view, Color background, const GameObject* root) {

@@ -1,8 +1,9 @@
 // The race screen drawn by putting back only the damaged tiles of the still
-// image (ground and road) looks the same as the screen drawn over the whole
-// image: the real race scene with its display, compared pixel by pixel at the
-// moments that draw the most — the countdown, cars and brake marks, the pause
-// popup over the race, and the race after the popup closed.
+// image (ground and road), and behind a popup by putting back the kept picture
+// of the scene whenever it stays still, looks the same as the screen drawn whole: the real race
+// scene with its display, compared pixel by pixel at the moments that draw the
+// most — the countdown, cars and brake marks, the pause popup over the race,
+// and the race after the popup closed.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include "engine/core/Paths.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/render/Backdrop.h"
 #include "engine/render/Display.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UiSystem.h"
@@ -72,9 +74,11 @@ protected:
     ::testing::AssertionResult SameAsFullRedraw(const char* moment) {
         const std::vector<Uint32> restored = Pixels();
         render->SetDirtyRestore(false);
+        engine::Backdrop::SetEnabled(display->Renderer(), false);
         world.Render();
         const std::vector<Uint32> full = Pixels();
         render->SetDirtyRestore(true);
+        engine::Backdrop::SetEnabled(display->Renderer(), true);
         int differing = 0;
         int worst = 0;
         for (std::size_t i = 0; i < full.size(); ++i) {
