@@ -19,6 +19,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Paths.h"
 #include "engine/core/World.h"
+#include "engine/render/Backdrop.h"
 #include "engine/render/RenderSystem.h"
 #include "game/persistence/PreferencesManager.h"
 #include "game/race/display/GameUI.h"
@@ -170,6 +171,8 @@ void BM_PopupFrame(benchmark::State& state) {
     for (int i = 0; i < 90; ++i) rig.Frame();  // opening animation over
     long frames = 0;
     long allocations = 0;
+    SDL_Renderer* sdl = rig.app->display().Renderer();
+    const std::uint64_t keptBefore = engine::Backdrop::FramesKept(sdl);
     for (auto _ : state) {
         bench::AllocationCount count;
         rig.Frame();
@@ -177,6 +180,9 @@ void BM_PopupFrame(benchmark::State& state) {
         ++frames;
     }
     Report(state, frames, allocations);
+    // Frames that put the paused race behind the popup back as one picture.
+    state.counters["kept_pct"] =
+        frames > 0 ? 100.0 * static_cast<double>(engine::Backdrop::FramesKept(sdl) - keptBefore) / static_cast<double>(frames) : 0.0;
 }
 BENCHMARK(BM_PopupFrame)->Unit(benchmark::kMillisecond);
 

@@ -16,6 +16,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/render/Backdrop.h"
 #include "engine/render/Display.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
@@ -137,7 +138,16 @@ void BM_MainMenuFramePopupOpen(benchmark::State& state) {
         }
     }
     for (int i = 0; i < 30; ++i) rig.Frame();
-    for (auto _ : state) rig.Frame();
+    SDL_Renderer* sdl = rig.display->Renderer();
+    const std::uint64_t keptBefore = engine::Backdrop::FramesKept(sdl);
+    long frames = 0;
+    for (auto _ : state) {
+        rig.Frame();
+        ++frames;
+    }
+    // Frames that put the still menu behind the popup back as one picture.
+    state.counters["kept_pct"] =
+        frames > 0 ? 100.0 * static_cast<double>(engine::Backdrop::FramesKept(sdl) - keptBefore) / static_cast<double>(frames) : 0.0;
 }
 BENCHMARK(BM_MainMenuFramePopupOpen)->Unit(benchmark::kMillisecond);
 

@@ -18,13 +18,7 @@ std::map<SDL_Renderer*, std::unique_ptr<Damage>>& Trackers() {
 SDL_Renderer* lastRenderer = nullptr;
 Damage* lastTracker = nullptr;
 
-std::uint64_t draws = 0;
-
-// Every note passes here: it is counted, wherever it went.
-bool ToScreen(SDL_Renderer* renderer) {
-    ++draws;
-    return renderer != nullptr && SDL_GetRenderTarget(renderer) == nullptr;
-}
+bool ToScreen(SDL_Renderer* renderer) { return renderer != nullptr && SDL_GetRenderTarget(renderer) == nullptr; }
 
 }  // namespace
 
@@ -36,8 +30,6 @@ Damage& Damage::For(SDL_Renderer* renderer) {
     lastTracker = slot.get();
     return *slot;
 }
-
-std::uint64_t Damage::Draws() { return draws; }
 
 void Damage::Release(SDL_Renderer* renderer) {
     Trackers().erase(renderer);
@@ -82,13 +74,17 @@ void Damage::Resize(int width, int height) {
     cols_ = (width + Tile - 1) / Tile;
     rows_ = (height + Tile - 1) / Tile;
     tiles_.assign(static_cast<std::size_t>(cols_) * static_cast<std::size_t>(rows_), 0);
+    sinceBackdrop_.assign(tiles_.size(), 0);
     MarkAll();
 }
 
 void Damage::MarkAll() {
     std::fill(tiles_.begin(), tiles_.end(), std::uint8_t{1});
+    std::fill(sinceBackdrop_.begin(), sinceBackdrop_.end(), std::uint8_t{1});
     any_ = true;
 }
+
+void Damage::BackdropKept() { std::fill(sinceBackdrop_.begin(), sinceBackdrop_.end(), std::uint8_t{0}); }
 
 void Damage::Mark(int left, int top, int right, int bottom) {
     if (cols_ == 0) return;
@@ -98,40 +94,38 @@ void Damage::Mark(int left, int top, int right, int bottom) {
     const int r1 = std::min(rows_ - 1, (std::max(bottom, 1) - 1) / Tile);
     if (right <= 0 || bottom <= 0 || c0 > c1 || r0 > r1) return;
     for (int row = r0; row <= r1; ++row) {
-        std::uint8_t* line = tiles_.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(cols_);
-        std::fill(line + c0, line + c1 + 1, std::uint8_t{1});
+        const std::size_t at = static_cast<std::size_t>(row) * static_cast<std::size_t>(cols_);
+        std::fill(tiles_.data() + at + c0, tiles_.data() + at + c1 + 1, std::uint8_t{1});
+        std::fill(sinceBackdrop_.data() + at + c0, sinceBackdrop_.data() + at + c1 + 1, std::uint8_t{1});
     }
     any_ = true;
 }
 
-void Damage::Drain(const SDL_Rect& bounds, std::vector<SDL_Rect>& out) {
+void Damage::Collect(std::vector<std::uint8_t>& tiles, int cols, int rows, const SDL_Rect& bounds, std::vector<SDL_Rect>& out) {
     out.clear();
-    if (any_) {
-        // Runs of marked tiles per row; a run the rows above had too grows downwards.
-        for (int row = 0; row < rows_; ++row) {
-            const std::uint8_t* line = tiles_.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(cols_);
-            for (int c = 0; c < cols_;) {
-                if (line[c] == 0) {
-                    ++c;
-                    continue;
-                }
-                int end = c;
-                while (end < cols_ && line[end] != 0) ++end;
-                const SDL_Rect run{c * Tile, row * Tile, (end - c) * Tile, Tile};
-                auto above = std::find_if(out.begin(), out.end(), [&](const SDL_Rect& r) {
-                    return r.x == run.x && r.w == run.w && r.y + r.h == run.y;
-                });
-                if (above != out.end()) {
-                    above->h += Tile;
-                } else {
-                    out.push_back(run);
-                }
-                c = end;
+    // Runs of marked tiles per row; a run the rows above had too grows downwards.
+    for (int row = 0; row < rows; ++row) {
+        const std::uint8_t* line = tiles.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(cols);
+        for (int c = 0; c < cols;) {
+            if (line[c] == 0) {
+                ++c;
+                continue;
             }
+            int end = c;
+            while (end < cols && line[end] != 0) ++end;
+            const SDL_Rect run{c * Tile, row * Tile, (end - c) * Tile, Tile};
+            auto above = std::find_if(out.begin(), out.end(), [&](const SDL_Rect& r) {
+                return r.x == run.x && r.w == run.w && r.y + r.h == run.y;
+            });
+            if (above != out.end()) {
+                above->h += Tile;
+            } else {
+                out.push_back(run);
+            }
+            c = end;
         }
-        std::fill(tiles_.begin(), tiles_.end(), std::uint8_t{0});
-        any_ = false;
     }
+    std::fill(tiles.begin(), tiles.end(), std::uint8_t{0});
     // Only what lies inside the bounds.
     std::size_t kept = 0;
     for (const SDL_Rect& r : out) {
@@ -139,6 +133,19 @@ void Damage::Drain(const SDL_Rect& bounds, std::vector<SDL_Rect>& out) {
         if (SDL_IntersectRect(&r, &bounds, &clipped) == SDL_TRUE) out[kept++] = clipped;
     }
     out.resize(kept);
+}
+
+void Damage::Drain(const SDL_Rect& bounds, std::vector<SDL_Rect>& out) {
+    if (!any_) {
+        out.clear();
+        return;
+    }
+    Collect(tiles_, cols_, rows_, bounds, out);
+    any_ = false;
+}
+
+void Damage::DrainSinceBackdrop(const SDL_Rect& bounds, std::vector<SDL_Rect>& out) {
+    Collect(sinceBackdrop_, cols_, rows_, bounds, out);
 }
 
 }  // namespace engine

@@ -25,9 +25,6 @@ public:
     static void Note(SDL_Renderer* renderer, std::span<const SDL_Vertex> vertices);
     // A copy of w x h turned about its centre (cx, cy): the circle around it.
     static void NoteTurned(SDL_Renderer* renderer, float cx, float cy, float w, float h);
-    // Counts every noted draw, off-screen ones too: the still image built on
-    // the CPU sees from it that a renderer drew through SDL instead.
-    [[nodiscard]] static std::uint64_t Draws();
 
     // The screen's size; a new size marks everything.
     void Resize(int width, int height);
@@ -36,14 +33,21 @@ public:
     // Merged rectangles of marked tiles inside bounds (pixels), then everything is forgotten.
     void Drain(const SDL_Rect& bounds, std::vector<SDL_Rect>& out);
 
+    // A second record for the picture kept behind a popup: what was drawn
+    // since it was last kept or put back.
+    void BackdropKept();
+    void DrainSinceBackdrop(const SDL_Rect& bounds, std::vector<SDL_Rect>& out);
+
 private:
     void Mark(int left, int top, int right, int bottom);
+    static void Collect(std::vector<std::uint8_t>& tiles, int cols, int rows, const SDL_Rect& bounds, std::vector<SDL_Rect>& out);
 
     int width_ = 0;
     int height_ = 0;
     int cols_ = 0;
     int rows_ = 0;
     std::vector<std::uint8_t> tiles_;
+    std::vector<std::uint8_t> sinceBackdrop_;
     bool any_ = false;
 };
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/render/Backdrop.h"
 #include "engine/render/Damage.h"
 #include "engine/render/ScreenPixels.h"
 #include "engine/render/ShapeCache.h"
@@ -58,6 +59,7 @@ Display::~Display() {
     if (renderer_ != nullptr) {
         ShapeCache::Release(renderer_);
         Damage::Release(renderer_);
+        Backdrop::Release(renderer_);
         ScreenPixels::Release(renderer_);
         SDL_DestroyRenderer(renderer_);
     }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/render/Damage.h"
+#include "engine/render/DrawCalls.h"
 #include "engine/render/Mesh2D.h"
 #include "engine/render/ShapeCache.h"
 #include "engine/render/TriangleRasterizer.h"
@@ -39,7 +40,7 @@ void Painter::Clear(Color color) {
         return;
     }
     SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
-    SDL_RenderClear(renderer_);
+    DrawCalls::Clear(renderer_);
     if (SDL_GetRenderTarget(renderer_) == nullptr) Damage::For(renderer_).MarkAll();
 }
 
@@ -51,7 +52,7 @@ void Painter::FillRect(const Rect& rect, Color color) {
     SDL_SetRenderDrawBlendMode(renderer_, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
     const SDL_FRect r{rect.x, rect.y, rect.w, rect.h};
-    SDL_RenderFillRectF(renderer_, &r);
+    DrawCalls::Fill(renderer_, r);
     Damage::Note(renderer_, r);
 }
 
@@ -180,11 +181,11 @@ void Painter::DrawTexture(SDL_Texture* texture, const Rect& dst, Color tint, flo
     SDL_SetTextureAlphaMod(texture, tint.a);
     const SDL_FRect r{dst.x, dst.y, dst.w, dst.h};
     if (angleDegrees == 0.0f) {
-        SDL_RenderCopyF(renderer_, texture, nullptr, &r);
+        DrawCalls::Copy(renderer_, texture, nullptr, &r);
         Damage::Note(renderer_, r);
     } else {
         Damage::NoteTurned(renderer_, r.x + r.w * 0.5f, r.y + r.h * 0.5f, r.w, r.h);
-        SDL_RenderCopyExF(renderer_, texture, nullptr, &r, static_cast<double>(angleDegrees), nullptr, SDL_FLIP_NONE);
+        DrawCalls::CopyTurned(renderer_, texture, nullptr, &r, static_cast<double>(angleDegrees), nullptr);
     }
 }
 
@@ -196,8 +197,8 @@ void Painter::Triangles(std::span<const SDL_Vertex> vertices, std::span<const in
     }
     if (!opaque && BlendInRuns(vertices, indices)) return;
     SDL_SetRenderDrawBlendMode(renderer_, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_RenderGeometry(renderer_, nullptr, vertices.data(), static_cast<int>(vertices.size()),
-                       indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size()));
+    DrawCalls::Geometry(renderer_, nullptr, vertices.data(), static_cast<int>(vertices.size()),
+                        indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size()));
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     Damage::Note(renderer_, vertices);
 }
@@ -231,10 +232,10 @@ bool Painter::BlendInRuns(std::span<const SDL_Vertex> vertices, std::span<const 
         const auto length = static_cast<int>(end - begin);
         if (run) {
             SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-            SDL_RenderGeometry(renderer_, nullptr, vertices.data(), n, first, length);
+            DrawCalls::Geometry(renderer_, nullptr, vertices.data(), n, first, length);
             SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         } else {
-            SDL_RenderGeometry(renderer_, white, vertices.data(), n, first, length);
+            DrawCalls::Geometry(renderer_, white, vertices.data(), n, first, length);
         }
         begin = end;
     }
@@ -254,8 +255,8 @@ void Painter::ThinTriangles(std::span<const SDL_Vertex> vertices, std::span<cons
         return;
     }
     SDL_SetTextureAlphaMod(white, 255);
-    SDL_RenderGeometry(renderer_, white, vertices.data(), static_cast<int>(vertices.size()),
-                       indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size()));
+    DrawCalls::Geometry(renderer_, white, vertices.data(), static_cast<int>(vertices.size()),
+                        indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size()));
     Damage::Note(renderer_, vertices);
 }
 

@@ -52,7 +52,7 @@ public:
 
     // While set, clears, rectangles and triangles go into these pixels
     // instead of through SDL (the still image); null: SDL again. Anything
-    // else still goes to SDL and notes damage, which tells the caller.
+    // else still goes to SDL, where DrawCalls counts it for the caller.
     void SetPixelTarget(TriangleRasterizer* pixels) { pixels_ = pixels; }
 
     // Segments for a circle of this radius in pixels: smooth, but not wasteful.

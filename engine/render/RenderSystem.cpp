@@ -4,9 +4,11 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/render/Backdrop.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Damage.h"
 #include "engine/render/Display.h"
+#include "engine/render/DrawCalls.h"
 #include "engine/render/Painter.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Screen.h"
@@ -151,11 +153,11 @@ std::size_t RenderSystem::DrawStaticPrefix(RenderContext& ctx, const Camera* cam
     if (partial) {
         for (const SDL_Rect& r : restoreRects_) {
             const SDL_Rect src{r.x - dst.x, r.y - dst.y, r.w, r.h};
-            SDL_RenderCopy(sdl, staticCache_->Texture(), &src, &r);
+            DrawCalls::Copy(sdl, staticCache_->Texture(), &src, &r);
             restoredPixels_ += static_cast<std::uint64_t>(r.w) * static_cast<std::uint64_t>(r.h);
         }
     } else {
-        SDL_RenderCopy(sdl, staticCache_->Texture(), nullptr, &dst);
+        DrawCalls::Copy(sdl, staticCache_->Texture(), nullptr, &dst);
         restoredPixels_ += static_cast<std::uint64_t>(dst.w) * static_cast<std::uint64_t>(dst.h);
     }
     screenHoldsCache_ = true;
@@ -171,12 +173,12 @@ bool RenderSystem::DrawStillOnCpu(RenderContext& inner, std::size_t prefix, Colo
     stillPixels_.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
     TriangleRasterizer pixels(stillPixels_.data(), w, h, w);
     pixels.Clear(background.WithAlpha(std::uint8_t{255}));
-    const std::uint64_t draws = Damage::Draws();
+    const std::uint64_t calls = DrawCalls::Count();
     inner.painter.SetPixelTarget(&pixels);
     for (std::size_t i = 0; i < prefix; ++i) sorted_[i].renderer->Draw(inner);
     inner.painter.SetPixelTarget(nullptr);
     // Anything drawn past the pixels (into the cache, which SDL draws again) means SDL's way.
-    if (Damage::Draws() != draws) return false;
+    if (DrawCalls::Count() != calls) return false;
     pixels.Finish();
     if (SDL_UpdateTexture(staticCache_->Texture(), nullptr, stillPixels_.data(), w * 4) != 0) return false;
     ++cpuStillBuilds_;
@@ -193,6 +195,7 @@ void RenderSystem::Render(World& /*world*/) {
     const Rect& vp = view.pixelRect;
     SortRenderers();
     Damage::For(display_.Renderer()).Resize(w, h);
+    Backdrop::BeginFrame(display_.Renderer());
     RenderContext ctx{painter, w, h, view, camera};
     if (camera != nullptr) {
         // Bars around the viewport, then the viewport itself: every pixel once.
@@ -224,6 +227,7 @@ void RenderSystem::Render(World& /*world*/) {
         r->Draw(ctx);
     }
     if (clipped) painter.SetClip(nullptr);
+    Backdrop::EndFrame(display_.Renderer());
 }
 
 void RenderSystem::RenderToTexture(RenderTexture& target, const View& view, Color background, const GameObject* root) {

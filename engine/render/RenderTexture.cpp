@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include "engine/core/Log.h"
+#include "engine/render/DrawCalls.h"
 
 namespace engine {
 
@@ -30,12 +31,14 @@ RenderTexture::~RenderTexture() {
 }
 
 void RenderTexture::Begin() {
+    DrawCalls::BeforeTargetChange(renderer_);
     previous_ = SDL_GetRenderTarget(renderer_);
     SDL_SetRenderTarget(renderer_, texture_);
 }
 
 void RenderTexture::End() {
     SDL_SetRenderTarget(renderer_, previous_);
+    DrawCalls::Changed(texture_);
     previous_ = nullptr;
 }
 

@@ -27,14 +27,14 @@ void ScreenPixels::Attach(SDL_Renderer* renderer, SDL_Surface* surface, SDL_Wind
 
 void ScreenPixels::Release(SDL_Renderer* renderer) { Targets().erase(renderer); }
 
-bool ScreenPixels::BlendFill(SDL_Renderer* renderer, const SDL_Rect& r, Color color) {
+SDL_Surface* ScreenPixels::Surface(SDL_Renderer* renderer) {
     auto it = Targets().find(renderer);
-    if (it == Targets().end() || SDL_GetRenderTarget(renderer) != nullptr) return false;
+    if (it == Targets().end() || SDL_GetRenderTarget(renderer) != nullptr) return nullptr;
     SDL_Surface* s = it->second.surface;
     if (it->second.window != nullptr) s = SDL_GetWindowSurface(it->second.window);
     if (s == nullptr || s->format->BytesPerPixel != 4 || s->format->Rmask != 0x00FF0000u || s->format->Gmask != 0x0000FF00u ||
         s->format->Bmask != 0x000000FFu) {
-        return false;
+        return nullptr;
     }
     // Drawing coordinates must be the surface's own: no viewport, no scale.
     SDL_Rect viewport;
@@ -42,7 +42,13 @@ bool ScreenPixels::BlendFill(SDL_Renderer* renderer, const SDL_Rect& r, Color co
     float sx = 1.0f;
     float sy = 1.0f;
     SDL_RenderGetScale(renderer, &sx, &sy);
-    if (viewport.x != 0 || viewport.y != 0 || viewport.w != s->w || viewport.h != s->h || sx != 1.0f || sy != 1.0f) return false;
+    if (viewport.x != 0 || viewport.y != 0 || viewport.w != s->w || viewport.h != s->h || sx != 1.0f || sy != 1.0f) return nullptr;
+    return s;
+}
+
+bool ScreenPixels::BlendFill(SDL_Renderer* renderer, const SDL_Rect& r, Color color) {
+    SDL_Surface* s = Surface(renderer);
+    if (s == nullptr) return false;
     SDL_Rect area = r;
     SDL_Rect clip;
     if (SDL_RenderIsClipEnabled(renderer) == SDL_TRUE) {

@@ -17,6 +17,9 @@ public:
     static void Attach(SDL_Renderer* renderer, SDL_Surface* surface, SDL_Window* window);
     static void Release(SDL_Renderer* renderer);
 
+    // The screen's pixels (32-bit XRGB), or null when they cannot be reached
+    // or drawing coordinates are not the surface's own. Flush SDL before touching them.
+    [[nodiscard]] static SDL_Surface* Surface(SDL_Renderer* renderer);
     // Blends color over r (clipped to the renderer's clip rectangle); false
     // when this renderer's pixels cannot be reached (then nothing was drawn).
     static bool BlendFill(SDL_Renderer* renderer, const SDL_Rect& r, Color color);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/render/Damage.h"
+#include "engine/render/DrawCalls.h"
 #include "engine/render/Painter.h"
 
 namespace engine {
@@ -50,7 +51,7 @@ void SpriteRenderer::Draw(RenderContext& ctx) {
     if (axisAligned) {
         // Straight copies are cheap on every renderer.
         const SDL_FRect dst{tl.x, tl.y, br.x - tl.x, br.y - tl.y};
-        SDL_RenderCopyF(ctx.painter.Sdl(), texture_, nullptr, &dst);
+        DrawCalls::Copy(ctx.painter.Sdl(), texture_, nullptr, &dst);
         Damage::Note(ctx.painter.Sdl(), dst);
         return;
     }
@@ -60,7 +61,7 @@ void SpriteRenderer::Draw(RenderContext& ctx) {
     const SDL_Vertex v[4] = {{{tl.x, tl.y}, tint, {0, 0}}, {{tr.x, tr.y}, tint, {1, 0}},
                              {{br.x, br.y}, tint, {1, 1}}, {{bl.x, bl.y}, tint, {0, 1}}};
     const int idx[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(ctx.painter.Sdl(), texture_, v, 4, idx, 6);
+    DrawCalls::Geometry(ctx.painter.Sdl(), texture_, v, 4, idx, 6);
     Damage::Note(ctx.painter.Sdl(), v);
 }
 

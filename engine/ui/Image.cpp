@@ -77,6 +77,7 @@ void Image::Draw(const GraphicDraw& d) {
     } else if (!DrawAroundCover(d)) {
         d.painter.FillRoundedRect(m, r, cornerRadius_, Effective(GetColor(), 1.0f), d.alpha);
     }
+    if (backdropPoint_) d.painter.BackdropHere();
 }
 
 }  // namespace engine

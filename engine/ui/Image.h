@@ -28,6 +28,9 @@ public:
     // face over its shadow or over a popup's dim): while it is opaque, the
     // part it hides is not drawn at all.
     void SetCoveredBy(Image* cover) { cover_ = cover; }
+    // A popup's dim: the screen up to and including it is one picture, kept
+    // while it stays the same (see Backdrop).
+    void SetBackdropPoint(bool on) { backdropPoint_ = on; }
 
     void Draw(const GraphicDraw& draw) override;
 
@@ -43,6 +46,7 @@ private:
     std::optional<Gradient> gradient_;
     SDL_Texture* sprite_ = nullptr;
     Ref<Image> cover_;
+    bool backdropPoint_ = false;
 };
 
 }  // namespace engine

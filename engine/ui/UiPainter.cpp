@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/Backdrop.h"
 #include "engine/render/Damage.h"
-#include "engine/render/ScreenPixels.h"
+#include "engine/render/DrawCalls.h"
 #include "engine/render/ShapeCache.h"
 
 namespace engine {
@@ -46,14 +47,14 @@ void UiPainter::FillPixels(const SDL_Rect& r, Color color, Uint8 fade) {
     if (r.w <= 0 || r.h <= 0 || color.a == 0 || fade == 0) return;
     Flush();  // keeps the drawing order with batched triangles
     color.a = static_cast<Uint8>((color.a * fade + 127) / 255);
-    if (color.a != 255 && ScreenPixels::BlendFill(renderer_, r, color)) {
+    if (color.a != 255 && DrawCalls::BlendFill(renderer_, r, color)) {
         // A translucent fill (a dim, a shadow) blended straight into the software screen.
         Damage::Note(renderer_, r);
         return;
     }
     SDL_SetRenderDrawBlendMode(renderer_, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
-    SDL_RenderFillRect(renderer_, &r);
+    DrawCalls::Fill(renderer_, r);
     Damage::Note(renderer_, r);
 }
 
@@ -63,7 +64,7 @@ void UiPainter::CopyTiled(SDL_Texture* flat, const SDL_Rect& r, Uint8 fade) {
         for (int x = r.x; x < r.x + r.w; x += ShapeCache::FlatSize) {
             const SDL_Rect part{x, y, std::min(ShapeCache::FlatSize, r.x + r.w - x), std::min(ShapeCache::FlatSize, r.y + r.h - y)};
             const SDL_Rect src{0, 0, part.w, part.h};
-            SDL_RenderCopy(renderer_, flat, &src, &part);
+            DrawCalls::Copy(renderer_, flat, &src, &part);
         }
     }
     Damage::Note(renderer_, r);
@@ -72,11 +73,16 @@ void UiPainter::CopyTiled(SDL_Texture* flat, const SDL_Rect& r, Uint8 fade) {
 void UiPainter::Flush() {
     if (vertices_.empty()) return;
     SDL_SetRenderDrawBlendMode(renderer_, batchBlends_ ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-    SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
-                       static_cast<int>(indices_.size()));
+    DrawCalls::Geometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+                        static_cast<int>(indices_.size()));
     Damage::Note(renderer_, vertices_);
     vertices_.clear();
     indices_.clear();
+}
+
+void UiPainter::BackdropHere() {
+    Flush();
+    Backdrop::Here(renderer_);
 }
 
 void UiPainter::SetClip(const std::optional<Rect>& clip) {
@@ -137,7 +143,7 @@ void UiPainter::FillRoundedRect(const Affine2& m, const Rect& r, float radius, C
                                          {px.x + px.w - rad, px.y, rad, rad},
                                          {px.x, px.y + px.h - rad, rad, rad},
                                          {px.x + px.w - rad, px.y + px.h - rad, rad, rad}};
-            for (int i = 0; i < 4; ++i) SDL_RenderCopy(renderer_, disc, &quarters[i], &corners[i]);
+            for (int i = 0; i < 4; ++i) DrawCalls::Copy(renderer_, disc, &quarters[i], &corners[i]);
             Damage::Note(renderer_, px);
             return;
         }
@@ -196,7 +202,7 @@ bool UiPainter::DrawTurned(const Affine2& m, const Rect& r, float radius, Color 
     const SDL_Rect dst{static_cast<int>(std::lround(c.x - static_cast<float>(size.x) * 0.5f)),
                        static_cast<int>(std::lround(c.y - static_cast<float>(size.y) * 0.5f)), size.x, size.y};
     SDL_SetTextureAlphaMod(t, fade);
-    SDL_RenderCopy(renderer_, t, nullptr, &dst);
+    DrawCalls::Copy(renderer_, t, nullptr, &dst);
     Damage::Note(renderer_, dst);
     return true;
 }
@@ -235,7 +241,7 @@ void UiPainter::FillCircle(const Affine2& m, Vec2 center, float radius, Color co
         const Vec2 c = m.Apply(center);
         const SDL_Rect dst{static_cast<int>(std::lround(c.x)) - rad, static_cast<int>(std::lround(c.y)) - rad, 2 * rad, 2 * rad};
         SDL_SetTextureAlphaMod(disc, 255);
-        SDL_RenderCopy(renderer_, disc, nullptr, &dst);
+        DrawCalls::Copy(renderer_, disc, nullptr, &dst);
         Damage::Note(renderer_, dst);
         return;
     }
@@ -255,7 +261,7 @@ void UiPainter::DrawTexture(SDL_Texture* texture, const Affine2& m, const Rect& 
         const float y = std::min(p0.y, p1.y);
         // Whole pixels: a text drawn at its rendered size stays a 1:1 copy, crisp.
         const SDL_FRect dst{std::round(x), std::round(y), std::round(std::fabs(p1.x - p0.x)), std::round(std::fabs(p1.y - p0.y))};
-        SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+        DrawCalls::Copy(renderer_, texture, nullptr, &dst);
         Damage::Note(renderer_, dst);
         return;
     }
@@ -268,7 +274,7 @@ void UiPainter::DrawTexture(SDL_Texture* texture, const Affine2& m, const Rect& 
     const SDL_FRect dst{centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
     // The matrix flips y, so its x axis turns clockwise on screen for a counter-clockwise rotation.
     const double angle = static_cast<double>(std::atan2(m.b, m.a) * Rad2Deg);
-    SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, angle, nullptr, SDL_FLIP_NONE);
+    DrawCalls::CopyTurned(renderer_, texture, nullptr, &dst, angle, nullptr);
     Damage::NoteTurned(renderer_, centre.x, centre.y, w, h);
 }
 

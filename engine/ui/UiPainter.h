@@ -36,6 +36,8 @@ public:
     void SetClip(const std::optional<Rect>& clip);
     [[nodiscard]] const std::optional<Rect>& Clip() const { return clip_; }
     void Flush();
+    // What was drawn so far is the picture behind a popup (see Backdrop).
+    void BackdropHere();
 
 private:
     void Reserve(Color color);

@@ -64,6 +64,7 @@ PopupTemplates::Shell PopupTemplates::BuildShell(const char* name, engine::GameO
     // Also catches taps meant for what lies below.
     auto& dim = background.AddComponent<engine::Image>();
     dim.SetColor(Palette::Dim);
+    dim.SetBackdropPoint(true);  // a still scene behind is kept as one picture
     popup.SetBackground(&background);
 
     auto& window = Widgets::Placed(std::string(PopupAnimation::WindowChild), &root, kCentre, {0.0f, 0.0f}, windowSize);

@@ -1,13 +1,15 @@
 // The race screen drawn by putting back only the damaged tiles of the still
-// image (ground and road) looks the same as the screen drawn over the whole
-// image: the real race scene with its display, compared pixel by pixel at the
-// moments that draw the most — the countdown, cars and brake marks, the pause
-// popup over the race, and the race after the popup closed.
+// image (ground and road), and behind a popup by putting back the kept picture
+// of the scene whenever it stays still, looks the same as the screen drawn whole: the real race
+// scene with its display, compared pixel by pixel at the moments that draw the
+// most — the countdown, cars and brake marks, the pause popup over the race,
+// and the race after the popup closed.
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/render/Backdrop.h"
 #include "game/race/display/GameUI.h"
 #include "game/race/scene/Game.h"
 #include "tests/race_scene/RaceScreenFixture.h"
@@ -21,9 +23,11 @@ protected:
     ::testing::AssertionResult SameAsFullRedraw(const char* moment) {
         const std::vector<Uint32> restored = Pixels();
         render->SetDirtyRestore(false);
+        engine::Backdrop::SetEnabled(display->Renderer(), false);
         world.Render();
         const std::vector<Uint32> full = Pixels();
         render->SetDirtyRestore(true);
+        engine::Backdrop::SetEnabled(display->Renderer(), true);
         const PixelDifference d = Compare(restored, full, 2);
         // A small tolerance: nothing may be left behind from an earlier frame.
         if (d.differing <= PixelCount() / 2000) return ::testing::AssertionSuccess();

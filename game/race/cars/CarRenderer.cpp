@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Damage.h"
+#include "engine/render/DrawCalls.h"
 #include "engine/render/Painter.h"
 #include "engine/render/ShapeCache.h"
 #include "engine/render/RenderSystem.h"
@@ -73,7 +74,7 @@ bool CarRenderer::DrawShadow(engine::RenderContext& context, const engine::Affin
     // The matrix flips y: its x axis turns clockwise on screen for a counter-clockwise turn.
     const double angle = static_cast<double>(std::atan2(toPixel.b, toPixel.a) * engine::Rad2Deg);
     SDL_SetTextureAlphaMod(t, static_cast<Uint8>(std::clamp(alpha, 0.0f, 1.0f) * 255.0f + 0.5f));
-    SDL_RenderCopyExF(sdl, t, nullptr, &dst, angle, &centre, SDL_FLIP_NONE);
+    engine::DrawCalls::CopyTurned(sdl, t, nullptr, &dst, angle, &centre);
     // Turned about the pivot, the picture stays within its farthest corner's distance.
     const float fx = std::max(shadowPivot.x, static_cast<float>(shadowSize.x) - shadowPivot.x);
     const float fy = std::max(shadowPivot.y, static_cast<float>(shadowSize.y) - shadowPivot.y);

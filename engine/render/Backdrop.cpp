@@ -1,0 +1,155 @@
+#include "engine/render/Backdrop.h"
+
+#include <cstring>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "engine/render/Damage.h"
+#include "engine/render/DrawCalls.h"
+#include "engine/render/ScreenPixels.h"
+
+namespace engine {
+namespace {
+
+struct State {
+    bool enabled = true;
+    bool inFrame = false;
+    bool hereThisFrame = false;
+    bool hereLastFrame = false;
+    // The kept picture and the fingerprint of what drew it.
+    bool kept = false;
+    std::uint64_t keptPrint = 0;
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+    // Last frame's fingerprint: a picture is kept once two frames agree.
+    bool lastValid = false;
+    std::uint64_t lastPrint = 0;
+    // Where last frame drew over the kept picture.
+    std::vector<SDL_Rect> drawnOver;
+    std::uint64_t framesKept = 0;
+};
+
+// Never destroyed: a display kept in a static may be released after the end of main.
+std::map<SDL_Renderer*, std::unique_ptr<State>>& States() {
+    static auto* states = new std::map<SDL_Renderer*, std::unique_ptr<State>>();
+    return *states;
+}
+
+State& For(SDL_Renderer* r) {
+    auto& slot = States()[r];
+    if (!slot) slot = std::make_unique<State>();
+    return *slot;
+}
+
+void Forget(State& st) {
+    st.kept = false;
+    st.lastValid = false;
+    std::vector<std::uint32_t>().swap(st.pixels);  // no popup: its 8 MB are not held
+}
+
+void CopyRows(SDL_Surface* s, const SDL_Rect& r, std::vector<std::uint32_t>& pixels, bool toScreen) {
+    for (int y = r.y; y < r.y + r.h; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch) + r.x;
+        std::uint32_t* kept = pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(s->w) + r.x;
+        if (toScreen) std::memcpy(row, kept, static_cast<std::size_t>(r.w) * 4);
+        else std::memcpy(kept, row, static_cast<std::size_t>(r.w) * 4);
+    }
+}
+
+}  // namespace
+
+void Backdrop::BeginFrame(SDL_Renderer* r) {
+    if (r == nullptr) return;
+    State& st = For(r);
+    st.inFrame = true;
+    st.hereThisFrame = false;
+    DrawCalls::Mode mode = DrawCalls::Mode::Direct;
+    SDL_Surface* s = st.enabled ? ScreenPixels::Surface(r) : nullptr;
+    if (s != nullptr && st.kept && s->w == st.width && s->h == st.height) {
+        mode = DrawCalls::Mode::HoldBack;
+        // Nothing is drawn until the backdrop point: the screen still shows last
+        // frame, the kept picture with the popup's own drawing over it.
+        Damage::For(r).DrainSinceBackdrop({0, 0, s->w, s->h}, st.drawnOver);
+    } else if (s != nullptr && st.hereLastFrame) {
+        mode = DrawCalls::Mode::Fingerprint;
+    } else {
+        st.kept = false;
+    }
+    DrawCalls::SetMode(r, mode);
+}
+
+void Backdrop::Here(SDL_Renderer* r) {
+    if (r == nullptr) return;
+    State& st = For(r);
+    if (!st.inFrame || st.hereThisFrame) return;
+    st.hereThisFrame = true;
+    const DrawCalls::Mode mode = DrawCalls::ModeOf(r);
+    if (mode == DrawCalls::Mode::Direct) {
+        st.kept = false;
+        st.lastValid = false;
+        return;
+    }
+    const std::uint64_t print = DrawCalls::Fingerprint(r);
+    SDL_Surface* s = ScreenPixels::Surface(r);
+    Damage& damage = Damage::For(r);
+    if (mode == DrawCalls::Mode::HoldBack && st.kept && print == st.keptPrint && s != nullptr) {
+        DrawCalls::DropHeld(r);
+        SDL_RenderFlush(r);
+        if (!SDL_MUSTLOCK(s) || SDL_LockSurface(s) == 0) {
+            for (const SDL_Rect& area : st.drawnOver) CopyRows(s, area, st.pixels, true);
+            if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+            // The still image of the world is no longer what the screen shows.
+            damage.MarkAll();
+            damage.BackdropKept();
+            ++st.framesKept;
+            st.lastPrint = print;
+            st.lastValid = true;
+            return;
+        }
+        st.kept = false;  // the pixels cannot be reached: draw this frame after all
+    }
+    DrawCalls::MakeHeld(r);
+    st.kept = false;
+    if (s != nullptr && st.lastValid && print == st.lastPrint) {
+        SDL_RenderFlush(r);
+        if (!SDL_MUSTLOCK(s) || SDL_LockSurface(s) == 0) {
+            st.pixels.resize(static_cast<std::size_t>(s->w) * static_cast<std::size_t>(s->h));
+            CopyRows(s, {0, 0, s->w, s->h}, st.pixels, false);
+            if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+            st.kept = true;
+            st.keptPrint = print;
+            st.width = s->w;
+            st.height = s->h;
+            damage.BackdropKept();
+        }
+    }
+    st.lastPrint = print;
+    st.lastValid = true;
+}
+
+void Backdrop::EndFrame(SDL_Renderer* r) {
+    if (r == nullptr) return;
+    State& st = For(r);
+    // Without a backdrop point (the popup closed) what was held is drawn now.
+    DrawCalls::SetMode(r, DrawCalls::Mode::Direct);
+    if (!st.hereThisFrame) Forget(st);
+    st.hereLastFrame = st.hereThisFrame;
+    st.inFrame = false;
+}
+
+void Backdrop::SetEnabled(SDL_Renderer* r, bool on) {
+    State& st = For(r);
+    st.enabled = on;
+    if (!on) Forget(st);
+}
+
+std::uint64_t Backdrop::FramesKept(SDL_Renderer* r) { return For(r).framesKept; }
+
+void Backdrop::Release(SDL_Renderer* r) {
+    States().erase(r);
+    DrawCalls::Release(r);
+}
+
+}  // namespace engine

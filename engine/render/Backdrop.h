@@ -1,0 +1,31 @@
+#pragma once
+// The picture behind a popup: everything drawn up to and including its dim.
+// While it stays the same from frame to frame (a paused race, a still menu),
+// it is kept as one copy of the screen and put back, only where the popup
+// drew over it, instead of drawing the whole scene and blending the dim again.
+// What would have drawn it is held back and compared by fingerprint; the
+// first change draws normally again. Software screens only; elsewhere every
+// frame simply draws.
+#include <SDL.h>
+
+#include <cstdint>
+
+namespace engine {
+
+class Backdrop {
+public:
+    // Around each frame the render system draws.
+    static void BeginFrame(SDL_Renderer* r);
+    static void EndFrame(SDL_Renderer* r);
+    // Everything drawn so far this frame is the backdrop (the first call in a frame counts).
+    static void Here(SDL_Renderer* r);
+
+    // On by default; off draws every frame whole (tests compare the two).
+    static void SetEnabled(SDL_Renderer* r, bool on);
+    // Frames that put the kept picture back (tests, benchmarks).
+    [[nodiscard]] static std::uint64_t FramesKept(SDL_Renderer* r);
+
+    static void Release(SDL_Renderer* r);
+};
+
+}  // namespace engine

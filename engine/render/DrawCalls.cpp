@@ -1,0 +1,405 @@
+#include "engine/render/DrawCalls.h"
+
+#include <bit>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "engine/render/ScreenPixels.h"
+
+namespace engine {
+namespace {
+
+struct Held {
+    enum class Kind : std::uint8_t { Geometry, Copy, CopyTurned, Fill, Clear, BlendFill };
+    Kind kind = Kind::Fill;
+    SDL_Texture* texture = nullptr;
+    bool hasSrc = false;
+    SDL_Rect src{};
+    SDL_FRect dst{};
+    double angle = 0.0;
+    bool hasCentre = false;
+    SDL_FPoint centre{};
+    SDL_Color mod{255, 255, 255, 255};  // the texture's colour and alpha
+    SDL_BlendMode textureBlend = SDL_BLENDMODE_NONE;
+    SDL_Color draw{};
+    SDL_BlendMode drawBlend = SDL_BLENDMODE_NONE;
+    bool clipped = false;
+    SDL_Rect clip{};
+    int firstVertex = 0;
+    int vertexCount = 0;
+    int firstIndex = 0;
+    int indexCount = -1;  // no indices: the vertices in order
+    Color fill{};
+};
+
+struct Recorder {
+    DrawCalls::Mode mode = DrawCalls::Mode::Direct;
+    std::uint64_t hash = 0;
+    std::vector<Held> calls;
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+};
+
+// Never destroyed: a display kept in a static may be released after the end of main.
+std::map<SDL_Renderer*, std::unique_ptr<Recorder>>& Recorders() {
+    static auto* recorders = new std::map<SDL_Renderer*, std::unique_ptr<Recorder>>();
+    return *recorders;
+}
+
+SDL_Renderer* lastRenderer = nullptr;
+Recorder* lastRecorder = nullptr;
+
+Recorder& For(SDL_Renderer* r) {
+    if (r == lastRenderer && lastRecorder != nullptr) return *lastRecorder;
+    auto& slot = Recorders()[r];
+    if (!slot) slot = std::make_unique<Recorder>();
+    lastRenderer = r;
+    lastRecorder = slot.get();
+    return *slot;
+}
+
+std::uint64_t calls = 0;
+
+// The recorder a screen call goes through, or null when it is simply made.
+// Every call passes here and is counted.
+Recorder* Watching(SDL_Renderer* r) {
+    ++calls;
+    if (r == nullptr) return nullptr;
+    Recorder* rec = nullptr;
+    if (r == lastRenderer && lastRecorder != nullptr) {
+        rec = lastRecorder;
+    } else {
+        // Renderers no frame ever watched (pictures, tools) leave no trace here.
+        auto it = Recorders().find(r);
+        if (it == Recorders().end()) return nullptr;
+        rec = it->second.get();
+        lastRenderer = r;
+        lastRecorder = rec;
+    }
+    if (rec->mode == DrawCalls::Mode::Direct || SDL_GetRenderTarget(r) != nullptr) return nullptr;
+    return rec;
+}
+
+// Textures carry a serial that changes with their pixels: a texture made at a
+// freed one's address, or drawn again, is not taken for the old picture.
+std::uintptr_t nextSerial = 0;
+
+std::uint64_t Serial(SDL_Texture* t) {
+    if (t == nullptr) return 0;
+    auto v = reinterpret_cast<std::uintptr_t>(SDL_GetTextureUserData(t));
+    if (v == 0) {
+        v = ++nextSerial;
+        SDL_SetTextureUserData(t, reinterpret_cast<void*>(v));
+    }
+    return v;
+}
+
+void Mix(std::uint64_t& h, std::uint64_t v) {
+    h = (h ^ v) * 0x9E3779B97F4A7C15ull;
+    h ^= h >> 29;
+}
+
+void MixColor(std::uint64_t& h, SDL_Color c) {
+    Mix(h, (static_cast<std::uint64_t>(c.r) << 24) | (static_cast<std::uint64_t>(c.g) << 16) | (static_cast<std::uint64_t>(c.b) << 8) | c.a);
+}
+
+void MixRect(std::uint64_t& h, const SDL_Rect& r) {
+    Mix(h, (static_cast<std::uint64_t>(static_cast<std::uint32_t>(r.x)) << 32) | static_cast<std::uint32_t>(r.y));
+    Mix(h, (static_cast<std::uint64_t>(static_cast<std::uint32_t>(r.w)) << 32) | static_cast<std::uint32_t>(r.h));
+}
+
+void MixWords(std::uint64_t& h, const void* data, std::size_t bytes) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    std::size_t i = 0;
+    for (; i + 8 <= bytes; i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        Mix(h, w);
+    }
+    for (; i < bytes; ++i) Mix(h, p[i]);
+}
+
+// What of the renderer's state the call draws with, noted and mixed into the fingerprint.
+void Capture(SDL_Renderer* r, Held& c, std::uint64_t& h) {
+    Mix(h, static_cast<std::uint64_t>(c.kind) + 1);
+    if (c.kind != Held::Kind::Clear) {
+        c.clipped = SDL_RenderIsClipEnabled(r) == SDL_TRUE;
+        if (c.clipped) SDL_RenderGetClipRect(r, &c.clip);
+        Mix(h, c.clipped ? 1 : 0);
+        if (c.clipped) MixRect(h, c.clip);
+    }
+    SDL_GetRenderDrawColor(r, &c.draw.r, &c.draw.g, &c.draw.b, &c.draw.a);
+    SDL_GetRenderDrawBlendMode(r, &c.drawBlend);
+    if (c.kind == Held::Kind::Fill || c.kind == Held::Kind::Clear || (c.kind == Held::Kind::Geometry && c.texture == nullptr)) {
+        MixColor(h, c.draw);
+        Mix(h, static_cast<std::uint64_t>(c.drawBlend));
+    }
+    if (c.texture != nullptr) {
+        SDL_GetTextureColorMod(c.texture, &c.mod.r, &c.mod.g, &c.mod.b);
+        SDL_GetTextureAlphaMod(c.texture, &c.mod.a);
+        SDL_GetTextureBlendMode(c.texture, &c.textureBlend);
+        Mix(h, Serial(c.texture));
+        MixColor(h, c.mod);
+        Mix(h, static_cast<std::uint64_t>(c.textureBlend));
+    }
+}
+
+void Hold(Recorder& rec, const Held& c) {
+    if (rec.mode == DrawCalls::Mode::HoldBack) rec.calls.push_back(c);
+}
+
+void MakeOne(SDL_Renderer* r, const Recorder& rec, const Held& c) {
+    if (c.kind != Held::Kind::Clear) SDL_RenderSetClipRect(r, c.clipped ? &c.clip : nullptr);
+    SDL_SetRenderDrawColor(r, c.draw.r, c.draw.g, c.draw.b, c.draw.a);
+    SDL_SetRenderDrawBlendMode(r, c.drawBlend);
+    SDL_Color mod{};
+    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+    if (c.texture != nullptr) {
+        SDL_GetTextureColorMod(c.texture, &mod.r, &mod.g, &mod.b);
+        SDL_GetTextureAlphaMod(c.texture, &mod.a);
+        SDL_GetTextureBlendMode(c.texture, &blend);
+        SDL_SetTextureColorMod(c.texture, c.mod.r, c.mod.g, c.mod.b);
+        SDL_SetTextureAlphaMod(c.texture, c.mod.a);
+        SDL_SetTextureBlendMode(c.texture, c.textureBlend);
+    }
+    const SDL_Rect* src = c.hasSrc ? &c.src : nullptr;
+    switch (c.kind) {
+        case Held::Kind::Geometry:
+            SDL_RenderGeometry(r, c.texture, rec.vertices.data() + c.firstVertex, c.vertexCount,
+                               c.indexCount < 0 ? nullptr : rec.indices.data() + c.firstIndex, std::max(c.indexCount, 0));
+            break;
+        case Held::Kind::Copy: SDL_RenderCopyF(r, c.texture, src, &c.dst); break;
+        case Held::Kind::CopyTurned:
+            SDL_RenderCopyExF(r, c.texture, src, &c.dst, c.angle, c.hasCentre ? &c.centre : nullptr, SDL_FLIP_NONE);
+            break;
+        case Held::Kind::Fill: SDL_RenderFillRectF(r, &c.dst); break;
+        case Held::Kind::Clear: SDL_RenderClear(r); break;
+        case Held::Kind::BlendFill: {
+            const SDL_Rect area{static_cast<int>(c.dst.x), static_cast<int>(c.dst.y), static_cast<int>(c.dst.w),
+                                static_cast<int>(c.dst.h)};
+            ScreenPixels::BlendFill(r, area, c.fill);
+            break;
+        }
+    }
+    if (c.texture != nullptr) {
+        SDL_SetTextureColorMod(c.texture, mod.r, mod.g, mod.b);
+        SDL_SetTextureAlphaMod(c.texture, mod.a);
+        SDL_SetTextureBlendMode(c.texture, blend);
+    }
+}
+
+void Forget(Recorder& rec) {
+    rec.calls.clear();
+    rec.vertices.clear();
+    rec.indices.clear();
+}
+
+void MakeAll(SDL_Renderer* r, Recorder& rec) {
+    if (rec.calls.empty()) return;
+    // The state callers set stays theirs afterwards.
+    const bool clipped = SDL_RenderIsClipEnabled(r) == SDL_TRUE;
+    SDL_Rect clip{};
+    if (clipped) SDL_RenderGetClipRect(r, &clip);
+    SDL_Color draw{};
+    SDL_GetRenderDrawColor(r, &draw.r, &draw.g, &draw.b, &draw.a);
+    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+    SDL_GetRenderDrawBlendMode(r, &blend);
+    for (const Held& c : rec.calls) MakeOne(r, rec, c);
+    SDL_RenderSetClipRect(r, clipped ? &clip : nullptr);
+    SDL_SetRenderDrawColor(r, draw.r, draw.g, draw.b, draw.a);
+    SDL_SetRenderDrawBlendMode(r, blend);
+    Forget(rec);
+}
+
+}  // namespace
+
+void DrawCalls::Geometry(SDL_Renderer* r, SDL_Texture* texture, const SDL_Vertex* vertices, int count, const int* indices,
+                         int indexCount) {
+    Recorder* rec = Watching(r);
+    if (rec == nullptr) {
+        SDL_RenderGeometry(r, texture, vertices, count, indices, indexCount);
+        return;
+    }
+    Held c;
+    c.kind = Held::Kind::Geometry;
+    c.texture = texture;
+    Capture(r, c, rec->hash);
+    MixWords(rec->hash, vertices, sizeof(SDL_Vertex) * static_cast<std::size_t>(std::max(count, 0)));
+    Mix(rec->hash, static_cast<std::uint64_t>(indices != nullptr ? indexCount : -1));
+    if (indices != nullptr) MixWords(rec->hash, indices, sizeof(int) * static_cast<std::size_t>(std::max(indexCount, 0)));
+    if (rec->mode != Mode::HoldBack) {
+        SDL_RenderGeometry(r, texture, vertices, count, indices, indexCount);
+        return;
+    }
+    c.firstVertex = static_cast<int>(rec->vertices.size());
+    c.vertexCount = count;
+    rec->vertices.insert(rec->vertices.end(), vertices, vertices + std::max(count, 0));
+    if (indices != nullptr) {
+        c.firstIndex = static_cast<int>(rec->indices.size());
+        c.indexCount = indexCount;
+        rec->indices.insert(rec->indices.end(), indices, indices + std::max(indexCount, 0));
+    }
+    Hold(*rec, c);
+}
+
+void DrawCalls::Copy(SDL_Renderer* r, SDL_Texture* texture, const SDL_Rect* src, const SDL_Rect* dst) {
+    if (Watching(r) == nullptr) {
+        SDL_RenderCopy(r, texture, src, dst);
+        return;
+    }
+    // The integer copy is the float one at whole pixels.
+    SDL_FRect f{0.0f, 0.0f, 0.0f, 0.0f};
+    if (dst != nullptr) {
+        f = {static_cast<float>(dst->x), static_cast<float>(dst->y), static_cast<float>(dst->w), static_cast<float>(dst->h)};
+    } else {
+        int w = 0;
+        int h = 0;
+        SDL_GetRendererOutputSize(r, &w, &h);
+        f = {0.0f, 0.0f, static_cast<float>(w), static_cast<float>(h)};
+    }
+    Copy(r, texture, src, &f);
+}
+
+void DrawCalls::Copy(SDL_Renderer* r, SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect* dst) {
+    CopyTurned(r, texture, src, dst, 0.0, nullptr);
+}
+
+void DrawCalls::CopyTurned(SDL_Renderer* r, SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect* dst, double angle,
+                           const SDL_FPoint* centre) {
+    const bool turned = angle != 0.0 || centre != nullptr;
+    Recorder* rec = Watching(r);
+    if (rec == nullptr || dst == nullptr || texture == nullptr) {
+        if (rec != nullptr) MakeAll(r, *rec);  // keeps the order; a whole-target copy is rare
+        if (turned) SDL_RenderCopyExF(r, texture, src, dst, angle, centre, SDL_FLIP_NONE);
+        else SDL_RenderCopyF(r, texture, src, dst);
+        if (rec != nullptr) Mix(rec->hash, ++nextSerial);  // not comparable with another frame
+        return;
+    }
+    Held c;
+    c.kind = turned ? Held::Kind::CopyTurned : Held::Kind::Copy;
+    c.texture = texture;
+    Capture(r, c, rec->hash);
+    c.hasSrc = src != nullptr;
+    if (c.hasSrc) c.src = *src;
+    c.dst = *dst;
+    Mix(rec->hash, c.hasSrc ? 1 : 0);
+    if (c.hasSrc) MixRect(rec->hash, c.src);
+    MixWords(rec->hash, &c.dst, sizeof(c.dst));
+    if (turned) {
+        c.angle = angle;
+        c.hasCentre = centre != nullptr;
+        if (c.hasCentre) c.centre = *centre;
+        Mix(rec->hash, std::bit_cast<std::uint64_t>(angle));
+        if (c.hasCentre) MixWords(rec->hash, &c.centre, sizeof(c.centre));
+    }
+    if (rec->mode != Mode::HoldBack) {
+        if (turned) SDL_RenderCopyExF(r, texture, src, dst, angle, centre, SDL_FLIP_NONE);
+        else SDL_RenderCopyF(r, texture, src, dst);
+        return;
+    }
+    Hold(*rec, c);
+}
+
+void DrawCalls::Fill(SDL_Renderer* r, const SDL_Rect& rect) {
+    const SDL_FRect f{static_cast<float>(rect.x), static_cast<float>(rect.y), static_cast<float>(rect.w), static_cast<float>(rect.h)};
+    Fill(r, f);
+}
+
+void DrawCalls::Fill(SDL_Renderer* r, const SDL_FRect& rect) {
+    Recorder* rec = Watching(r);
+    if (rec == nullptr) {
+        SDL_RenderFillRectF(r, &rect);
+        return;
+    }
+    Held c;
+    c.kind = Held::Kind::Fill;
+    Capture(r, c, rec->hash);
+    c.dst = rect;
+    MixWords(rec->hash, &c.dst, sizeof(c.dst));
+    if (rec->mode != Mode::HoldBack) {
+        SDL_RenderFillRectF(r, &rect);
+        return;
+    }
+    Hold(*rec, c);
+}
+
+void DrawCalls::Clear(SDL_Renderer* r) {
+    Recorder* rec = Watching(r);
+    if (rec == nullptr) {
+        SDL_RenderClear(r);
+        return;
+    }
+    Held c;
+    c.kind = Held::Kind::Clear;
+    Capture(r, c, rec->hash);
+    if (rec->mode != Mode::HoldBack) {
+        SDL_RenderClear(r);
+        return;
+    }
+    // Nothing held before a clear can show.
+    Forget(*rec);
+    Hold(*rec, c);
+}
+
+bool DrawCalls::BlendFill(SDL_Renderer* r, const SDL_Rect& rect, Color color) {
+    Recorder* rec = Watching(r);
+    if (rec == nullptr) return ScreenPixels::BlendFill(r, rect, color);
+    if (ScreenPixels::Surface(r) == nullptr) return false;
+    Held c;
+    c.kind = Held::Kind::BlendFill;
+    Capture(r, c, rec->hash);
+    c.dst = {static_cast<float>(rect.x), static_cast<float>(rect.y), static_cast<float>(rect.w), static_cast<float>(rect.h)};
+    c.fill = color;
+    MixRect(rec->hash, rect);
+    MixColor(rec->hash, {color.r, color.g, color.b, color.a});
+    if (rec->mode != Mode::HoldBack) return ScreenPixels::BlendFill(r, rect, color);
+    Hold(*rec, c);
+    return true;
+}
+
+void DrawCalls::SetMode(SDL_Renderer* r, Mode mode) {
+    Recorder& rec = For(r);
+    MakeAll(r, rec);
+    rec.mode = mode;
+    rec.hash = 0xCBF29CE484222325ull;
+}
+
+DrawCalls::Mode DrawCalls::ModeOf(SDL_Renderer* r) { return For(r).mode; }
+
+std::uint64_t DrawCalls::Fingerprint(SDL_Renderer* r) { return For(r).hash; }
+
+void DrawCalls::MakeHeld(SDL_Renderer* r) {
+    Recorder& rec = For(r);
+    MakeAll(r, rec);
+    rec.mode = Mode::Direct;
+}
+
+void DrawCalls::DropHeld(SDL_Renderer* r) {
+    Recorder& rec = For(r);
+    Forget(rec);
+    rec.mode = Mode::Direct;
+}
+
+void DrawCalls::Changed(SDL_Texture* texture) {
+    if (texture != nullptr) SDL_SetTextureUserData(texture, reinterpret_cast<void*>(++nextSerial));
+}
+
+void DrawCalls::BeforeTargetChange(SDL_Renderer* r) {
+    auto it = Recorders().find(r);
+    if (it == Recorders().end() || it->second->mode != Mode::HoldBack) return;
+    // Made now, fingerprinted on: the frame still compares with the one before.
+    MakeAll(r, *it->second);
+    it->second->mode = Mode::Fingerprint;
+}
+
+std::uint64_t DrawCalls::Count() { return calls; }
+
+void DrawCalls::Release(SDL_Renderer* r) {
+    Recorders().erase(r);
+    lastRenderer = nullptr;
+    lastRecorder = nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,59 @@
+#pragma once
+// Every draw on the screen goes to SDL through here. Normally a call is made
+// at once. While the screen behind a popup may not have changed (Backdrop),
+// the calls are fingerprinted, or held back and fingerprinted: held calls are
+// later either made in their order or dropped, when the picture they would
+// draw is already kept. Draws into off-screen images are always made at once.
+//
+// The renderer's state a call depends on (clip, draw colour and blend mode,
+// the texture's colour, alpha and blend mode) is part of the call, so callers
+// go on setting that state on SDL as usual.
+#include <SDL.h>
+
+#include <cstdint>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class DrawCalls {
+public:
+    enum class Mode { Direct, Fingerprint, HoldBack };
+
+    static void Geometry(SDL_Renderer* r, SDL_Texture* texture, const SDL_Vertex* vertices, int count, const int* indices,
+                         int indexCount);
+    static void Copy(SDL_Renderer* r, SDL_Texture* texture, const SDL_Rect* src, const SDL_Rect* dst);
+    static void Copy(SDL_Renderer* r, SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect* dst);
+    static void CopyTurned(SDL_Renderer* r, SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect* dst, double angle,
+                           const SDL_FPoint* centre);
+    static void Fill(SDL_Renderer* r, const SDL_Rect& rect);
+    static void Fill(SDL_Renderer* r, const SDL_FRect& rect);
+    static void Clear(SDL_Renderer* r);
+    // A translucent fill blended straight into the software screen; false
+    // when that screen cannot be reached (nothing drawn or held).
+    static bool BlendFill(SDL_Renderer* r, const SDL_Rect& rect, Color color);
+
+    // The mode starts a new fingerprint; leaving HoldBack for Direct makes what was held.
+    static void SetMode(SDL_Renderer* r, Mode mode);
+    [[nodiscard]] static Mode ModeOf(SDL_Renderer* r);
+    // Of every screen call since the mode was set (not in Direct mode).
+    [[nodiscard]] static std::uint64_t Fingerprint(SDL_Renderer* r);
+    // The held calls, made in order or forgotten; the mode becomes Direct.
+    static void MakeHeld(SDL_Renderer* r);
+    static void DropHeld(SDL_Renderer* r);
+
+    // A texture's pixels changed in place (an off-screen image drawn again):
+    // calls copying it no longer draw what they drew.
+    static void Changed(SDL_Texture* texture);
+    // Before the renderer draws into an off-screen image: what is held is made
+    // first, so a held copy never shows pixels drawn after it.
+    static void BeforeTargetChange(SDL_Renderer* r);
+
+    static void Release(SDL_Renderer* r);
+
+    // Calls made so far, on the screen or not: the still image built on the
+    // CPU sees from it that a renderer drew through SDL instead.
+    [[nodiscard]] static std::uint64_t Count();
+};
+
+}  // namespace engine
