@@ -49,6 +49,8 @@ RenderSystem::~RenderSystem() { SDL_DelEventWatch(WatchTargets, this); }
 void RenderSystem::SetStaticCaching(bool on) {
     staticCaching_ = on;
     staticCache_.reset();
+    pixelStill_.reset();
+    still_ = nullptr;
     staticKeys_.clear();
     screenHoldsCache_ = false;
 }
@@ -117,27 +119,32 @@ std::size_t RenderSystem::DrawStaticPrefix(RenderContext& ctx, const Camera* cam
     }
     const bool sameView = staticView_.pixelRect == vp && staticView_.center == ctx.view.center &&
                           staticView_.pixelsPerUnit == ctx.view.pixelsPerUnit;
-    if (!staticCache_ || staticCache_->Width() != static_cast<int>(vp.w) || staticCache_->Height() != static_cast<int>(vp.h) ||
-        !sameView || keysScratch_ != staticKeys_ || !(background == staticBackground_)) {
-        if (!staticCache_ || staticCache_->Width() != static_cast<int>(vp.w) || staticCache_->Height() != static_cast<int>(vp.h)) {
-            staticCache_ = RenderTexture::Create(ctx.painter.Sdl(), static_cast<int>(vp.w), static_cast<int>(vp.h));
-            if (!staticCache_) {
-                staticCaching_ = false;  // draw directly from now on
-                screenHoldsCache_ = false;
-                return 0;
+    int stillW = 0;
+    int stillH = 0;
+    if (still_ != nullptr) SDL_QueryTexture(still_, nullptr, nullptr, &stillW, &stillH);
+    if (still_ == nullptr || stillW != static_cast<int>(vp.w) || stillH != static_cast<int>(vp.h) || !sameView ||
+        keysScratch_ != staticKeys_ || !(background == staticBackground_)) {
+        still_ = software_ && cpuStill_ ? DrawStillOnCpu(inner, prefix, background) : nullptr;
+        if (still_ == nullptr) {
+            if (!staticCache_ || staticCache_->Width() != static_cast<int>(vp.w) || staticCache_->Height() != static_cast<int>(vp.h)) {
+                staticCache_ = RenderTexture::Create(ctx.painter.Sdl(), static_cast<int>(vp.w), static_cast<int>(vp.h));
+                if (!staticCache_) {
+                    staticCaching_ = false;  // draw directly from now on
+                    screenHoldsCache_ = false;
+                    return 0;
+                }
+                SDL_SetTextureBlendMode(staticCache_->Texture(), SDL_BLENDMODE_NONE);
             }
-            SDL_SetTextureBlendMode(staticCache_->Texture(), SDL_BLENDMODE_NONE);
-        }
-        staticCache_->Begin();
-        if (!software_ || !cpuStill_ || !DrawStillOnCpu(inner, prefix, background)) {
+            staticCache_->Begin();
             SDL_Renderer* r = ctx.painter.Sdl();
             SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
             SDL_SetRenderDrawColor(r, background.r, background.g, background.b, 255);
             SDL_RenderClear(r);
             SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
             for (std::size_t i = 0; i < prefix; ++i) sorted_[i].renderer->Draw(inner);
+            staticCache_->End();
+            still_ = staticCache_->Texture();
         }
-        staticCache_->End();
         staticKeys_ = keysScratch_;
         staticView_ = ctx.view;
         staticBackground_ = background;
@@ -153,11 +160,11 @@ std::size_t RenderSystem::DrawStaticPrefix(RenderContext& ctx, const Camera* cam
     if (partial) {
         for (const SDL_Rect& r : restoreRects_) {
             const SDL_Rect src{r.x - dst.x, r.y - dst.y, r.w, r.h};
-            DrawCalls::Copy(sdl, staticCache_->Texture(), &src, &r);
+            DrawCalls::Copy(sdl, still_, &src, &r);
             restoredPixels_ += static_cast<std::uint64_t>(r.w) * static_cast<std::uint64_t>(r.h);
         }
     } else {
-        DrawCalls::Copy(sdl, staticCache_->Texture(), nullptr, &dst);
+        DrawCalls::Copy(sdl, still_, nullptr, &dst);
         restoredPixels_ += static_cast<std::uint64_t>(dst.w) * static_cast<std::uint64_t>(dst.h);
     }
     screenHoldsCache_ = true;
@@ -165,24 +172,64 @@ std::size_t RenderSystem::DrawStaticPrefix(RenderContext& ctx, const Camera* cam
     return prefix;
 }
 
-bool RenderSystem::DrawStillOnCpu(RenderContext& inner, std::size_t prefix, Color background) {
+SDL_Texture* RenderSystem::DrawStillOnCpu(RenderContext& inner, std::size_t prefix, Color background) {
     // SDL's software renderer spends tens of milliseconds on the thousands of
-    // ground and road triangles; drawn here, then copied in, they take a few.
+    // ground and road triangles; drawn here they take a few.
+    SDL_Renderer* sdl = inner.painter.Sdl();
     const int w = inner.width;
     const int h = inner.height;
-    stillPixels_.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-    TriangleRasterizer pixels(stillPixels_.data(), w, h, w);
-    pixels.Clear(background.WithAlpha(std::uint8_t{255}));
+    int have = 0;
+    int haveH = 0;
+    if (pixelStill_) SDL_QueryTexture(pixelStill_.get(), nullptr, nullptr, &have, &haveH);
+    if (!pixelStill_ || have != w || haveH != h) {
+        pixelStill_.reset(SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h));
+        if (!pixelStill_) return nullptr;
+        SDL_SetTextureBlendMode(pixelStill_.get(), SDL_BLENDMODE_NONE);
+    }
+    if (!sink_) sink_ = RenderTexture::Create(sdl, 1, 1);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (!sink_ || SDL_LockTexture(pixelStill_.get(), nullptr, &pixels, &pitch) != 0 || pitch % 4 != 0) return nullptr;
+    TriangleRasterizer raster(static_cast<std::uint32_t*>(pixels), w, h, pitch / 4);
+    raster.Clear(background.WithAlpha(std::uint8_t{255}));
+    sink_->Begin();
     const std::uint64_t calls = DrawCalls::Count();
-    inner.painter.SetPixelTarget(&pixels);
+    inner.painter.SetPixelTarget(&raster);
     for (std::size_t i = 0; i < prefix; ++i) sorted_[i].renderer->Draw(inner);
     inner.painter.SetPixelTarget(nullptr);
-    // Anything drawn past the pixels (into the cache, which SDL draws again) means SDL's way.
-    if (DrawCalls::Count() != calls) return false;
-    pixels.Finish();
-    if (SDL_UpdateTexture(staticCache_->Texture(), nullptr, stillPixels_.data(), w * 4) != 0) return false;
+    // Anything drawn past the pixels (into the sink) means SDL's way.
+    const bool complete = DrawCalls::Count() == calls;
+    sink_->End();
+    if (complete) raster.Finish();
+    SDL_UnlockTexture(pixelStill_.get());
+    DrawCalls::Changed(pixelStill_.get());
+    if (!complete) return nullptr;
     ++cpuStillBuilds_;
-    return true;
+    return pixelStill_.get();
+}
+
+std::vector<std::uint32_t> RenderSystem::StillImagePixels() const {
+    std::vector<std::uint32_t> out;
+    if (still_ == nullptr) return out;
+    if (staticCache_ && still_ == staticCache_->Texture()) {
+        out.resize(static_cast<std::size_t>(staticCache_->Width()) * static_cast<std::size_t>(staticCache_->Height()));
+        if (!staticCache_->ReadPixels(out.data())) out.clear();
+        return out;
+    }
+    int w = 0;
+    int h = 0;
+    void* pixels = nullptr;
+    int pitch = 0;
+    SDL_QueryTexture(still_, nullptr, nullptr, &w, &h);
+    // The software renderer's lock shows the pixels as they are.
+    if (SDL_LockTexture(still_, nullptr, &pixels, &pitch) != 0) return out;
+    out.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    for (int y = 0; y < h; ++y) {
+        const auto* row = static_cast<const std::uint32_t*>(pixels) + static_cast<std::ptrdiff_t>(y) * (pitch / 4);
+        std::copy(row, row + w, out.begin() + static_cast<std::ptrdiff_t>(y) * w);
+    }
+    SDL_UnlockTexture(still_);
+    return out;
 }
 
 void RenderSystem::Render(World& /*world*/) {

@@ -69,8 +69,8 @@ public:
     }
     // How often the still image was built on the CPU (tests, benchmarks).
     [[nodiscard]] std::uint64_t CpuStillBuilds() const { return cpuStillBuilds_; }
-    // The still image as last built; null before the first (tests).
-    [[nodiscard]] const RenderTexture* StillImage() const { return staticCache_.get(); }
+    // The still image as last built, 0xAARRGGBB row by row (tests); empty before the first.
+    [[nodiscard]] std::vector<std::uint32_t> StillImagePixels() const;
     // Pixels of the still image copied to the screen so far (benchmarks).
     [[nodiscard]] std::uint64_t RestoredPixels() const { return restoredPixels_; }
     // How often that image was drawn again (tests, benchmarks).
@@ -84,8 +84,9 @@ private:
     void SortRenderers();
     // Draws the static prefix from the cache; returns how many renderers it covered.
     std::size_t DrawStaticPrefix(RenderContext& ctx, const Camera* camera);
-    // The first renderers drawn into pixels, then into the cache; false when SDL must draw them.
-    bool DrawStillOnCpu(RenderContext& inner, std::size_t prefix, Color background);
+    // The first renderers drawn into the pixels of a texture of their own,
+    // which it returns; null when SDL must draw them.
+    SDL_Texture* DrawStillOnCpu(RenderContext& inner, std::size_t prefix, Color background);
 
     Display& display_;
     Color clearColor_ = Color::Hex(0x1B1F2A);
@@ -100,9 +101,13 @@ private:
     View staticView_;
     Color staticBackground_{};
     std::uint64_t staticRebuilds_ = 0;
+    SDL_Texture* still_ = nullptr;  // the image copied to the screen: staticCache_'s or pixelStill_
     bool cpuStill_ = true;
     std::uint64_t cpuStillBuilds_ = 0;
-    std::vector<std::uint32_t> stillPixels_;  // kept: a rebuild needs no new pages
+    // Built on the CPU straight into its pixels (software renderer: no copy);
+    // what SDL draws meanwhile lands in the sink.
+    std::unique_ptr<SDL_Texture, void (*)(SDL_Texture*)> pixelStill_{nullptr, SDL_DestroyTexture};
+    std::unique_ptr<RenderTexture> sink_;
     std::atomic<bool> staticCacheLost_{false};  // set from SDL's event watch, any thread
     bool software_ = false;
     bool dirtyRestore_ = true;

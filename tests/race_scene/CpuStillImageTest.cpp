@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/RenderTexture.h"
 #include "tests/race_scene/RaceScreenFixture.h"
 
 namespace game::test {
@@ -25,9 +24,8 @@ protected:
     CpuStillImageTest() : RaceScreenTest(kWidth, kHeight) {}
 
     [[nodiscard]] std::vector<Uint32> Still() const {
-        std::vector<Uint32> px(static_cast<std::size_t>(kWidth) * kHeight);
-        const engine::RenderTexture* image = render->StillImage();
-        if (image == nullptr || image->Width() != kWidth || image->Height() != kHeight || !image->ReadPixels(px.data())) px.clear();
+        std::vector<Uint32> px = render->StillImagePixels();
+        if (px.size() != static_cast<std::size_t>(kWidth) * kHeight) px.clear();
         return px;
     }
 };
