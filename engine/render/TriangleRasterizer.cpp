@@ -203,7 +203,12 @@ void TriangleRasterizer::AddClipped(const Point& p0, const Point& p1, const Poin
 void TriangleRasterizer::AddTriangle(const Point& p0, const Point& p1, const Point& p2, bool blend) {
     if (clip_.w <= 0 || clip_.h <= 0) return;
     auto fixed = [](const Point& p) {
-        return Fixed{std::llround(p.x * static_cast<double>(kOne)), std::llround(p.y * static_cast<double>(kOne)), p.color};
+        // Rounded half away from zero, inline (positions are within kReach here).
+        auto round = [](double v) {
+            const double t = v * static_cast<double>(kOne);
+            return static_cast<std::int64_t>(t < 0.0 ? t - 0.5 : t + 0.5);
+        };
+        return Fixed{round(p.x), round(p.y), p.color};
     };
     std::array<Fixed, 3> v{fixed(p0), fixed(p1), fixed(p2)};
     std::int64_t area = (v[1].x - v[0].x) * (v[2].y - v[0].y) - (v[1].y - v[0].y) * (v[2].x - v[0].x);
