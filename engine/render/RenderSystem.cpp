@@ -187,23 +187,30 @@ SDL_Texture* RenderSystem::DrawStillOnCpu(RenderContext& inner, std::size_t pref
         SDL_SetTextureBlendMode(pixelStill_.get(), SDL_BLENDMODE_NONE);
     }
     if (!sink_) sink_ = RenderTexture::Create(sdl, 1, 1);
+    if (!sink_) return nullptr;
+    sink_->Begin();  // held screen calls are made first: none shows these pixels after they change
     void* pixels = nullptr;
     int pitch = 0;
-    if (!sink_ || SDL_LockTexture(pixelStill_.get(), nullptr, &pixels, &pitch) != 0 || pitch % 4 != 0) return nullptr;
+    if (SDL_LockTexture(pixelStill_.get(), nullptr, &pixels, &pitch) != 0 || pitch % 4 != 0) {
+        sink_->End();
+        return nullptr;
+    }
     TriangleRasterizer raster(static_cast<std::uint32_t*>(pixels), w, h, pitch / 4);
     raster.Clear(background.WithAlpha(std::uint8_t{255}));
-    sink_->Begin();
     const std::uint64_t calls = DrawCalls::Count();
     inner.painter.SetPixelTarget(&raster);
     for (std::size_t i = 0; i < prefix; ++i) sorted_[i].renderer->Draw(inner);
     inner.painter.SetPixelTarget(nullptr);
     // Anything drawn past the pixels (into the sink) means SDL's way.
     const bool complete = DrawCalls::Count() == calls;
-    sink_->End();
     if (complete) raster.Finish();
     SDL_UnlockTexture(pixelStill_.get());
     DrawCalls::Changed(pixelStill_.get());
-    if (!complete) return nullptr;
+    sink_->End();
+    if (!complete) {
+        pixelStill_.reset();  // SDL's image is the one kept
+        return nullptr;
+    }
     ++cpuStillBuilds_;
     return pixelStill_.get();
 }
