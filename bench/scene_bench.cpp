@@ -158,6 +158,8 @@ void BM_CountdownFrame(benchmark::State& state) {
 BENCHMARK(BM_CountdownFrame)->Unit(benchmark::kMillisecond);
 
 // The pause popup open over a race of six cars.
+// Arg 1: the paused race behind is kept as one picture; 0: every frame drawn whole,
+// as when something behind the dim moves.
 void BM_PopupFrame(benchmark::State& state) {
     SceneRig rig(1080, 1920, "cloverleaf", true);
     game::GameUI* ui = rig.Ready() ? rig.Ui() : nullptr;
@@ -166,6 +168,7 @@ void BM_PopupFrame(benchmark::State& state) {
         return;
     }
     rig.FillTo(6);
+    engine::Backdrop::SetEnabled(rig.app->display().Renderer(), state.range(0) != 0);
     ui->OpenSettings();
     for (int i = 0; i < 90; ++i) rig.Frame();  // opening animation over
     long frames = 0;
@@ -182,8 +185,9 @@ void BM_PopupFrame(benchmark::State& state) {
     // Frames that put the paused race behind the popup back as one picture.
     state.counters["kept_pct"] =
         frames > 0 ? 100.0 * static_cast<double>(engine::Backdrop::FramesKept(sdl) - keptBefore) / static_cast<double>(frames) : 0.0;
+    engine::Backdrop::SetEnabled(sdl, true);
 }
-BENCHMARK(BM_PopupFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PopupFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 // A whole race of a minute on Pretzel under the autopilot, countdown and
 // crash included: the slowest frame, the median and allocations per frame.
