@@ -189,6 +189,36 @@ void BM_PopupFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_PopupFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
+// The pause popup opening and closing over a race of six cars, again and
+// again: every frame of the animations (the dim fading, the card growing).
+void BM_PopupOpeningFrames(benchmark::State& state) {
+    SceneRig rig(1080, 1920, "cloverleaf", true);
+    game::GameUI* ui = rig.Ready() ? rig.Ui() : nullptr;
+    if (ui == nullptr) {
+        state.SkipWithError("no race scene");
+        return;
+    }
+    rig.FillTo(6);
+    std::vector<double> ms;
+    for (auto _ : state) {
+        for (int round = 0; round < 2; ++round) {
+            if (round == 0) ui->OpenSettings();
+            else ui->CloseSettings();
+            for (int i = 0; i < 30; ++i) {
+                const auto t0 = std::chrono::steady_clock::now();
+                rig.Frame();
+                ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+            }
+        }
+    }
+    std::sort(ms.begin(), ms.end());
+    if (ms.empty()) return;
+    state.counters["median_ms"] = ms[ms.size() / 2];
+    state.counters["p90_ms"] = ms[ms.size() * 9 / 10];
+    state.counters["max_ms"] = ms.back();
+}
+BENCHMARK(BM_PopupOpeningFrames)->Unit(benchmark::kMillisecond);
+
 // A whole race of a minute on Pretzel under the autopilot, countdown and
 // crash included: the slowest frame, the median and allocations per frame.
 void BM_WholeRace(benchmark::State& state) {
