@@ -159,6 +159,8 @@ void BM_CountdownFrame(benchmark::State& state) {
 BENCHMARK(BM_CountdownFrame)->Unit(benchmark::kMillisecond);
 
 // The pause popup open over a race of six cars.
+// Arg 1: the paused race behind is kept as one picture; 0: every frame drawn whole,
+// as when something behind the dim moves.
 void BM_PopupFrame(benchmark::State& state) {
     SceneRig rig(1080, 1920, "cloverleaf", true);
     game::GameUI* ui = rig.Ready() ? rig.Ui() : nullptr;
@@ -167,6 +169,7 @@ void BM_PopupFrame(benchmark::State& state) {
         return;
     }
     rig.FillTo(6);
+    engine::Backdrop::SetEnabled(rig.app->display().Renderer(), state.range(0) != 0);
     ui->OpenSettings();
     for (int i = 0; i < 90; ++i) rig.Frame();  // opening animation over
     long frames = 0;
@@ -183,8 +186,39 @@ void BM_PopupFrame(benchmark::State& state) {
     // Frames that put the paused race behind the popup back as one picture.
     state.counters["kept_pct"] =
         frames > 0 ? 100.0 * static_cast<double>(engine::Backdrop::FramesKept(sdl) - keptBefore) / static_cast<double>(frames) : 0.0;
+    engine::Backdrop::SetEnabled(sdl, true);
 }
-BENCHMARK(BM_PopupFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PopupFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// The pause popup opening and closing over a race of six cars, again and
+// again: every frame of the animations (the dim fading, the card growing).
+void BM_PopupOpeningFrames(benchmark::State& state) {
+    SceneRig rig(1080, 1920, "cloverleaf", true);
+    game::GameUI* ui = rig.Ready() ? rig.Ui() : nullptr;
+    if (ui == nullptr) {
+        state.SkipWithError("no race scene");
+        return;
+    }
+    rig.FillTo(6);
+    std::vector<double> ms;
+    for (auto _ : state) {
+        for (int round = 0; round < 2; ++round) {
+            if (round == 0) ui->OpenSettings();
+            else ui->CloseSettings();
+            for (int i = 0; i < 30; ++i) {
+                const auto t0 = std::chrono::steady_clock::now();
+                rig.Frame();
+                ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+            }
+        }
+    }
+    std::sort(ms.begin(), ms.end());
+    if (ms.empty()) return;
+    state.counters["median_ms"] = ms[ms.size() / 2];
+    state.counters["p90_ms"] = ms[ms.size() * 9 / 10];
+    state.counters["max_ms"] = ms.back();
+}
+BENCHMARK(BM_PopupOpeningFrames)->Unit(benchmark::kMillisecond);
 
 // The still image (ground and road of Pretzel at 1080 x 1920) built again,
 // with the frame that shows it: arg 1 draws its triangles on the CPU, 0

@@ -32,6 +32,7 @@ struct Held {
     int firstIndex = 0;
     int indexCount = -1;  // no indices: the vertices in order
     Color fill{};
+    std::uint8_t fade = 255;
 };
 
 struct Recorder {
@@ -150,6 +151,10 @@ void Hold(Recorder& rec, const Held& c) {
     if (rec.mode == DrawCalls::Mode::HoldBack) rec.calls.push_back(c);
 }
 
+bool BlendInto(SDL_Renderer* r, const SDL_Rect& area, Color color, std::uint8_t fade) {
+    return fade == 255 ? ScreenPixels::BlendFill(r, area, color) : ScreenPixels::FadedFill(r, area, color, fade);
+}
+
 void MakeOne(SDL_Renderer* r, const Recorder& rec, const Held& c) {
     if (c.kind != Held::Kind::Clear) SDL_RenderSetClipRect(r, c.clipped ? &c.clip : nullptr);
     SDL_SetRenderDrawColor(r, c.draw.r, c.draw.g, c.draw.b, c.draw.a);
@@ -179,7 +184,7 @@ void MakeOne(SDL_Renderer* r, const Recorder& rec, const Held& c) {
         case Held::Kind::BlendFill: {
             const SDL_Rect area{static_cast<int>(c.dst.x), static_cast<int>(c.dst.y), static_cast<int>(c.dst.w),
                                 static_cast<int>(c.dst.h)};
-            ScreenPixels::BlendFill(r, area, c.fill);
+            BlendInto(r, area, c.fill, c.fade);
             break;
         }
     }
@@ -343,18 +348,20 @@ void DrawCalls::Clear(SDL_Renderer* r) {
     Hold(*rec, c);
 }
 
-bool DrawCalls::BlendFill(SDL_Renderer* r, const SDL_Rect& rect, Color color) {
+bool DrawCalls::BlendFill(SDL_Renderer* r, const SDL_Rect& rect, Color color, std::uint8_t fade) {
     Recorder* rec = Watching(r);
-    if (rec == nullptr) return ScreenPixels::BlendFill(r, rect, color);
+    if (rec == nullptr) return BlendInto(r, rect, color, fade);
     if (ScreenPixels::Surface(r) == nullptr) return false;
     Held c;
     c.kind = Held::Kind::BlendFill;
     Capture(r, c, rec->hash);
     c.dst = {static_cast<float>(rect.x), static_cast<float>(rect.y), static_cast<float>(rect.w), static_cast<float>(rect.h)};
     c.fill = color;
+    c.fade = fade;
     MixRect(rec->hash, rect);
     MixColor(rec->hash, {color.r, color.g, color.b, color.a});
-    if (rec->mode != Mode::HoldBack) return ScreenPixels::BlendFill(r, rect, color);
+    Mix(rec->hash, fade);
+    if (rec->mode != Mode::HoldBack) return BlendInto(r, rect, color, fade);
     Hold(*rec, c);
     return true;
 }

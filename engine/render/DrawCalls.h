@@ -29,9 +29,10 @@ public:
     static void Fill(SDL_Renderer* r, const SDL_Rect& rect);
     static void Fill(SDL_Renderer* r, const SDL_FRect& rect);
     static void Clear(SDL_Renderer* r);
-    // A translucent fill blended straight into the software screen; false
-    // when that screen cannot be reached (nothing drawn or held).
-    static bool BlendFill(SDL_Renderer* r, const SDL_Rect& rect, Color color);
+    // A translucent fill blended straight into the software screen (below
+    // 255, fade blends as SDL's copy of a flat tile with that alpha would);
+    // false when that screen cannot be reached (nothing drawn or held).
+    static bool BlendFill(SDL_Renderer* r, const SDL_Rect& rect, Color color, std::uint8_t fade = 255);
 
     // The mode starts a new fingerprint; leaving HoldBack for Direct makes what was held.
     static void SetMode(SDL_Renderer* r, Mode mode);

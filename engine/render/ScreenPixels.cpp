@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <map>
 
+#include "engine/render/PixelBlend.h"
+
 namespace engine {
 namespace {
 
@@ -46,8 +48,12 @@ SDL_Surface* ScreenPixels::Surface(SDL_Renderer* renderer) {
     return s;
 }
 
-bool ScreenPixels::BlendFill(SDL_Renderer* renderer, const SDL_Rect& r, Color color) {
-    SDL_Surface* s = Surface(renderer);
+namespace {
+
+// Runs a row kernel over r clipped to the renderer's clip and the screen; false when unreachable.
+template <typename Kernel>
+bool OverArea(SDL_Renderer* renderer, const SDL_Rect& r, Kernel&& kernel) {
+    SDL_Surface* s = ScreenPixels::Surface(renderer);
     if (s == nullptr) return false;
     SDL_Rect area = r;
     SDL_Rect clip;
@@ -60,22 +66,21 @@ bool ScreenPixels::BlendFill(SDL_Renderer* renderer, const SDL_Rect& r, Color co
     // What SDL has queued lands first, so the order of drawing holds.
     SDL_RenderFlush(renderer);
     if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
-    // out = (dst * (256 - a) + colour * a) / 256, red and blue in one multiply, green in another.
-    const std::uint32_t a = color.a + (color.a >> 7);
-    const std::uint32_t keep = 256 - a;
-    const std::uint32_t addRb = ((static_cast<std::uint32_t>(color.r) << 16) | color.b) * a;
-    const std::uint32_t addG = (static_cast<std::uint32_t>(color.g) << 8) * a;
     for (int y = area.y; y < area.y + area.h; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch) + area.x;
-        for (int x = 0; x < area.w; ++x) {
-            const std::uint32_t p = row[x];
-            const std::uint32_t rb = (((p & 0x00FF00FFu) * keep + addRb) >> 8) & 0x00FF00FFu;
-            const std::uint32_t g = (((p & 0x0000FF00u) * keep + addG) >> 8) & 0x0000FF00u;
-            row[x] = (p & 0xFF000000u) | rb | g;
-        }
+        kernel(reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch) + area.x, area.w);
     }
     if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
     return true;
+}
+
+}  // namespace
+
+bool ScreenPixels::BlendFill(SDL_Renderer* renderer, const SDL_Rect& r, Color color) {
+    return OverArea(renderer, r, [&](std::uint32_t* row, int n) { PixelBlend::Over(row, n, color); });
+}
+
+bool ScreenPixels::FadedFill(SDL_Renderer* renderer, const SDL_Rect& r, Color color, std::uint8_t fade) {
+    return OverArea(renderer, r, [&](std::uint32_t* row, int n) { PixelBlend::Faded(row, n, color, fade); });
 }
 
 }  // namespace engine

@@ -1,10 +1,12 @@
 #pragma once
-// Direct access to the software renderer's screen, for the one thing SDL
-// does slowly there: a translucent fill of one colour (a popup's dim, a
-// card's shadow) blends about four times faster done here, two channels at a
-// time. Works only on a software renderer drawing to its screen surface;
-// otherwise callers fall back to SDL.
+// Direct access to the software renderer's screen, for what SDL does slowly
+// there: a translucent fill of one colour (a popup's dim, a card's shadow, a
+// fading face) blends several times faster done here, four pixels at a time.
+// Works only on a software renderer drawing to its screen surface; otherwise
+// callers fall back to SDL.
 #include <SDL.h>
+
+#include <cstdint>
 
 #include "engine/core/Math.h"
 
@@ -23,6 +25,10 @@ public:
     // Blends color over r (clipped to the renderer's clip rectangle); false
     // when this renderer's pixels cannot be reached (then nothing was drawn).
     static bool BlendFill(SDL_Renderer* renderer, const SDL_Rect& r, Color color);
+    // The pixels SDL's copy of a flat tile of color, its alpha modulated by
+    // fade (below 255), would give over r: see-through strips match the
+    // cached corners beside them exactly.
+    static bool FadedFill(SDL_Renderer* renderer, const SDL_Rect& r, Color color, std::uint8_t fade);
 };
 
 }  // namespace engine

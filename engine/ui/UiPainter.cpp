@@ -58,7 +58,14 @@ void UiPainter::FillPixels(const SDL_Rect& r, Color color, Uint8 fade) {
     Damage::Note(renderer_, r);
 }
 
-void UiPainter::CopyTiled(SDL_Texture* flat, const SDL_Rect& r, Uint8 fade) {
+void UiPainter::CopyTiled(SDL_Texture* flat, Color color, const SDL_Rect& r, Uint8 fade) {
+    if (r.w <= 0 || r.h <= 0) return;
+    // Fading, the copy takes SDL's slow modulated path: the same pixels blend
+    // straight into the software screen instead.
+    if (fade < 255 && DrawCalls::BlendFill(renderer_, r, color, fade)) {
+        Damage::Note(renderer_, r);
+        return;
+    }
     SDL_SetTextureAlphaMod(flat, fade);
     for (int y = r.y; y < r.y + r.h; y += ShapeCache::FlatSize) {
         for (int x = r.x; x < r.x + r.w; x += ShapeCache::FlatSize) {
@@ -131,7 +138,7 @@ void UiPainter::FillRoundedRect(const Affine2& m, const Rect& r, float radius, C
         SDL_Texture* flat = color.a != 255 ? cache.Flat(color) : nullptr;
         if (flat != nullptr) Flush();
         for (const SDL_Rect& strip : strips) {
-            if (flat != nullptr) CopyTiled(flat, strip, mod);
+            if (flat != nullptr) CopyTiled(flat, color, strip, mod);
             else FillPixels(strip, color, mod);
         }
         if (SDL_Texture* disc = cache.Disc(rad, color)) {

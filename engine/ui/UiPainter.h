@@ -43,7 +43,7 @@ private:
     void Reserve(Color color);
     void FillPixels(const SDL_Rect& r, Color color, Uint8 fade = 255);
     // Tiles of a cached flat colour over r, at this alpha.
-    void CopyTiled(SDL_Texture* flat, const SDL_Rect& r, Uint8 fade);
+    void CopyTiled(SDL_Texture* flat, Color color, const SDL_Rect& r, Uint8 fade);
     // A turned rounded rectangle from the shape cache; false when too large to cache.
     bool DrawTurned(const Affine2& m, const Rect& local, float radius, Color color, Uint8 fade);
     void Fan(const Affine2& m, Vec2 center, float radius, float from, float to, Color color, int segments);

@@ -1,0 +1,121 @@
+#include "engine/render/PixelBlend.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace engine::PixelBlend {
+namespace {
+
+struct OverTerms {
+    std::uint32_t keep;
+    std::uint32_t add[3];  // blue, green, red times a'
+};
+
+OverTerms OverFor(Color c) {
+    const std::uint32_t a = c.a + (c.a >> 7u);
+    return {256 - a, {c.b * a, c.g * a, c.r * a}};
+}
+
+// What SDL's modulated blend adds of the source (premultiplied) and keeps of the screen.
+struct FadedTerms {
+    std::uint32_t alpha;
+    std::uint32_t src[4];  // blue, green, red, alpha
+};
+
+FadedTerms FadedFor(Color c, std::uint8_t fade) {
+    const std::uint32_t a = (static_cast<std::uint32_t>(c.a) * fade) / 255;
+    return {a, {(c.b * a) / 255, (c.g * a) / 255, (c.r * a) / 255, a}};
+}
+
+// x / 255 for 0 <= x < 65535, as vector lanes do it.
+constexpr std::uint32_t Div255(std::uint32_t x) { return (x + 1 + (x >> 8)) >> 8; }
+
+void OverTail(std::uint32_t* row, int count, const OverTerms& t) {
+    for (int i = 0; i < count; ++i) {
+        const std::uint32_t p = row[i];
+        std::uint32_t out = p & 0xFF000000u;
+        for (int ch = 0; ch < 3; ++ch) {
+            const std::uint32_t d = (p >> (8 * ch)) & 0xFFu;
+            out |= ((d * t.keep + t.add[ch]) >> 8) << (8 * ch);
+        }
+        row[i] = out;
+    }
+}
+
+void FadedTail(std::uint32_t* row, int count, const FadedTerms& t) {
+    const std::uint32_t keep = 255 - t.alpha;
+    for (int i = 0; i < count; ++i) {
+        const std::uint32_t p = row[i];
+        std::uint32_t out = 0;
+        for (int ch = 0; ch < 4; ++ch) {
+            const std::uint32_t d = (p >> (8 * ch)) & 0xFFu;
+            out |= (t.src[ch] + Div255(keep * d)) << (8 * ch);
+        }
+        row[i] = out;
+    }
+}
+
+}  // namespace
+
+void OverScalar(std::uint32_t* row, int count, Color color) { OverTail(row, count, OverFor(color)); }
+
+void FadedScalar(std::uint32_t* row, int count, Color color, std::uint8_t fade) {
+    FadedTail(row, count, FadedFor(color, fade));
+}
+
+#if defined(__SSE2__)
+
+void Over(std::uint32_t* row, int count, Color color) {
+    const OverTerms t = OverFor(color);
+    // Lanes of two pixels: blue, green, red, alpha each; alpha kept (times 256, shifted back).
+    const auto k = static_cast<short>(t.keep);
+    const __m128i keep = _mm_setr_epi16(k, k, k, 256, k, k, k, 256);
+    const auto b = static_cast<short>(t.add[0]), g = static_cast<short>(t.add[1]), r = static_cast<short>(t.add[2]);
+    const __m128i add = _mm_setr_epi16(b, g, r, 0, b, g, r, 0);
+    const __m128i zero = _mm_setzero_si128();
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
+        __m128i lo = _mm_unpacklo_epi8(p, zero);
+        __m128i hi = _mm_unpackhi_epi8(p, zero);
+        lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(lo, keep), add), 8);
+        hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(hi, keep), add), 8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), _mm_packus_epi16(lo, hi));
+    }
+    OverTail(row + i, count - i, t);
+}
+
+void Faded(std::uint32_t* row, int count, Color color, std::uint8_t fade) {
+    const FadedTerms t = FadedFor(color, fade);
+    const auto k = static_cast<short>(255 - t.alpha);
+    const __m128i keep = _mm_set1_epi16(k);
+    const auto b = static_cast<short>(t.src[0]), g = static_cast<short>(t.src[1]), r = static_cast<short>(t.src[2]),
+               a = static_cast<short>(t.src[3]);
+    const __m128i src = _mm_setr_epi16(b, g, r, a, b, g, r, a);
+    const __m128i one = _mm_set1_epi16(1);
+    const __m128i zero = _mm_setzero_si128();
+    auto lanes = [&](__m128i v) {
+        const __m128i x = _mm_mullo_epi16(v, keep);
+        const __m128i q = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
+        return _mm_add_epi16(q, src);
+    };
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
+        const __m128i lo = lanes(_mm_unpacklo_epi8(p, zero));
+        const __m128i hi = lanes(_mm_unpackhi_epi8(p, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), _mm_packus_epi16(lo, hi));
+    }
+    FadedTail(row + i, count - i, t);
+}
+
+#else
+
+void Over(std::uint32_t* row, int count, Color color) { OverScalar(row, count, color); }
+
+void Faded(std::uint32_t* row, int count, Color color, std::uint8_t fade) { FadedScalar(row, count, color, fade); }
+
+#endif
+
+}  // namespace engine::PixelBlend

@@ -1,0 +1,21 @@
+#pragma once
+// Row kernels blending one colour over 32-bit XRGB pixels, four at a time
+// where the processor allows (the scalar forms give the same pixels).
+#include <cstdint>
+
+#include "engine/core/Math.h"
+
+namespace engine::PixelBlend {
+
+// out = (dst * (256 - a') + colour * a') / 256 with a' = a + a / 128; alpha kept.
+void Over(std::uint32_t* row, int count, Color color);
+// The pixels SDL gives when it copies a texture of this colour with its alpha
+// modulated by fade (fade below 255): a faded fill meets faded cached corners
+// without a seam.
+void Faded(std::uint32_t* row, int count, Color color, std::uint8_t fade);
+
+// The same without vector instructions (tests compare the two).
+void OverScalar(std::uint32_t* row, int count, Color color);
+void FadedScalar(std::uint32_t* row, int count, Color color, std::uint8_t fade);
+
+}  // namespace engine::PixelBlend
