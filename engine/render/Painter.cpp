@@ -17,6 +17,7 @@ SDL_Vertex V(Vec2 p, Color c) { return SDL_Vertex{{p.x, p.y}, ToSdl(c), {0.0f, 0
 }  // namespace
 
 int Painter::Width() const {
+    if (pixels_ != nullptr) return pixels_->Width();
     int w = 0;
     int h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
@@ -24,6 +25,7 @@ int Painter::Width() const {
 }
 
 int Painter::Height() const {
+    if (pixels_ != nullptr) return pixels_->Height();
     int w = 0;
     int h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
