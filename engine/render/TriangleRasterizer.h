@@ -8,7 +8,9 @@
 // and a centre exactly on an edge belongs only to the triangle for which that
 // edge is a top or left one — a pixel on an edge shared by two triangles is
 // drawn once, never twice (no double blending) and never not at all.
-// Translucent triangles blend source-over as SDL's blend mode does.
+// Translucent triangles blend source-over as SDL's blend mode does. SDL's
+// software renderer drops the fraction of every position, so edges here may
+// lie up to a pixel from where SDL puts them; on whole pixels both agree.
 //
 // Draws are collected, then Finish puts them into the pixels, in bands of
 // rows on a few threads; each band keeps the order of the draws.
