@@ -6,10 +6,12 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Paths.h"
@@ -150,6 +152,45 @@ void BM_MainMenuFramePopupOpen(benchmark::State& state) {
         frames > 0 ? 100.0 * static_cast<double>(engine::Backdrop::FramesKept(sdl) - keptBefore) / static_cast<double>(frames) : 0.0;
 }
 BENCHMARK(BM_MainMenuFramePopupOpen)->Unit(benchmark::kMillisecond);
+
+// The unlock popup opening and closing over the still menu, again and again:
+// every frame of the animations.
+void BM_MainMenuPopupOpeningFrames(benchmark::State& state) {
+    ShellRig& rig = Rig();
+    rig.NewWorld();
+    rig.Menu();
+    game::StandardTrackSlide* locked = nullptr;
+    for (auto* slide : game::MainMenu::Instance()->GetTracksCarousel()->Slides()) {
+        if (auto* standard = dynamic_cast<game::StandardTrackSlide*>(slide); standard != nullptr && standard->GetTrack().price > 0) {
+            locked = standard;
+            break;
+        }
+    }
+    engine::GameObject* popupObject = rig.world->Find("UnlockTrackPopup");
+    game::Popup* popup = popupObject != nullptr ? popupObject->GetComponent<game::Popup>() : nullptr;
+    if (locked == nullptr || popup == nullptr) {
+        state.SkipWithError("no locked track or no unlock popup");
+        return;
+    }
+    std::vector<double> ms;
+    for (auto _ : state) {
+        for (int round = 0; round < 2; ++round) {
+            if (round == 0) locked->UnlockTrack();
+            else popup->Hide();
+            for (int i = 0; i < 30; ++i) {
+                const auto t0 = std::chrono::steady_clock::now();
+                rig.Frame();
+                ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+            }
+        }
+    }
+    std::sort(ms.begin(), ms.end());
+    if (ms.empty()) return;
+    state.counters["median_ms"] = ms[ms.size() / 2];
+    state.counters["p90_ms"] = ms[ms.size() * 9 / 10];
+    state.counters["max_ms"] = ms.back();
+}
+BENCHMARK(BM_MainMenuPopupOpeningFrames)->Unit(benchmark::kMillisecond);
 
 void BM_FirstSplashFrame(benchmark::State& state) {
     ShellRig& rig = Rig();

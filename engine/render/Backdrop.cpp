@@ -16,7 +16,6 @@ struct State {
     bool enabled = true;
     bool inFrame = false;
     bool hereThisFrame = false;
-    bool hereLastFrame = false;
     // The kept picture and the fingerprint of what drew it.
     bool kept = false;
     std::uint64_t keptPrint = 0;
@@ -72,7 +71,8 @@ void Backdrop::BeginFrame(SDL_Renderer* r) {
         // Nothing is drawn until the backdrop point: the screen still shows last
         // frame, the kept picture with the popup's own drawing over it.
         Damage::For(r).DrainSinceBackdrop({0, 0, s->w, s->h}, st.drawnOver);
-    } else if (s != nullptr && st.hereLastFrame) {
+    } else if (s != nullptr) {
+        // Fingerprinting costs next to nothing: a popup's first frame can keep what lies behind it.
         mode = DrawCalls::Mode::Fingerprint;
     } else {
         st.kept = false;
@@ -112,7 +112,9 @@ void Backdrop::Here(SDL_Renderer* r) {
     }
     DrawCalls::MakeHeld(r);
     st.kept = false;
-    if (s != nullptr && st.lastValid && print == st.lastPrint) {
+    // Kept when two frames agree, or at once when a popup has just opened (over
+    // a scene that is most likely still); wrong guesses cost one copy.
+    if (s != nullptr && (!st.lastValid || print == st.lastPrint)) {
         SDL_RenderFlush(r);
         if (!SDL_MUSTLOCK(s) || SDL_LockSurface(s) == 0) {
             st.pixels.resize(static_cast<std::size_t>(s->w) * static_cast<std::size_t>(s->h));
@@ -135,7 +137,6 @@ void Backdrop::EndFrame(SDL_Renderer* r) {
     // Without a backdrop point (the popup closed) what was held is drawn now.
     DrawCalls::SetMode(r, DrawCalls::Mode::Direct);
     if (!st.hereThisFrame) Forget(st);
-    st.hereLastFrame = st.hereThisFrame;
     st.inFrame = false;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
-// The picture behind a popup: everything drawn up to and including its dim.
-// While it stays the same from frame to frame (a paused race, a still menu),
-// it is kept as one copy of the screen and put back, only where the popup
-// drew over it, instead of drawing the whole scene and blending the dim again.
+// The picture behind a popup: everything drawn before its dim. While it
+// stays the same from frame to frame (a paused race, a still menu), even as
+// the popup opens over it, it is kept as one copy of the screen and put back
+// where the popup drew over it, instead of drawing the whole scene again.
 // What would have drawn it is held back and compared by fingerprint; the
 // first change draws normally again. Software screens only; elsewhere every
 // frame simply draws.

@@ -307,6 +307,32 @@ void DrawCalls::CopyTurned(SDL_Renderer* r, SDL_Texture* texture, const SDL_Rect
     Hold(*rec, c);
 }
 
+void DrawCalls::RestoreTiles(SDL_Renderer* r, SDL_Texture* image, const SDL_Rect& whole, std::span<const SDL_Rect> tiles) {
+    Recorder* rec = Watching(r);
+    if (rec != nullptr) {
+        Mix(rec->hash, 0x5E570AEull);
+        Mix(rec->hash, Serial(image));
+        MixRect(rec->hash, whole);
+    }
+    for (const SDL_Rect& t : tiles) {
+        const SDL_Rect src{t.x - whole.x, t.y - whole.y, t.w, t.h};
+        const SDL_FRect dst{static_cast<float>(t.x), static_cast<float>(t.y), static_cast<float>(t.w), static_cast<float>(t.h)};
+        if (rec == nullptr || rec->mode != Mode::HoldBack) {
+            SDL_RenderCopyF(r, image, &src, &dst);
+            continue;
+        }
+        Held c;
+        c.kind = Held::Kind::Copy;
+        c.texture = image;
+        std::uint64_t unused = 0;
+        Capture(r, c, unused);
+        c.hasSrc = true;
+        c.src = src;
+        c.dst = dst;
+        Hold(*rec, c);
+    }
+}
+
 void DrawCalls::Fill(SDL_Renderer* r, const SDL_Rect& rect) {
     const SDL_FRect f{static_cast<float>(rect.x), static_cast<float>(rect.y), static_cast<float>(rect.w), static_cast<float>(rect.h)};
     Fill(r, f);

@@ -11,6 +11,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <span>
 
 #include "engine/core/Math.h"
 
@@ -26,6 +27,10 @@ public:
     static void Copy(SDL_Renderer* r, SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect* dst);
     static void CopyTurned(SDL_Renderer* r, SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect* dst, double angle,
                            const SDL_FPoint* centre);
+    // Puts back tiles (screen rectangles inside whole) of an image that covers
+    // whole: fingerprinted as the whole image, since the screen already shows
+    // it everywhere else — the same picture whichever tiles it takes.
+    static void RestoreTiles(SDL_Renderer* r, SDL_Texture* image, const SDL_Rect& whole, std::span<const SDL_Rect> tiles);
     static void Fill(SDL_Renderer* r, const SDL_Rect& rect);
     static void Fill(SDL_Renderer* r, const SDL_FRect& rect);
     static void Clear(SDL_Renderer* r);

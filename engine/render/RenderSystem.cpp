@@ -157,16 +157,12 @@ std::size_t RenderSystem::DrawStaticPrefix(RenderContext& ctx, const Camera* cam
     const SDL_Rect dst{static_cast<int>(vp.x), static_cast<int>(vp.y), static_cast<int>(vp.w), static_cast<int>(vp.h)};
     const bool partial = dirtyRestore_ && software_ && screenHoldsCache_ && SDL_RectEquals(&dst, &lastCacheRect_);
     Damage::For(sdl).Drain(dst, restoreRects_);
-    if (partial) {
-        for (const SDL_Rect& r : restoreRects_) {
-            const SDL_Rect src{r.x - dst.x, r.y - dst.y, r.w, r.h};
-            DrawCalls::Copy(sdl, still_, &src, &r);
-            restoredPixels_ += static_cast<std::uint64_t>(r.w) * static_cast<std::uint64_t>(r.h);
-        }
-    } else {
-        DrawCalls::Copy(sdl, still_, nullptr, &dst);
-        restoredPixels_ += static_cast<std::uint64_t>(dst.w) * static_cast<std::uint64_t>(dst.h);
+    if (!partial) {
+        restoreRects_.clear();
+        restoreRects_.push_back(dst);
     }
+    DrawCalls::RestoreTiles(sdl, still_, dst, restoreRects_);
+    for (const SDL_Rect& r : restoreRects_) restoredPixels_ += static_cast<std::uint64_t>(r.w) * static_cast<std::uint64_t>(r.h);
     screenHoldsCache_ = true;
     lastCacheRect_ = dst;
     return prefix;

@@ -68,6 +68,7 @@ bool Image::DrawAroundCover(const GraphicDraw& d) {
 }
 
 void Image::Draw(const GraphicDraw& d) {
+    if (backdropPoint_) d.painter.BackdropHere();
     const Rect& r = d.rect.LocalRect();
     const Affine2& m = d.rect.LocalToScreen();
     if (sprite_ != nullptr) {
@@ -77,7 +78,6 @@ void Image::Draw(const GraphicDraw& d) {
     } else if (!DrawAroundCover(d)) {
         d.painter.FillRoundedRect(m, r, cornerRadius_, Effective(GetColor(), 1.0f), d.alpha);
     }
-    if (backdropPoint_) d.painter.BackdropHere();
 }
 
 }  // namespace engine

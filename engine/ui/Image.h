@@ -28,8 +28,8 @@ public:
     // face over its shadow or over a popup's dim): while it is opaque, the
     // part it hides is not drawn at all.
     void SetCoveredBy(Image* cover) { cover_ = cover; }
-    // A popup's dim: the screen up to and including it is one picture, kept
-    // while it stays the same (see Backdrop).
+    // A popup's dim: the screen drawn before it is one picture, kept while it
+    // stays the same (see Backdrop); the dim itself fades over it.
     void SetBackdropPoint(bool on) { backdropPoint_ = on; }
 
     void Draw(const GraphicDraw& draw) override;

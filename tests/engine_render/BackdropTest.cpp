@@ -70,7 +70,7 @@ private:
     std::map<SDL_Renderer*, Slot> images_;
 };
 
-// A popup: the dim over everything with the backdrop point after it, then a card on top.
+// A popup: the backdrop point, the dim over everything, then a card on top.
 class PopupRenderer : public engine::Renderer {
 public:
     bool open = true;
@@ -85,11 +85,11 @@ public:
         SDL_Renderer* r = ctx.painter.Sdl();
         {
             engine::UiPainter ui(r);
+            ui.BackdropHere();
             if (clipTheDim) ui.SetClip(engine::Rect{0, 100, kW, 200});
             // The dim as a popup draws it: a translucent fill straight into the screen.
             ui.FillRoundedRect(engine::Affine2{}, {0, 0, kW, kH}, 0.0f, dim);
             ui.SetClip(std::nullopt);
-            ui.BackdropHere();
         }
         ctx.painter.FillRect(card, Color::Hex(0xF4F4F4));
         const std::vector<SDL_Vertex> badge = {{{100, 150}, {200, 40, 40, 255}, {0, 0}},
@@ -155,9 +155,8 @@ public:  // the cases change the scene
 
 TEST_F(BackdropTest, AStillSceneIsKeptAndLooksTheSame) {
     for (int i = 0; i < 6; ++i) ASSERT_TRUE(FrameMatches("still frame " + std::to_string(i)));
-    // The first frame draws, the next two are fingerprinted (agreeing, the third keeps
-    // the picture), the rest put it back.
-    EXPECT_EQ(Kept(), 3u);
+    // The first frame draws and keeps the picture, the rest put it back.
+    EXPECT_EQ(Kept(), 5u);
     EXPECT_EQ(engine::Backdrop::FramesKept(whole->Renderer()), 0u);
 }
 
