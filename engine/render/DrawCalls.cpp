@@ -12,7 +12,7 @@ namespace engine {
 namespace {
 
 struct Held {
-    enum class Kind : std::uint8_t { Geometry, Copy, CopyTurned, Fill, Clear, BlendFill };
+    enum class Kind : std::uint8_t { Geometry, Copy, CopyTurned, Fill, Clear, BlendFill, BlendRing };
     Kind kind = Kind::Fill;
     SDL_Texture* texture = nullptr;
     bool hasSrc = false;
@@ -181,6 +181,10 @@ void MakeOne(SDL_Renderer* r, const Recorder& rec, const Held& c) {
             break;
         case Held::Kind::Fill: SDL_RenderFillRectF(r, &c.dst); break;
         case Held::Kind::Clear: SDL_RenderClear(r); break;
+        case Held::Kind::BlendRing:
+            // dst holds the centre and the two radii.
+            ScreenPixels::BlendRing(r, c.dst.x, c.dst.y, c.dst.w, c.dst.h, c.fill);
+            break;
         case Held::Kind::BlendFill: {
             const SDL_Rect area{static_cast<int>(c.dst.x), static_cast<int>(c.dst.y), static_cast<int>(c.dst.w),
                                 static_cast<int>(c.dst.h)};
@@ -388,6 +392,22 @@ bool DrawCalls::BlendFill(SDL_Renderer* r, const SDL_Rect& rect, Color color, st
     MixColor(rec->hash, {color.r, color.g, color.b, color.a});
     Mix(rec->hash, fade);
     if (rec->mode != Mode::HoldBack) return BlendInto(r, rect, color, fade);
+    Hold(*rec, c);
+    return true;
+}
+
+bool DrawCalls::BlendRing(SDL_Renderer* r, Vec2 centre, float inner, float outer, Color color) {
+    Recorder* rec = Watching(r);
+    if (rec == nullptr) return ScreenPixels::BlendRing(r, centre.x, centre.y, inner, outer, color);
+    if (ScreenPixels::Surface(r) == nullptr) return false;
+    Held c;
+    c.kind = Held::Kind::BlendRing;
+    Capture(r, c, rec->hash);
+    c.dst = {centre.x, centre.y, inner, outer};
+    c.fill = color;
+    MixWords(rec->hash, &c.dst, sizeof(c.dst));
+    MixColor(rec->hash, {color.r, color.g, color.b, color.a});
+    if (rec->mode != Mode::HoldBack) return ScreenPixels::BlendRing(r, centre.x, centre.y, inner, outer, color);
     Hold(*rec, c);
     return true;
 }

@@ -38,6 +38,8 @@ public:
     // 255, fade blends as SDL's copy of a flat tile with that alpha would);
     // false when that screen cannot be reached (nothing drawn or held).
     static bool BlendFill(SDL_Renderer* r, const SDL_Rect& rect, Color color, std::uint8_t fade = 255);
+    // A translucent disc or ring blended straight into the software screen (see ScreenPixels::BlendRing).
+    static bool BlendRing(SDL_Renderer* r, Vec2 centre, float inner, float outer, Color color);
 
     // The mode starts a new fingerprint; leaving HoldBack for Direct makes what was held.
     static void SetMode(SDL_Renderer* r, Mode mode);

@@ -107,15 +107,25 @@ void Painter::Flush() {
     indices_.clear();
 }
 
+bool Painter::BlendRing(Vec2 center, float inner, float outer, Color color) {
+    // Translucent fans cost the software renderer a textured, blended triangle
+    // per segment; rows blended straight into the screen cost a tenth of that.
+    if (color.a == 255 || !DrawCalls::BlendRing(renderer_, center, inner, outer, color)) return false;
+    Damage::Note(renderer_, center.x - outer, center.y - outer, center.x + outer, center.y + outer);
+    return true;
+}
+
 void Painter::FillCircle(Vec2 center, float radius, Color color) {
-    if (radius <= 0.0f) return;
+    if (radius <= 0.0f || color.a == 0) return;
+    if (BlendRing(center, 0.0f, radius, color)) return;
     AppendFan(center, radius, 0.0f, 2.0f * Pi, color);
     Flush();
 }
 
 void Painter::FillRing(Vec2 center, float innerRadius, float outerRadius, Color color, float fromDegrees,
                        float toDegrees) {
-    if (outerRadius <= innerRadius) return;
+    if (outerRadius <= innerRadius || color.a == 0) return;
+    if (std::fabs(toDegrees - fromDegrees) >= 360.0f && BlendRing(center, std::max(innerRadius, 0.0f), outerRadius, color)) return;
     const float from = fromDegrees * Deg2Rad;
     const float span = (toDegrees - fromDegrees) * Deg2Rad;
     const int segments = std::max(

@@ -60,6 +60,8 @@ public:
 
 private:
     void AppendFan(Vec2 center, float radius, float fromRad, float toRad, Color color);
+    // A translucent whole disc or ring blended straight into the software screen; false when it cannot be.
+    bool BlendRing(Vec2 center, float inner, float outer, Color color);
     void Flush();
     // Draws translucent triangles in runs of opaque and translucent ones; false when that cannot be done here (not drawn).
     bool BlendInRuns(std::span<const SDL_Vertex> vertices, std::span<const int> indices);

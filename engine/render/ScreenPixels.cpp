@@ -1,5 +1,7 @@
 #include "engine/render/ScreenPixels.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <map>
 
@@ -81,6 +83,48 @@ bool ScreenPixels::BlendFill(SDL_Renderer* renderer, const SDL_Rect& r, Color co
 
 bool ScreenPixels::FadedFill(SDL_Renderer* renderer, const SDL_Rect& r, Color color, std::uint8_t fade) {
     return OverArea(renderer, r, [&](std::uint32_t* row, int n) { PixelBlend::Faded(row, n, color, fade); });
+}
+
+bool ScreenPixels::BlendRing(SDL_Renderer* renderer, float cx, float cy, float inner, float outer, Color color) {
+    if (!(outer > 0.0f) || !(outer > inner)) return Surface(renderer) != nullptr;
+    const SDL_Rect box{static_cast<int>(std::floor(cx - outer)), static_cast<int>(std::floor(cy - outer)),
+                       static_cast<int>(std::ceil(2.0f * outer)) + 2, static_cast<int>(std::ceil(2.0f * outer)) + 2};
+    SDL_Surface* s = Surface(renderer);
+    if (s == nullptr) return false;
+    SDL_Rect area = box;
+    if (SDL_RenderIsClipEnabled(renderer) == SDL_TRUE) {
+        SDL_Rect clip;
+        SDL_RenderGetClipRect(renderer, &clip);
+        if (SDL_IntersectRect(&area, &clip, &area) == SDL_FALSE) return true;
+    }
+    const SDL_Rect whole{0, 0, s->w, s->h};
+    if (SDL_IntersectRect(&area, &whole, &area) == SDL_FALSE) return true;
+    SDL_RenderFlush(renderer);
+    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
+    const float in2 = std::max(inner, 0.0f) * std::max(inner, 0.0f);
+    const float out2 = outer * outer;
+    auto span = [&](std::uint32_t* row, float from, float to) {
+        // Pixels whose centre x + 0.5 lies in [from, to), inside the area.
+        const int x0 = std::max(area.x, static_cast<int>(std::ceil(from - 0.5f)));
+        const int x1 = std::min(area.x + area.w, static_cast<int>(std::ceil(to - 0.5f)));
+        if (x1 > x0) PixelBlend::Over(row + x0, x1 - x0, color);
+    };
+    for (int y = area.y; y < area.y + area.h; ++y) {
+        const float dy = static_cast<float>(y) + 0.5f - cy;
+        const float d2 = dy * dy;
+        if (d2 >= out2) continue;
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch);
+        const float xo = std::sqrt(out2 - d2);
+        if (d2 >= in2) {
+            span(row, cx - xo, cx + xo);
+        } else {
+            const float xi = std::sqrt(in2 - d2);
+            span(row, cx - xo, cx - xi);
+            span(row, cx + xi, cx + xo);
+        }
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    return true;
 }
 
 }  // namespace engine

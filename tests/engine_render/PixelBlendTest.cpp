@@ -5,10 +5,15 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cmath>
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "engine/render/Painter.h"
 #include "engine/render/PixelBlend.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/ScreenPixels.h"
 #include "engine/render/ShapeCache.h"
 #include "tests/engine_render/RenderFixture.h"
@@ -102,5 +107,77 @@ TEST_F(FadedFillTest, MatchesSdlsCopyOfAFlatTileExactly) {
         }
     }
 }
+
+}  // namespace
+
+namespace {
+
+struct RingCase {
+    const char* name;
+    float inner;
+    float outer;
+};
+
+class RingBlendTest : public rendertest::RenderTest, public ::testing::WithParamInterface<RingCase> {
+protected:
+    RingBlendTest() : RenderTest(160, 160) {}
+};
+
+// Blended straight into the screen, a translucent disc or ring covers what the
+// triangle fan SDL draws into an image covers, in the same colour, up to its
+// polygon edge.
+TEST_P(RingBlendTest, MatchesTheFanSdlDraws) {
+    const RingCase& k = GetParam();
+    SDL_Renderer* r = display->Renderer();
+    engine::Painter painter(r);
+    const Color background = Color::Hex(0x204060);
+    const Color ink{255, 140, 30, 150};
+    const engine::Vec2 centre{80.3f, 79.6f};
+    auto draw = [&] {
+        painter.Clear(background);
+        if (k.inner <= 0.0f) painter.FillCircle(centre, k.outer, ink);
+        else painter.FillRing(centre, k.inner, k.outer, ink);
+    };
+    draw();
+    std::vector<std::uint32_t> screen(160 * 160);
+    SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, screen.data(), 160 * 4);
+    auto image = engine::RenderTexture::Create(r, 160, 160);
+    ASSERT_NE(image, nullptr);
+    image->Begin();
+    draw();
+    std::vector<std::uint32_t> fan(160 * 160);
+    SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, fan.data(), 160 * 4);
+    image->End();
+
+    int inside = 0;
+    for (int y = 0; y < 160; ++y) {
+        for (int x = 0; x < 160; ++x) {
+            const float d = std::hypot(static_cast<float>(x) + 0.5f - centre.x, static_cast<float>(y) + 0.5f - centre.y);
+            if (d < k.outer && d > k.inner) ++inside;
+            const bool edge = std::fabs(d - k.outer) < 1.5f || (k.inner > 0.0f && std::fabs(d - k.inner) < 1.5f);
+            if (edge) continue;
+            const std::uint32_t a = screen[static_cast<std::size_t>(y * 160 + x)];
+            const std::uint32_t b = fan[static_cast<std::size_t>(y * 160 + x)];
+            for (int shift : {0, 8, 16}) {
+                const int da = static_cast<int>((a >> shift) & 0xFFu);
+                const int db = static_cast<int>((b >> shift) & 0xFFu);
+                ASSERT_LE(std::abs(da - db), 2) << k.name << " at (" << x << ", " << y << ")";
+            }
+        }
+    }
+    EXPECT_GT(inside, 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RingBlendTest,
+                         ::testing::Values(RingCase{"disc", 0.0f, 52.7f}, RingCase{"ring", 30.2f, 60.0f},
+                                           RingCase{"thin ring", 44.0f, 46.5f}, RingCase{"tiny disc", 0.0f, 3.2f},
+                                           RingCase{"past the screen's edges", 0.0f, 120.0f}),
+                         [](const ::testing::TestParamInfo<RingCase>& param) {
+                             std::string name = param.param.name;
+                             for (char& c : name) {
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             }
+                             return name;
+                         });
 
 }  // namespace
