@@ -110,7 +110,7 @@ void Painter::Flush() {
 bool Painter::BlendRing(Vec2 center, float inner, float outer, Color color) {
     // Translucent fans cost the software renderer a textured, blended triangle
     // per segment; rows blended straight into the screen cost a tenth of that.
-    if (color.a == 255 || !DrawCalls::BlendRing(renderer_, center, inner, outer, color)) return false;
+    if (color.a == 255 || pixels_ != nullptr || !DrawCalls::BlendRing(renderer_, center, inner, outer, color)) return false;
     Damage::Note(renderer_, center.x - outer, center.y - outer, center.x + outer, center.y + outer);
     return true;
 }

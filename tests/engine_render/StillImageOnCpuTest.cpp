@@ -6,6 +6,7 @@
 
 #include <string>
 #include <memory>
+#include <ostream>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -21,7 +22,8 @@ namespace {
 using engine::Color;
 using engine::GameObject;
 
-// Draws through the painter straight: rectangles, a rounded box, a line and maybe a texture.
+// Draws through the painter straight: rectangles, a rounded box, a line, a
+// see-through disc and ring, and maybe a texture.
 class PaintedBackdrop : public engine::Renderer {
 public:
     explicit PaintedBackdrop(SDL_Texture* t) : texture(t) {
@@ -33,6 +35,8 @@ public:
         ctx.painter.FillRoundedRect({20, 140, 120, 60}, 12, Color::Hex(0xE0C060, 160));
         const engine::Vec2 line[3] = {{10, 300}, {100, 250}, {190, 330}};
         ctx.painter.DrawPolyline(line, 6, Color::Hex(0xFFFFFF, 200));
+        ctx.painter.FillCircle({150, 250}, 30, Color::Hex(0x40E0FF, 140));
+        ctx.painter.FillRing({60, 360}, 10, 25, Color::Hex(0xFF8040, 100));
         if (texture != nullptr) ctx.painter.DrawTexture(texture, {120, 20, 40, 40});
     }
     SDL_Texture* texture;
@@ -44,6 +48,8 @@ struct Scene {
     bool textureSprite;   // a static sprite shows a texture
     bool onCpu;           // so the image is built on the CPU
 };
+
+void PrintTo(const Scene& scene, std::ostream* os) { *os << scene.name; }
 
 class StillImageOnCpu : public rendertest::RenderTest, public ::testing::WithParamInterface<Scene> {
 protected:
