@@ -9,7 +9,7 @@
 namespace engine {
 namespace {
 
-constexpr int kBits = 8;  // sub-pixel precision of vertex positions
+constexpr int kBits = 8;  // fixed point of the edge functions (positions themselves are whole pixels)
 constexpr std::int64_t kOne = std::int64_t{1} << kBits;
 constexpr std::int64_t kHalf = kOne / 2;
 // Positions further out than this (pixels) are cut back to a band around the
@@ -203,11 +203,9 @@ void TriangleRasterizer::AddClipped(const Point& p0, const Point& p1, const Poin
 void TriangleRasterizer::AddTriangle(const Point& p0, const Point& p1, const Point& p2, bool blend) {
     if (clip_.w <= 0 || clip_.h <= 0) return;
     auto fixed = [](const Point& p) {
-        // Rounded half away from zero, inline (positions are within kReach here).
-        auto round = [](double v) {
-            const double t = v * static_cast<double>(kOne);
-            return static_cast<std::int64_t>(t < 0.0 ? t - 0.5 : t + 0.5);
-        };
+        // Whole pixels, the fraction dropped as SDL's software renderer drops
+        // it: a still image drawn here or by SDL (its fallback) looks the same.
+        auto round = [](double v) { return static_cast<std::int64_t>(v) * kOne; };
         return Fixed{round(p.x), round(p.y), p.color};
     };
     std::array<Fixed, 3> v{fixed(p0), fixed(p1), fixed(p2)};

@@ -3,14 +3,14 @@
 // the still image (ground and road, thousands of triangles) is built here in a
 // fraction of the time SDL's software renderer takes for the same geometry.
 //
-// Coverage follows the usual rules so that meshes tile without seams: vertex
-// positions keep 1/256 pixel, a pixel is covered when its centre is inside,
-// and a centre exactly on an edge belongs only to the triangle for which that
-// edge is a top or left one — a pixel on an edge shared by two triangles is
-// drawn once, never twice (no double blending) and never not at all.
-// Translucent triangles blend source-over as SDL's blend mode does. SDL's
-// software renderer drops the fraction of every position, so edges here may
-// lie up to a pixel from where SDL puts them; on whole pixels both agree.
+// Coverage follows the usual rules so that meshes tile without seams: a pixel
+// is covered when its centre is inside, and a centre exactly on an edge
+// belongs only to the triangle for which that edge is a top or left one — a
+// pixel on an edge shared by two triangles is drawn once, never twice (no
+// double blending) and never not at all. Translucent triangles blend
+// source-over as SDL's blend mode does, and vertex positions drop their
+// fraction as SDL's software renderer does: the image is SDL's own, so a still
+// image SDL has to draw (its fallback) looks the same.
 //
 // Draws are collected, then Finish puts them into the pixels, in bands of
 // rows on a few threads; each band keeps the order of the draws.

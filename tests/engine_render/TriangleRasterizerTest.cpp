@@ -111,11 +111,11 @@ TEST(TriangleRasterizer, TilingsCoverEveryPixelExactlyOnce) {
     for (const Tiling& t : tilings) {
         Image image(48, 140);
         Draw(image, Vertices(t.tris, half), true);
-        // Pixels whose centres lie in [x0, x1) x [y0, y1).
+        // Pixels whose centres lie in [x0, x1) x [y0, y1), the corners at whole pixels as SDL puts them.
         auto inside = [&](int x, int y) {
             const float cx = static_cast<float>(x) + 0.5f;
             const float cy = static_cast<float>(y) + 0.5f;
-            return cx >= t.x0 && cx < t.x1 && cy >= t.y0 && cy < t.y1;
+            return cx >= std::trunc(t.x0) && cx < std::trunc(t.x1) && cy >= std::trunc(t.y0) && cy < std::trunc(t.y1);
         };
         int wrong = 0;
         std::string first;

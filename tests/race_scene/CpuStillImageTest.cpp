@@ -1,8 +1,8 @@
 // The still image (ground, road and the themed background) built on the CPU
 // looks like the one SDL's software renderer draws from the same triangles:
 // real tracks at 1080 x 1920, the image itself and the whole race screen over
-// it. Edges may lie up to a pixel apart (SDL drops the fraction of each vertex
-// position); a colour the other picture has nowhere near is a fault.
+// it. Both drop the fraction of each vertex position; the few pixels left
+// apart lie on edges where the two part ways on a centre exactly on an edge.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -75,10 +75,9 @@ TEST_P(CpuStillImageTest, LooksLikeTheImageSdlDraws) {
     std::printf("%s: still image %d pixels differ (%.3f%%, by up to %d), %d not within a pixel; screen %d (%.3f%%, by up to %d), %d\n",
                 GetParam().c_str(), still.differing, 100.0 * still.differing / PixelCount(), still.worst, stillOdd,
                 screen.differing, 100.0 * screen.differing / PixelCount(), screen.worst, screenOdd);
-    // SDL drops the fraction of every vertex position, these keep 1/256 of a
-    // pixel: edges move by up to a pixel, nothing else may change.
-    EXPECT_LE(still.differing, PixelCount() / 25);
-    EXPECT_LE(screen.differing, PixelCount() / 25);
+    // A few edge pixels at most; a wrong fill rule, blend or band shows far more.
+    EXPECT_LE(still.differing, PixelCount() / 1000);
+    EXPECT_LE(screen.differing, PixelCount() / 1000);
     EXPECT_LE(stillOdd, PixelCount() / 1000);
     EXPECT_LE(screenOdd, PixelCount() / 1000);
 }
