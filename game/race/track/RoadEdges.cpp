@@ -27,34 +27,66 @@ float SegmentDistance(Vec2 p, Vec2 a, Vec2 b) {
     return Vec2::Distance(p, a + ab * t);
 }
 
+// Which lane segments lie near a point: the segments of every lane in a grid
+// of cells as wide as the farthest question asked (the point's own cell holds
+// every segment within that reach), so an edge point looks at a few segments
+// instead of every one of the track.
 class Coverage {
 public:
-    Coverage(const std::vector<std::vector<Vec2>>& lanes, float half) : lanes_(lanes), half_(half) {
-        for (const auto& lane : lanes) {
-            Bounds b;
-            for (const Vec2& p : lane) {
-                b.lo = {std::min(b.lo.x, p.x), std::min(b.lo.y, p.y)};
-                b.hi = {std::max(b.hi.x, p.x), std::max(b.hi.y, p.y)};
+    Coverage(const std::vector<std::vector<Vec2>>& lanes, float half) : half_(half), reach_(half + kGraze) {
+        Bounds all;
+        for (std::size_t j = 0; j < lanes.size(); ++j) {
+            const auto& l = lanes[j];
+            float run = 0.0f;
+            for (std::size_t k = 0; k + 1 < l.size(); ++k) {
+                const float seg = Vec2::Distance(l[k], l[k + 1]);
+                segments_.push_back({l[k], l[k + 1], j, run + seg * 0.5f});
+                run += seg;
+                for (const Vec2& p : {l[k], l[k + 1]}) {
+                    all.lo = {std::min(all.lo.x, p.x), std::min(all.lo.y, p.y)};
+                    all.hi = {std::max(all.hi.x, p.x), std::max(all.hi.y, p.y)};
+                }
             }
-            bounds_.push_back(b);
+        }
+        if (segments_.empty()) return;
+        origin_ = {all.lo.x - reach_, all.lo.y - reach_};
+        cell_ = std::max(reach_, 1e-3f);
+        cols_ = std::max(1, static_cast<int>(std::ceil((all.hi.x - all.lo.x + 2.0f * reach_) / cell_)) + 1);
+        rows_ = std::max(1, static_cast<int>(std::ceil((all.hi.y - all.lo.y + 2.0f * reach_) / cell_)) + 1);
+        // Counted, then filled: one array of segment numbers, cell by cell.
+        std::vector<int> counts(static_cast<std::size_t>(cols_) * static_cast<std::size_t>(rows_) + 1, 0);
+        auto eachCell = [&](const Segment& sg, auto&& f) {
+            const int c0 = Col(std::min(sg.a.x, sg.b.x) - reach_), c1 = Col(std::max(sg.a.x, sg.b.x) + reach_);
+            const int r0 = Row(std::min(sg.a.y, sg.b.y) - reach_), r1 = Row(std::max(sg.a.y, sg.b.y) + reach_);
+            for (int r = r0; r <= r1; ++r) {
+                for (int c = c0; c <= c1; ++c) f(static_cast<std::size_t>(r) * static_cast<std::size_t>(cols_) + static_cast<std::size_t>(c));
+            }
+        };
+        for (const Segment& sg : segments_) eachCell(sg, [&](std::size_t cell) { ++counts[cell + 1]; });
+        for (std::size_t i = 1; i < counts.size(); ++i) counts[i] += counts[i - 1];
+        start_ = counts;
+        members_.resize(static_cast<std::size_t>(counts.back()));
+        for (std::size_t i = 0; i < segments_.size(); ++i) {
+            eachCell(segments_[i], [&](std::size_t cell) { members_[static_cast<std::size_t>(counts[cell]++)] = static_cast<int>(i); });
         }
     }
 
     // Distance to the nearest lane other than the edge's own stretch of road
-    // (its own lane counts where it comes back round, far along it).
+    // (its own lane counts where it comes back round, far along it); only
+    // segments within reach count, farther ones answer no question asked.
     [[nodiscard]] float Clearance(Vec2 q, std::size_t lane, float along, float within) const {
         float best = std::numeric_limits<float>::max();
-        for (std::size_t j = 0; j < lanes_.size(); ++j) {
-            const Bounds& b = bounds_[j];
-            if (q.x < b.lo.x - within || q.x > b.hi.x + within || q.y < b.lo.y - within || q.y > b.hi.y + within) continue;
-            const auto& l = lanes_[j];
-            float run = 0.0f;
-            for (std::size_t k = 0; k + 1 < l.size(); ++k) {
-                const float seg = Vec2::Distance(l[k], l[k + 1]);
-                const bool near = j == lane && std::fabs(run + seg * 0.5f - along) < half_ * 4.0f;
-                run += seg;
-                if (!near) best = std::min(best, SegmentDistance(q, l[k], l[k + 1]));
-            }
+        if (segments_.empty()) return best;
+        const float fc = std::floor((q.x - origin_.x) / cell_);
+        const float fr = std::floor((q.y - origin_.y) / cell_);
+        // Every segment's reach lies inside the grid: outside it nothing is near.
+        if (!(fc >= 0.0f && fr >= 0.0f && fc < static_cast<float>(cols_) && fr < static_cast<float>(rows_))) return best;
+        const std::size_t cell = static_cast<std::size_t>(fr) * static_cast<std::size_t>(cols_) + static_cast<std::size_t>(fc);
+        for (int m = start_[cell]; m < start_[cell + 1]; ++m) {
+            const Segment& sg = segments_[static_cast<std::size_t>(members_[static_cast<std::size_t>(m)])];
+            if (sg.lane == lane && std::fabs(sg.middle - along) < half_ * 4.0f) continue;
+            const float d = SegmentDistance(q, sg.a, sg.b);
+            if (d <= within) best = std::min(best, d);
         }
         return best;
     }
@@ -64,13 +96,28 @@ public:
     }
     // Along another lane's edge (a lane leaving another one at a shallow angle runs under its edge a while).
     [[nodiscard]] bool Grazing(Vec2 q, std::size_t lane, float along) const {
-        return Clearance(q, lane, along, half_ + kGraze) < half_ + kGraze;
+        return Clearance(q, lane, along, reach_) < half_ + kGraze;
     }
 
 private:
-    const std::vector<std::vector<Vec2>>& lanes_;
+    struct Segment {
+        Vec2 a;
+        Vec2 b;
+        std::size_t lane;
+        float middle;  // how far along its lane its middle lies
+    };
+    [[nodiscard]] int Col(float x) const { return std::clamp(static_cast<int>(std::floor((x - origin_.x) / cell_)), 0, cols_ - 1); }
+    [[nodiscard]] int Row(float y) const { return std::clamp(static_cast<int>(std::floor((y - origin_.y) / cell_)), 0, rows_ - 1); }
+
     float half_;
-    std::vector<Bounds> bounds_;
+    float reach_;
+    std::vector<Segment> segments_;
+    Vec2 origin_{};
+    float cell_ = 1.0f;
+    int cols_ = 0;
+    int rows_ = 0;
+    std::vector<int> start_;
+    std::vector<int> members_;
 };
 
 Vec2 NormalAt(const std::vector<Vec2>& p, std::size_t i) {
