@@ -12,7 +12,7 @@ namespace engine {
 namespace {
 
 struct Held {
-    enum class Kind : std::uint8_t { Geometry, Copy, CopyTurned, Fill, Clear, BlendFill, BlendRing };
+    enum class Kind : std::uint8_t { Geometry, Copy, CopyTurned, Fill, Clear, BlendFill, BlendRing, Put };
     Kind kind = Kind::Fill;
     SDL_Texture* texture = nullptr;
     bool hasSrc = false;
@@ -33,6 +33,8 @@ struct Held {
     int indexCount = -1;  // no indices: the vertices in order
     Color fill{};
     std::uint8_t fade = 255;
+    const std::uint32_t* image = nullptr;  // Put: pixels in memory, its top left at src.x, src.y
+    int stride = 0;
 };
 
 struct Recorder {
@@ -181,6 +183,11 @@ void MakeOne(SDL_Renderer* r, const Recorder& rec, const Held& c) {
             break;
         case Held::Kind::Fill: SDL_RenderFillRectF(r, &c.dst); break;
         case Held::Kind::Clear: SDL_RenderClear(r); break;
+        case Held::Kind::Put: {
+            const SDL_Rect area{static_cast<int>(c.dst.x), static_cast<int>(c.dst.y), static_cast<int>(c.dst.w), static_cast<int>(c.dst.h)};
+            ScreenPixels::Put(r, c.image, c.stride, {c.src.x, c.src.y}, area);
+            break;
+        }
         case Held::Kind::BlendRing:
             // dst holds the centre and the two radii.
             ScreenPixels::BlendRing(r, c.dst.x, c.dst.y, c.dst.w, c.dst.h, c.fill);
@@ -335,6 +342,33 @@ void DrawCalls::RestoreTiles(SDL_Renderer* r, SDL_Texture* image, const SDL_Rect
         c.dst = dst;
         Hold(*rec, c);
     }
+}
+
+bool DrawCalls::RestoreTiles(SDL_Renderer* r, const std::uint32_t* image, int stride, std::uint64_t serial, const SDL_Rect& whole,
+                             std::span<const SDL_Rect> tiles) {
+    if (ScreenPixels::Surface(r) == nullptr) return false;
+    Recorder* rec = Watching(r);
+    if (rec != nullptr) {
+        Mix(rec->hash, 0x5E570AFull);
+        Mix(rec->hash, serial);
+        MixRect(rec->hash, whole);
+    }
+    for (const SDL_Rect& t : tiles) {
+        if (rec == nullptr || rec->mode != Mode::HoldBack) {
+            ScreenPixels::Put(r, image, stride, {whole.x, whole.y}, t);
+            continue;
+        }
+        Held c;
+        c.kind = Held::Kind::Put;
+        std::uint64_t unused = 0;
+        Capture(r, c, unused);
+        c.image = image;
+        c.stride = stride;
+        c.src = {whole.x, whole.y, 0, 0};
+        c.dst = {static_cast<float>(t.x), static_cast<float>(t.y), static_cast<float>(t.w), static_cast<float>(t.h)};
+        Hold(*rec, c);
+    }
+    return true;
 }
 
 void DrawCalls::Fill(SDL_Renderer* r, const SDL_Rect& rect) {

@@ -31,6 +31,10 @@ public:
     // whole: fingerprinted as the whole image, since the screen already shows
     // it everywhere else — the same picture whichever tiles it takes.
     static void RestoreTiles(SDL_Renderer* r, SDL_Texture* image, const SDL_Rect& whole, std::span<const SDL_Rect> tiles);
+    // The same from pixels in memory (stride pixels a row, serial changing with
+    // them), copied straight into the software screen; false when it cannot be reached.
+    static bool RestoreTiles(SDL_Renderer* r, const std::uint32_t* image, int stride, std::uint64_t serial, const SDL_Rect& whole,
+                             std::span<const SDL_Rect> tiles);
     static void Fill(SDL_Renderer* r, const SDL_Rect& rect);
     static void Fill(SDL_Renderer* r, const SDL_FRect& rect);
     static void Clear(SDL_Renderer* r);

@@ -12,6 +12,7 @@
 #include "engine/render/Painter.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Screen.h"
+#include "engine/render/ScreenPixels.h"
 #include "engine/render/TriangleRasterizer.h"
 
 namespace engine {
@@ -49,7 +50,8 @@ RenderSystem::~RenderSystem() { SDL_DelEventWatch(WatchTargets, this); }
 void RenderSystem::SetStaticCaching(bool on) {
     staticCaching_ = on;
     staticCache_.reset();
-    pixelStill_.reset();
+    memoryStill_.reset();
+    stillInMemory_ = false;
     still_ = nullptr;
     staticKeys_.clear();
     screenHoldsCache_ = false;
@@ -119,13 +121,34 @@ std::size_t RenderSystem::DrawStaticPrefix(RenderContext& ctx, const Camera* cam
     }
     const bool sameView = staticView_.pixelRect == vp && staticView_.center == ctx.view.center &&
                           staticView_.pixelsPerUnit == ctx.view.pixelsPerUnit;
-    int stillW = 0;
-    int stillH = 0;
-    if (still_ != nullptr) SDL_QueryTexture(still_, nullptr, nullptr, &stillW, &stillH);
-    if (still_ == nullptr || stillW != static_cast<int>(vp.w) || stillH != static_cast<int>(vp.h) || !sameView ||
+    int stillW = memoryW_;
+    int stillH = memoryH_;
+    if (!stillInMemory_ && still_ != nullptr) SDL_QueryTexture(still_, nullptr, nullptr, &stillW, &stillH);
+    const bool haveStill = stillInMemory_ || still_ != nullptr;
+    if (!haveStill || stillW != static_cast<int>(vp.w) || stillH != static_cast<int>(vp.h) || !sameView ||
         keysScratch_ != staticKeys_ || !(background == staticBackground_)) {
-        still_ = software_ && cpuStill_ ? DrawStillOnCpu(inner, prefix, background) : nullptr;
-        if (still_ == nullptr) {
+        still_ = nullptr;
+        stillInMemory_ = false;
+        bool needsSdl = !(software_ && cpuStill_);
+        if (!needsSdl && ScreenPixels::Surface(ctx.painter.Sdl()) != nullptr) {
+            const int w = static_cast<int>(vp.w);
+            const int h = static_cast<int>(vp.h);
+            if (!memoryStill_ || memoryW_ != w || memoryH_ != h) {
+                // Left unset: the drawing threads touch it first, each its own rows.
+                memoryStill_.reset(new std::uint32_t[static_cast<std::size_t>(w) * static_cast<std::size_t>(h)]);
+                memoryW_ = w;
+                memoryH_ = h;
+            }
+            if (RasteriseStill(inner, prefix, background, memoryStill_.get(), w) == CpuStill::Drawn) {
+                stillInMemory_ = true;
+                ++memorySerial_;
+                ++cpuStillBuilds_;
+            } else {
+                needsSdl = true;
+            }
+        }
+        if (!stillInMemory_) memoryStill_.reset();
+        if (!stillInMemory_ && still_ == nullptr) {
             if (!staticCache_ || staticCache_->Width() != static_cast<int>(vp.w) || staticCache_->Height() != static_cast<int>(vp.h)) {
                 staticCache_ = RenderTexture::Create(ctx.painter.Sdl(), static_cast<int>(vp.w), static_cast<int>(vp.h));
                 if (!staticCache_) {
@@ -161,37 +184,28 @@ std::size_t RenderSystem::DrawStaticPrefix(RenderContext& ctx, const Camera* cam
         restoreRects_.clear();
         restoreRects_.push_back(dst);
     }
-    DrawCalls::RestoreTiles(sdl, still_, dst, restoreRects_);
+    if (!stillInMemory_ || !DrawCalls::RestoreTiles(sdl, memoryStill_.get(), memoryW_, memorySerial_, dst, restoreRects_)) {
+        if (stillInMemory_) {
+            // The screen's pixels went out of reach: build the image again as a texture next frame.
+            staticKeys_.clear();
+            screenHoldsCache_ = false;
+            return 0;
+        }
+        DrawCalls::RestoreTiles(sdl, still_, dst, restoreRects_);
+    }
     for (const SDL_Rect& r : restoreRects_) restoredPixels_ += static_cast<std::uint64_t>(r.w) * static_cast<std::uint64_t>(r.h);
     screenHoldsCache_ = true;
     lastCacheRect_ = dst;
     return prefix;
 }
 
-SDL_Texture* RenderSystem::DrawStillOnCpu(RenderContext& inner, std::size_t prefix, Color background) {
-    // SDL's software renderer spends tens of milliseconds on the thousands of
-    // ground and road triangles; drawn here they take a few.
+RenderSystem::CpuStill RenderSystem::RasteriseStill(RenderContext& inner, std::size_t prefix, Color background, std::uint32_t* pixels,
+                                                    int stride) {
     SDL_Renderer* sdl = inner.painter.Sdl();
-    const int w = inner.width;
-    const int h = inner.height;
-    int have = 0;
-    int haveH = 0;
-    if (pixelStill_) SDL_QueryTexture(pixelStill_.get(), nullptr, nullptr, &have, &haveH);
-    if (!pixelStill_ || have != w || haveH != h) {
-        pixelStill_.reset(SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h));
-        if (!pixelStill_) return nullptr;
-        SDL_SetTextureBlendMode(pixelStill_.get(), SDL_BLENDMODE_NONE);
-    }
     if (!sink_) sink_ = RenderTexture::Create(sdl, 1, 1);
-    if (!sink_) return nullptr;
+    if (!sink_) return CpuStill::NeedsSdl;
     sink_->Begin();  // held screen calls are made first: none shows these pixels after they change
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(pixelStill_.get(), nullptr, &pixels, &pitch) != 0 || pitch % 4 != 0) {
-        sink_->End();
-        return nullptr;
-    }
-    TriangleRasterizer raster(static_cast<std::uint32_t*>(pixels), w, h, pitch / 4);
+    TriangleRasterizer raster(pixels, inner.width, inner.height, stride);
     raster.Clear(background.WithAlpha(std::uint8_t{255}));
     const std::uint64_t calls = DrawCalls::Count();
     inner.painter.SetPixelTarget(&raster);
@@ -200,38 +214,20 @@ SDL_Texture* RenderSystem::DrawStillOnCpu(RenderContext& inner, std::size_t pref
     // Anything drawn past the pixels (into the sink) means SDL's way.
     const bool complete = DrawCalls::Count() == calls;
     if (complete) raster.Finish();
-    SDL_UnlockTexture(pixelStill_.get());
-    DrawCalls::Changed(pixelStill_.get());
     sink_->End();
-    if (!complete) {
-        pixelStill_.reset();  // SDL's image is the one kept
-        return nullptr;
-    }
-    ++cpuStillBuilds_;
-    return pixelStill_.get();
+    return complete ? CpuStill::Drawn : CpuStill::NeedsSdl;
 }
 
 std::vector<std::uint32_t> RenderSystem::StillImagePixels() const {
     std::vector<std::uint32_t> out;
-    if (still_ == nullptr) return out;
-    if (staticCache_ && still_ == staticCache_->Texture()) {
-        out.resize(static_cast<std::size_t>(staticCache_->Width()) * static_cast<std::size_t>(staticCache_->Height()));
-        if (!staticCache_->ReadPixels(out.data())) out.clear();
+    if (stillInMemory_) {
+        out.assign(memoryStill_.get(), memoryStill_.get() + static_cast<std::ptrdiff_t>(memoryW_) * memoryH_);
         return out;
     }
-    int w = 0;
-    int h = 0;
-    void* pixels = nullptr;
-    int pitch = 0;
-    SDL_QueryTexture(still_, nullptr, nullptr, &w, &h);
-    // The software renderer's lock shows the pixels as they are.
-    if (SDL_LockTexture(still_, nullptr, &pixels, &pitch) != 0) return out;
-    out.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-    for (int y = 0; y < h; ++y) {
-        const auto* row = static_cast<const std::uint32_t*>(pixels) + static_cast<std::ptrdiff_t>(y) * (pitch / 4);
-        std::copy(row, row + w, out.begin() + static_cast<std::ptrdiff_t>(y) * w);
+    if (still_ != nullptr && staticCache_ && still_ == staticCache_->Texture()) {
+        out.resize(static_cast<std::size_t>(staticCache_->Width()) * static_cast<std::size_t>(staticCache_->Height()));
+        if (!staticCache_->ReadPixels(out.data())) out.clear();
     }
-    SDL_UnlockTexture(still_);
     return out;
 }
 

@@ -60,9 +60,10 @@ public:
         dirtyRestore_ = on;
         screenHoldsCache_ = false;
     }
-    // Draws the still image's triangles on the CPU and hands SDL the pixels
-    // (software renderer; on by default). Off, or when a static renderer
-    // draws anything else (a texture): through SDL, as every other frame.
+    // Draws the still image's triangles on the CPU into memory of its own and
+    // puts it back straight into the screen (software screens; on by default).
+    // Off, or when a static renderer draws anything else (a texture): through
+    // SDL, as every other frame.
     void SetCpuStillImage(bool on) {
         cpuStill_ = on;
         staticKeys_.clear();
@@ -84,9 +85,10 @@ private:
     void SortRenderers();
     // Draws the static prefix from the cache; returns how many renderers it covered.
     std::size_t DrawStaticPrefix(RenderContext& ctx, const Camera* camera);
-    // The first renderers drawn into the pixels of a texture of their own,
-    // which it returns; null when SDL must draw them.
-    SDL_Texture* DrawStillOnCpu(RenderContext& inner, std::size_t prefix, Color background);
+    enum class CpuStill { Drawn, NeedsSdl };
+    // The first renderers' triangles drawn into pixels (stride pixels a row);
+    // NeedsSdl when one of them drew through SDL.
+    CpuStill RasteriseStill(RenderContext& inner, std::size_t prefix, Color background, std::uint32_t* pixels, int stride);
 
     Display& display_;
     Color clearColor_ = Color::Hex(0x1B1F2A);
@@ -101,13 +103,19 @@ private:
     View staticView_;
     Color staticBackground_{};
     std::uint64_t staticRebuilds_ = 0;
-    SDL_Texture* still_ = nullptr;  // the image copied to the screen: staticCache_'s or pixelStill_
+    SDL_Texture* still_ = nullptr;  // the image copied to the screen when SDL drew it: staticCache_'s
     bool cpuStill_ = true;
     std::uint64_t cpuStillBuilds_ = 0;
-    // Built on the CPU straight into its pixels (software renderer: no copy);
-    // what SDL draws meanwhile lands in the sink.
-    std::unique_ptr<SDL_Texture, void (*)(SDL_Texture*)> pixelStill_{nullptr, SDL_DestroyTexture};
+    // What SDL draws while the image is built on the CPU lands in the sink.
     std::unique_ptr<RenderTexture> sink_;
+    // Where the screen's pixels can be reached, the image lives in memory of
+    // our own, first touched by the drawing threads, and is put back row by
+    // row: no texture to make (SDL clears a new one's 8 MB on the spot).
+    std::unique_ptr<std::uint32_t[]> memoryStill_;
+    int memoryW_ = 0;
+    int memoryH_ = 0;
+    std::uint64_t memorySerial_ = 0;
+    bool stillInMemory_ = false;
     std::atomic<bool> staticCacheLost_{false};  // set from SDL's event watch, any thread
     bool software_ = false;
     bool dirtyRestore_ = true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <map>
 
 #include "engine/render/PixelBlend.h"
@@ -83,6 +84,23 @@ bool ScreenPixels::BlendFill(SDL_Renderer* renderer, const SDL_Rect& r, Color co
 
 bool ScreenPixels::FadedFill(SDL_Renderer* renderer, const SDL_Rect& r, Color color, std::uint8_t fade) {
     return OverArea(renderer, r, [&](std::uint32_t* row, int n) { PixelBlend::Faded(row, n, color, fade); });
+}
+
+bool ScreenPixels::Put(SDL_Renderer* renderer, const std::uint32_t* image, int stride, SDL_Point origin, const SDL_Rect& area) {
+    SDL_Surface* s = Surface(renderer);
+    if (s == nullptr) return false;
+    SDL_Rect a = area;
+    const SDL_Rect whole{0, 0, s->w, s->h};
+    if (SDL_IntersectRect(&a, &whole, &a) == SDL_FALSE) return true;
+    SDL_RenderFlush(renderer);
+    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
+    for (int y = a.y; y < a.y + a.h; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch) + a.x;
+        const std::uint32_t* from = image + static_cast<std::ptrdiff_t>(y - origin.y) * stride + (a.x - origin.x);
+        std::memcpy(row, from, static_cast<std::size_t>(a.w) * 4);
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    return true;
 }
 
 bool ScreenPixels::BlendRing(SDL_Renderer* renderer, float cx, float cy, float inner, float outer, Color color) {

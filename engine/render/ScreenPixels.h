@@ -29,6 +29,9 @@ public:
     // fade (below 255), would give over r: see-through strips match the
     // cached corners beside them exactly.
     static bool FadedFill(SDL_Renderer* renderer, const SDL_Rect& r, Color color, std::uint8_t fade);
+    // Copies pixels of an image (stride pixels a row) whose top left lies at
+    // origin on the screen into area of the screen, as they are.
+    static bool Put(SDL_Renderer* renderer, const std::uint32_t* image, int stride, SDL_Point origin, const SDL_Rect& area);
     // Blends color over the pixels whose centres lie between the two radii
     // around (cx, cy) (a disc when inner is 0), row by row.
     static bool BlendRing(SDL_Renderer* renderer, float cx, float cy, float inner, float outer, Color color);
