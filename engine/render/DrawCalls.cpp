@@ -7,12 +7,13 @@
 #include <vector>
 
 #include "engine/render/ScreenPixels.h"
+#include "engine/render/TextureMasks.h"
 
 namespace engine {
 namespace {
 
 struct Held {
-    enum class Kind : std::uint8_t { Geometry, Copy, CopyTurned, Fill, Clear, BlendFill, BlendRing, Put };
+    enum class Kind : std::uint8_t { Geometry, Copy, CopyTurned, Fill, Clear, BlendFill, BlendRing, Put, Mask };
     Kind kind = Kind::Fill;
     SDL_Texture* texture = nullptr;
     bool hasSrc = false;
@@ -35,6 +36,7 @@ struct Held {
     std::uint8_t fade = 255;
     const std::uint32_t* image = nullptr;  // Put: pixels in memory, its top left at src.x, src.y
     int stride = 0;
+    std::shared_ptr<const TextureMask> mask;  // Mask: kept alive while held
 };
 
 struct Recorder {
@@ -186,6 +188,11 @@ void MakeOne(SDL_Renderer* r, const Recorder& rec, const Held& c) {
         case Held::Kind::Put: {
             const SDL_Rect area{static_cast<int>(c.dst.x), static_cast<int>(c.dst.y), static_cast<int>(c.dst.w), static_cast<int>(c.dst.h)};
             ScreenPixels::Put(r, c.image, c.stride, {c.src.x, c.src.y}, area);
+            break;
+        }
+        case Held::Kind::Mask: {
+            const SDL_Rect area{static_cast<int>(c.dst.x), static_cast<int>(c.dst.y), static_cast<int>(c.dst.w), static_cast<int>(c.dst.h)};
+            ScreenPixels::BlendMask(r, *c.mask, area, c.fill);
             break;
         }
         case Held::Kind::BlendRing:
@@ -426,6 +433,26 @@ bool DrawCalls::BlendFill(SDL_Renderer* r, const SDL_Rect& rect, Color color, st
     MixColor(rec->hash, {color.r, color.g, color.b, color.a});
     Mix(rec->hash, fade);
     if (rec->mode != Mode::HoldBack) return BlendInto(r, rect, color, fade);
+    Hold(*rec, c);
+    return true;
+}
+
+bool DrawCalls::BlendMask(SDL_Renderer* r, SDL_Texture* texture, std::shared_ptr<const TextureMask> mask, const SDL_Rect& dst,
+                          Color tint) {
+    if (!mask) return false;
+    Recorder* rec = Watching(r);
+    if (rec == nullptr) return ScreenPixels::BlendMask(r, *mask, dst, tint);
+    if (ScreenPixels::Surface(r) == nullptr) return false;
+    Held c;
+    c.kind = Held::Kind::Mask;
+    Capture(r, c, rec->hash);
+    Mix(rec->hash, Serial(texture));
+    c.dst = {static_cast<float>(dst.x), static_cast<float>(dst.y), static_cast<float>(dst.w), static_cast<float>(dst.h)};
+    c.fill = tint;
+    MixRect(rec->hash, dst);
+    MixColor(rec->hash, {tint.r, tint.g, tint.b, tint.a});
+    if (rec->mode != Mode::HoldBack) return ScreenPixels::BlendMask(r, *mask, dst, tint);
+    c.mask = std::move(mask);
     Hold(*rec, c);
     return true;
 }

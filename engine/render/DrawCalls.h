@@ -11,11 +11,14 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <memory>
 #include <span>
 
 #include "engine/core/Math.h"
 
 namespace engine {
+
+struct TextureMask;
 
 class DrawCalls {
 public:
@@ -42,6 +45,8 @@ public:
     // 255, fade blends as SDL's copy of a flat tile with that alpha would);
     // false when that screen cannot be reached (nothing drawn or held).
     static bool BlendFill(SDL_Renderer* r, const SDL_Rect& rect, Color color, std::uint8_t fade = 255);
+    // A texture's white mask scaled to dst and tinted, blended straight into the software screen.
+    static bool BlendMask(SDL_Renderer* r, SDL_Texture* texture, std::shared_ptr<const TextureMask> mask, const SDL_Rect& dst, Color tint);
     // A translucent disc or ring blended straight into the software screen (see ScreenPixels::BlendRing).
     static bool BlendRing(SDL_Renderer* r, Vec2 centre, float inner, float outer, Color color);
 

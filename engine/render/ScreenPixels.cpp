@@ -7,6 +7,7 @@
 #include <map>
 
 #include "engine/render/PixelBlend.h"
+#include "engine/render/TextureMasks.h"
 
 namespace engine {
 namespace {
@@ -98,6 +99,48 @@ bool ScreenPixels::Put(SDL_Renderer* renderer, const std::uint32_t* image, int s
         auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch) + a.x;
         const std::uint32_t* from = image + static_cast<std::ptrdiff_t>(y - origin.y) * stride + (a.x - origin.x);
         std::memcpy(row, from, static_cast<std::size_t>(a.w) * 4);
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    return true;
+}
+
+bool ScreenPixels::BlendMask(SDL_Renderer* renderer, const TextureMask& mask, const SDL_Rect& dst, Color tint) {
+    SDL_Surface* s = Surface(renderer);
+    if (s == nullptr) return false;
+    if (dst.w <= 0 || dst.h <= 0 || mask.width <= 0 || mask.height <= 0 || tint.a == 0) return true;
+    SDL_Rect area = dst;
+    if (SDL_RenderIsClipEnabled(renderer) == SDL_TRUE) {
+        SDL_Rect clip;
+        SDL_RenderGetClipRect(renderer, &clip);
+        if (SDL_IntersectRect(&area, &clip, &area) == SDL_FALSE) return true;
+    }
+    const SDL_Rect whole{0, 0, s->w, s->h};
+    if (SDL_IntersectRect(&area, &whole, &area) == SDL_FALSE) return true;
+    SDL_RenderFlush(renderer);
+    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
+    // Sampled as SDL's scaled copies sample: 16.16 steps from half a step in.
+    const std::uint32_t incX = (static_cast<std::uint32_t>(mask.width) << 16) / static_cast<std::uint32_t>(dst.w);
+    const std::uint32_t incY = (static_cast<std::uint32_t>(mask.height) << 16) / static_cast<std::uint32_t>(dst.h);
+    // The source is white: modulated, its colour is the tint's.
+    std::uint8_t alphaOf[256];
+    for (std::uint32_t a = 0; a < 256; ++a) alphaOf[a] = static_cast<std::uint8_t>(a * tint.a / 255);
+    for (int y = area.y; y < area.y + area.h; ++y) {
+        const std::uint32_t sy = std::min<std::uint32_t>((incY / 2 + static_cast<std::uint32_t>(y - dst.y) * incY) >> 16,
+                                                         static_cast<std::uint32_t>(mask.height - 1));
+        const std::uint8_t* from = mask.alpha.data() + static_cast<std::size_t>(sy) * static_cast<std::size_t>(mask.width);
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch);
+        std::uint32_t pos = incX / 2 + static_cast<std::uint32_t>(area.x - dst.x) * incX;
+        for (int x = area.x; x < area.x + area.w; ++x, pos += incX) {
+            const std::uint32_t a = alphaOf[from[std::min<std::uint32_t>(pos >> 16, static_cast<std::uint32_t>(mask.width - 1))]];
+            if (a == 0) continue;
+            const std::uint32_t keep = 255 - a;
+            const std::uint32_t p = row[x];
+            const std::uint32_t r = (tint.r * a) / 255 + (keep * ((p >> 16) & 0xFFu)) / 255;
+            const std::uint32_t g = (tint.g * a) / 255 + (keep * ((p >> 8) & 0xFFu)) / 255;
+            const std::uint32_t b = (tint.b * a) / 255 + (keep * (p & 0xFFu)) / 255;
+            const std::uint32_t al = a + (keep * (p >> 24)) / 255;
+            row[x] = (al << 24) | (r << 16) | (g << 8) | b;
+        }
     }
     if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
     return true;

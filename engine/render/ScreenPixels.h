@@ -12,6 +12,8 @@
 
 namespace engine {
 
+struct TextureMask;
+
 class ScreenPixels {
 public:
     // The surface a software renderer draws its screen into (headless), or the
@@ -32,6 +34,9 @@ public:
     // Copies pixels of an image (stride pixels a row) whose top left lies at
     // origin on the screen into area of the screen, as they are.
     static bool Put(SDL_Renderer* renderer, const std::uint32_t* image, int stride, SDL_Point origin, const SDL_Rect& area);
+    // A white mask (a text) scaled to dst, nearest pixel, coloured and faded by
+    // tint, blended as SDL blends a modulated copy.
+    static bool BlendMask(SDL_Renderer* renderer, const TextureMask& mask, const SDL_Rect& dst, Color tint);
     // Blends color over the pixels whose centres lie between the two radii
     // around (cx, cy) (a disc when inner is 0), row by row.
     static bool BlendRing(SDL_Renderer* renderer, float cx, float cy, float inner, float outer, Color color);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/TextureMasks.h"
 #include "engine/ui/Fonts.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiPainter.h"
@@ -32,7 +33,10 @@ Text::~Text() { Release(); }
 void Text::OnDestroy() { Release(); }
 
 void Text::Release() {
-    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+    if (texture_ != nullptr) {
+        TextureMasks::Forget(texture_);
+        SDL_DestroyTexture(texture_);
+    }
     texture_ = nullptr;
     texW_ = texH_ = 0;
     key_ = Key{};
@@ -88,6 +92,7 @@ void Text::Render(const Key& key) {
     }
     if (surface == nullptr) return;
     texture_ = SDL_CreateTextureFromSurface(key.renderer, surface);
+    TextureMasks::Keep(texture_, surface);  // scaled and fading copies blend from it
     texW_ = surface->w;
     texH_ = surface->h;
     SDL_FreeSurface(surface);

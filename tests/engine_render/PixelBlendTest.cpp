@@ -16,6 +16,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/ScreenPixels.h"
 #include "engine/render/ShapeCache.h"
+#include "engine/render/TextureMasks.h"
 #include "tests/engine_render/RenderFixture.h"
 
 namespace {
@@ -173,6 +174,79 @@ INSTANTIATE_TEST_SUITE_P(Cases, RingBlendTest,
                                            RingCase{"thin ring", 44.0f, 46.5f}, RingCase{"tiny disc", 0.0f, 3.2f},
                                            RingCase{"past the screen's edges", 0.0f, 120.0f}),
                          [](const ::testing::TestParamInfo<RingCase>& param) {
+                             std::string name = param.param.name;
+                             for (char& c : name) {
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             }
+                             return name;
+                         });
+
+}  // namespace
+
+namespace {
+
+struct MaskCase {
+    const char* name;
+    SDL_Rect dst;
+    Color tint;
+};
+
+class MaskBlendTest : public rendertest::RenderTest, public ::testing::WithParamInterface<MaskCase> {
+protected:
+    MaskBlendTest() : RenderTest(200, 200) {}
+};
+
+// A text's mask scaled and faded into the screen gives what SDL's scaled,
+// modulated copy of the text's texture gives: same pixels sampled, same blend.
+TEST_P(MaskBlendTest, MatchesSdlsScaledModulatedCopy) {
+    const MaskCase& k = GetParam();
+    SDL_Renderer* r = display->Renderer();
+    SDL_Surface* white = SDL_CreateRGBSurfaceWithFormat(0, 37, 23, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(white, nullptr);
+    for (int y = 0; y < white->h; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(white->pixels) + y * white->pitch);
+        // Sharp steps from pixel to pixel: a sample taken one pixel off shows.
+        for (int x = 0; x < white->w; ++x) row[x] = (static_cast<std::uint32_t>((x * 71 + y * 29) & 0xFF) << 24) | 0x00FFFFFFu;
+    }
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(r, white);
+    ASSERT_NE(texture, nullptr);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    engine::TextureMasks::Keep(texture, white);
+    const auto mask = engine::TextureMasks::Find(texture);
+    ASSERT_NE(mask, nullptr);
+    engine::Painter painter(r);
+    auto shot = [&] {
+        std::vector<std::uint32_t> px(200 * 200);
+        SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), 200 * 4);
+        return px;
+    };
+    painter.Clear(Color::Hex(0x305070));
+    SDL_SetTextureColorMod(texture, k.tint.r, k.tint.g, k.tint.b);
+    SDL_SetTextureAlphaMod(texture, k.tint.a);
+    SDL_RenderCopy(r, texture, nullptr, &k.dst);
+    const std::vector<std::uint32_t> bySdl = shot();
+    painter.Clear(Color::Hex(0x305070));
+    ASSERT_TRUE(engine::ScreenPixels::BlendMask(r, *mask, k.dst, k.tint));
+    const std::vector<std::uint32_t> byMask = shot();
+    int worst = 0;
+    for (std::size_t i = 0; i < bySdl.size(); ++i) {
+        for (int shift : {0, 8, 16}) {
+            worst = std::max(worst, std::abs(static_cast<int>((bySdl[i] >> shift) & 0xFFu) - static_cast<int>((byMask[i] >> shift) & 0xFFu)));
+        }
+    }
+    EXPECT_LE(worst, 1) << k.name;
+    engine::TextureMasks::Forget(texture);
+    SDL_DestroyTexture(texture);
+    SDL_FreeSurface(white);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MaskBlendTest,
+                         ::testing::Values(MaskCase{"grown", {10, 12, 67, 41}, {255, 200, 40, 255}},
+                                           MaskCase{"grown and fading", {10, 12, 121, 90}, {255, 255, 255, 150}},
+                                           MaskCase{"shrunk", {50, 60, 20, 13}, {40, 90, 200, 230}},
+                                           MaskCase{"at its size, fading", {3, 4, 37, 23}, {255, 255, 255, 77}},
+                                           MaskCase{"partly off the screen", {170, -9, 74, 46}, {255, 60, 60, 200}}),
+                         [](const ::testing::TestParamInfo<MaskCase>& param) {
                              std::string name = param.param.name;
                              for (char& c : name) {
                                  if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
