@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench/Allocations.h"
+#include "bench/FrameTimes.h"
 #include "engine/app/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Paths.h"
@@ -87,6 +88,16 @@ struct SceneRig {
             if (i % 120 == 119) game->ReleaseCar();
             Frame();
         }
+    }
+    // The race's display with six cars out; null (the benchmark skipped) without a race.
+    [[nodiscard]] game::GameUI* SixCarsOut(benchmark::State& state) {
+        game::GameUI* ui = Ready() ? Ui() : nullptr;
+        if (ui == nullptr) {
+            state.SkipWithError("no race scene");
+            return nullptr;
+        }
+        FillTo(6);
+        return ui;
     }
     [[nodiscard]] game::GameUI* Ui() const {
         engine::GameObject* hud = app->world().Find("GameUI");
@@ -163,12 +174,8 @@ BENCHMARK(BM_CountdownFrame)->Unit(benchmark::kMillisecond);
 // as when something behind the dim moves.
 void BM_PopupFrame(benchmark::State& state) {
     SceneRig rig(1080, 1920, "cloverleaf", true);
-    game::GameUI* ui = rig.Ready() ? rig.Ui() : nullptr;
-    if (ui == nullptr) {
-        state.SkipWithError("no race scene");
-        return;
-    }
-    rig.FillTo(6);
+    game::GameUI* ui = rig.SixCarsOut(state);
+    if (ui == nullptr) return;
     engine::Backdrop::SetEnabled(rig.app->display().Renderer(), state.range(0) != 0);
     ui->OpenSettings();
     for (int i = 0; i < 90; ++i) rig.Frame();  // opening animation over
@@ -194,29 +201,17 @@ BENCHMARK(BM_PopupFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 // again: every frame of the animations (the dim fading, the card growing).
 void BM_PopupOpeningFrames(benchmark::State& state) {
     SceneRig rig(1080, 1920, "cloverleaf", true);
-    game::GameUI* ui = rig.Ready() ? rig.Ui() : nullptr;
-    if (ui == nullptr) {
-        state.SkipWithError("no race scene");
-        return;
-    }
-    rig.FillTo(6);
-    std::vector<double> ms;
+    game::GameUI* ui = rig.SixCarsOut(state);
+    if (ui == nullptr) return;
+    bench::FrameTimes times;
     for (auto _ : state) {
         for (int round = 0; round < 2; ++round) {
             if (round == 0) ui->OpenSettings();
             else ui->CloseSettings();
-            for (int i = 0; i < 30; ++i) {
-                const auto t0 = std::chrono::steady_clock::now();
-                rig.Frame();
-                ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-            }
+            for (int i = 0; i < 30; ++i) times.Time([&] { rig.Frame(); });
         }
     }
-    std::sort(ms.begin(), ms.end());
-    if (ms.empty()) return;
-    state.counters["median_ms"] = ms[ms.size() / 2];
-    state.counters["p90_ms"] = ms[ms.size() * 9 / 10];
-    state.counters["max_ms"] = ms.back();
+    times.Report(state);
 }
 BENCHMARK(BM_PopupOpeningFrames)->Unit(benchmark::kMillisecond);
 

@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/FrameTimes.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Scene.h"
@@ -172,23 +173,15 @@ void BM_MainMenuPopupOpeningFrames(benchmark::State& state) {
         state.SkipWithError("no locked track or no unlock popup");
         return;
     }
-    std::vector<double> ms;
+    bench::FrameTimes times;
     for (auto _ : state) {
         for (int round = 0; round < 2; ++round) {
             if (round == 0) locked->UnlockTrack();
             else popup->Hide();
-            for (int i = 0; i < 30; ++i) {
-                const auto t0 = std::chrono::steady_clock::now();
-                rig.Frame();
-                ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-            }
+            for (int i = 0; i < 30; ++i) times.Time([&] { rig.Frame(); });
         }
     }
-    std::sort(ms.begin(), ms.end());
-    if (ms.empty()) return;
-    state.counters["median_ms"] = ms[ms.size() / 2];
-    state.counters["p90_ms"] = ms[ms.size() * 9 / 10];
-    state.counters["max_ms"] = ms.back();
+    times.Report(state);
 }
 BENCHMARK(BM_MainMenuPopupOpeningFrames)->Unit(benchmark::kMillisecond);
 

@@ -54,27 +54,58 @@ SDL_Surface* ScreenPixels::Surface(SDL_Renderer* renderer) {
 
 namespace {
 
-// Runs a row kernel over r clipped to the renderer's clip and the screen; false when unreachable.
+// The screen's pixels for drawing into r: clipped to the renderer's clip (when
+// asked) and the screen, SDL's queued drawing flushed first so the order of
+// drawing holds, and the surface locked while this lives.
+class ScreenArea {
+public:
+    ScreenArea(SDL_Renderer* renderer, const SDL_Rect& r, bool clipped) : surface_(ScreenPixels::Surface(renderer)), area_(r) {
+        if (surface_ == nullptr) return;
+        reachable_ = true;
+        if (clipped && SDL_RenderIsClipEnabled(renderer) == SDL_TRUE) {
+            SDL_Rect clip;
+            SDL_RenderGetClipRect(renderer, &clip);
+            if (SDL_IntersectRect(&area_, &clip, &area_) == SDL_FALSE) return;
+        }
+        const SDL_Rect whole{0, 0, surface_->w, surface_->h};
+        if (SDL_IntersectRect(&area_, &whole, &area_) == SDL_FALSE) return;
+        SDL_RenderFlush(renderer);
+        if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) {
+            reachable_ = false;
+            return;
+        }
+        locked_ = true;
+    }
+    ~ScreenArea() {
+        if (locked_ && SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
+    }
+    ScreenArea(const ScreenArea&) = delete;
+    ScreenArea& operator=(const ScreenArea&) = delete;
+
+    // False when the screen's pixels cannot be reached (nothing was drawn).
+    [[nodiscard]] bool Reachable() const { return reachable_; }
+    // Something to draw: reachable and the area not empty.
+    [[nodiscard]] bool Open() const { return locked_; }
+    [[nodiscard]] const SDL_Rect& Area() const { return area_; }
+    [[nodiscard]] std::uint32_t* Row(int y) const {
+        return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface_->pixels) + y * surface_->pitch);
+    }
+
+private:
+    SDL_Surface* surface_;
+    SDL_Rect area_;
+    bool reachable_ = false;
+    bool locked_ = false;
+};
+
 template <typename Kernel>
 bool OverArea(SDL_Renderer* renderer, const SDL_Rect& r, Kernel&& kernel) {
-    SDL_Surface* s = ScreenPixels::Surface(renderer);
-    if (s == nullptr) return false;
-    SDL_Rect area = r;
-    SDL_Rect clip;
-    if (SDL_RenderIsClipEnabled(renderer) == SDL_TRUE) {
-        SDL_RenderGetClipRect(renderer, &clip);
-        if (SDL_IntersectRect(&area, &clip, &area) == SDL_FALSE) return true;
+    const ScreenArea screen(renderer, r, true);
+    if (screen.Open()) {
+        const SDL_Rect& a = screen.Area();
+        for (int y = a.y; y < a.y + a.h; ++y) kernel(screen.Row(y) + a.x, a.w);
     }
-    const SDL_Rect whole{0, 0, s->w, s->h};
-    if (SDL_IntersectRect(&area, &whole, &area) == SDL_FALSE) return true;
-    // What SDL has queued lands first, so the order of drawing holds.
-    SDL_RenderFlush(renderer);
-    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
-    for (int y = area.y; y < area.y + area.h; ++y) {
-        kernel(reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch) + area.x, area.w);
-    }
-    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
-    return true;
+    return screen.Reachable();
 }
 
 }  // namespace
@@ -88,36 +119,22 @@ bool ScreenPixels::FadedFill(SDL_Renderer* renderer, const SDL_Rect& r, Color co
 }
 
 bool ScreenPixels::Put(SDL_Renderer* renderer, const std::uint32_t* image, int stride, SDL_Point origin, const SDL_Rect& area) {
-    SDL_Surface* s = Surface(renderer);
-    if (s == nullptr) return false;
-    SDL_Rect a = area;
-    const SDL_Rect whole{0, 0, s->w, s->h};
-    if (SDL_IntersectRect(&a, &whole, &a) == SDL_FALSE) return true;
-    SDL_RenderFlush(renderer);
-    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
-    for (int y = a.y; y < a.y + a.h; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch) + a.x;
-        const std::uint32_t* from = image + static_cast<std::ptrdiff_t>(y - origin.y) * stride + (a.x - origin.x);
-        std::memcpy(row, from, static_cast<std::size_t>(a.w) * 4);
+    const ScreenArea screen(renderer, area, false);
+    if (screen.Open()) {
+        const SDL_Rect& a = screen.Area();
+        for (int y = a.y; y < a.y + a.h; ++y) {
+            const std::uint32_t* from = image + static_cast<std::ptrdiff_t>(y - origin.y) * stride + (a.x - origin.x);
+            std::memcpy(screen.Row(y) + a.x, from, static_cast<std::size_t>(a.w) * 4);
+        }
     }
-    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
-    return true;
+    return screen.Reachable();
 }
 
 bool ScreenPixels::BlendMask(SDL_Renderer* renderer, const TextureMask& mask, const SDL_Rect& dst, Color tint) {
-    SDL_Surface* s = Surface(renderer);
-    if (s == nullptr) return false;
-    if (dst.w <= 0 || dst.h <= 0 || mask.width <= 0 || mask.height <= 0 || tint.a == 0) return true;
-    SDL_Rect area = dst;
-    if (SDL_RenderIsClipEnabled(renderer) == SDL_TRUE) {
-        SDL_Rect clip;
-        SDL_RenderGetClipRect(renderer, &clip);
-        if (SDL_IntersectRect(&area, &clip, &area) == SDL_FALSE) return true;
-    }
-    const SDL_Rect whole{0, 0, s->w, s->h};
-    if (SDL_IntersectRect(&area, &whole, &area) == SDL_FALSE) return true;
-    SDL_RenderFlush(renderer);
-    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
+    if (dst.w <= 0 || dst.h <= 0 || mask.width <= 0 || mask.height <= 0 || tint.a == 0) return Surface(renderer) != nullptr;
+    const ScreenArea screen(renderer, dst, true);
+    if (!screen.Open()) return screen.Reachable();
+    const SDL_Rect& area = screen.Area();
     // Sampled as SDL's scaled copies sample: 16.16 steps from half a step in.
     const std::uint32_t incX = (static_cast<std::uint32_t>(mask.width) << 16) / static_cast<std::uint32_t>(dst.w);
     const std::uint32_t incY = (static_cast<std::uint32_t>(mask.height) << 16) / static_cast<std::uint32_t>(dst.h);
@@ -128,7 +145,7 @@ bool ScreenPixels::BlendMask(SDL_Renderer* renderer, const TextureMask& mask, co
         const std::uint32_t sy = std::min<std::uint32_t>((incY / 2 + static_cast<std::uint32_t>(y - dst.y) * incY) >> 16,
                                                          static_cast<std::uint32_t>(mask.height - 1));
         const std::uint8_t* from = mask.alpha.data() + static_cast<std::size_t>(sy) * static_cast<std::size_t>(mask.width);
-        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch);
+        std::uint32_t* row = screen.Row(y);
         std::uint32_t pos = incX / 2 + static_cast<std::uint32_t>(area.x - dst.x) * incX;
         for (int x = area.x; x < area.x + area.w; ++x, pos += incX) {
             const std::uint32_t a = alphaOf[from[std::min<std::uint32_t>(pos >> 16, static_cast<std::uint32_t>(mask.width - 1))]];
@@ -142,7 +159,6 @@ bool ScreenPixels::BlendMask(SDL_Renderer* renderer, const TextureMask& mask, co
             row[x] = (al << 24) | (r << 16) | (g << 8) | b;
         }
     }
-    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
     return true;
 }
 
@@ -150,18 +166,9 @@ bool ScreenPixels::BlendRing(SDL_Renderer* renderer, float cx, float cy, float i
     if (!(outer > 0.0f) || !(outer > inner)) return Surface(renderer) != nullptr;
     const SDL_Rect box{static_cast<int>(std::floor(cx - outer)), static_cast<int>(std::floor(cy - outer)),
                        static_cast<int>(std::ceil(2.0f * outer)) + 2, static_cast<int>(std::ceil(2.0f * outer)) + 2};
-    SDL_Surface* s = Surface(renderer);
-    if (s == nullptr) return false;
-    SDL_Rect area = box;
-    if (SDL_RenderIsClipEnabled(renderer) == SDL_TRUE) {
-        SDL_Rect clip;
-        SDL_RenderGetClipRect(renderer, &clip);
-        if (SDL_IntersectRect(&area, &clip, &area) == SDL_FALSE) return true;
-    }
-    const SDL_Rect whole{0, 0, s->w, s->h};
-    if (SDL_IntersectRect(&area, &whole, &area) == SDL_FALSE) return true;
-    SDL_RenderFlush(renderer);
-    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
+    const ScreenArea screen(renderer, box, true);
+    if (!screen.Open()) return screen.Reachable();
+    const SDL_Rect& area = screen.Area();
     const float in2 = std::max(inner, 0.0f) * std::max(inner, 0.0f);
     const float out2 = outer * outer;
     auto span = [&](std::uint32_t* row, float from, float to) {
@@ -174,7 +181,7 @@ bool ScreenPixels::BlendRing(SDL_Renderer* renderer, float cx, float cy, float i
         const float dy = static_cast<float>(y) + 0.5f - cy;
         const float d2 = dy * dy;
         if (d2 >= out2) continue;
-        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch);
+        std::uint32_t* row = screen.Row(y);
         const float xo = std::sqrt(out2 - d2);
         if (d2 >= in2) {
             span(row, cx - xo, cx + xo);
@@ -184,7 +191,6 @@ bool ScreenPixels::BlendRing(SDL_Renderer* renderer, float cx, float cy, float i
             span(row, cx + xi, cx + xo);
         }
     }
-    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
     return true;
 }
 

@@ -5,7 +5,6 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -20,6 +19,7 @@
 #include "engine/render/ShapeRenderer.h"
 #include "engine/ui/UiPainter.h"
 #include "tests/engine_render/RenderFixture.h"
+#include "tests/support/CaseNames.h"
 
 namespace {
 
@@ -199,15 +199,7 @@ const Change kChanges[] = {
     {"the card shrinks", [](BackdropTest& t) { t.popup->card = {70, 160, 60, 60}; }, true},
 };
 
-std::string CaseName(const ::testing::TestParamInfo<Change>& info) {
-    std::string name = info.param.name;
-    for (char& c : name) {
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-    }
-    return name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, BackdropChange, ::testing::ValuesIn(kChanges), CaseName);
+INSTANTIATE_TEST_SUITE_P(Cases, BackdropChange, ::testing::ValuesIn(kChanges), testsupport::CaseName<Change>);
 
 TEST_F(BackdropTest, OffOrWithoutAPopupEveryFrameDraws) {
     popup->open = false;

@@ -5,7 +5,6 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -18,6 +17,7 @@
 #include "engine/render/ShapeCache.h"
 #include "engine/render/TextureMasks.h"
 #include "tests/engine_render/RenderFixture.h"
+#include "tests/support/CaseNames.h"
 
 namespace {
 
@@ -172,14 +172,7 @@ TEST_P(RingBlendTest, MatchesTheFanSdlDraws) {
 INSTANTIATE_TEST_SUITE_P(Cases, RingBlendTest,
                          ::testing::Values(RingCase{"disc", 0.0f, 52.7f}, RingCase{"ring", 30.2f, 60.0f},
                                            RingCase{"thin ring", 44.0f, 46.5f}, RingCase{"tiny disc", 0.0f, 3.2f},
-                                           RingCase{"past the screen's edges", 0.0f, 120.0f}),
-                         [](const ::testing::TestParamInfo<RingCase>& param) {
-                             std::string name = param.param.name;
-                             for (char& c : name) {
-                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                             }
-                             return name;
-                         });
+                                           RingCase{"past the screen's edges", 0.0f, 120.0f}), testsupport::CaseName<RingCase>);
 
 }  // namespace
 
@@ -245,13 +238,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, MaskBlendTest,
                                            MaskCase{"grown and fading", {10, 12, 121, 90}, {255, 255, 255, 150}},
                                            MaskCase{"shrunk", {50, 60, 20, 13}, {40, 90, 200, 230}},
                                            MaskCase{"at its size, fading", {3, 4, 37, 23}, {255, 255, 255, 77}},
-                                           MaskCase{"partly off the screen", {170, -9, 74, 46}, {255, 60, 60, 200}}),
-                         [](const ::testing::TestParamInfo<MaskCase>& param) {
-                             std::string name = param.param.name;
-                             for (char& c : name) {
-                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                             }
-                             return name;
-                         });
+                                           MaskCase{"partly off the screen", {170, -9, 74, 46}, {255, 60, 60, 200}}), testsupport::CaseName<MaskCase>);
 
 }  // namespace

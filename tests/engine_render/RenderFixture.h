@@ -8,19 +8,12 @@
 
 #include "engine/render/Display.h"
 #include "engine/render/RenderSystem.h"
+#include "tests/support/HeadlessDisplay.h"
 #include "tests/support/WorldFixture.h"
 
 namespace rendertest {
 
-inline std::unique_ptr<engine::Display> MakeDisplay(int w, int h) {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) SDL_Init(SDL_INIT_VIDEO);
-    engine::DisplaySettings s;
-    s.headless = true;
-    s.width = w;
-    s.height = h;
-    return engine::Display::Create(s);
-}
+inline std::unique_ptr<engine::Display> MakeDisplay(int w, int h) { return testsupport::HeadlessDisplay(w, h); }
 
 inline engine::Color PixelOf(SDL_Renderer* r, int x, int y) {
     Uint32 px = 0;

@@ -12,6 +12,7 @@
 #include "game/race/track/TrackPalette.h"
 #include "tests/data/TrackFixture.h"
 #include "tests/race_cars/RaceFixture.h"
+#include "tests/support/HeadlessDisplay.h"
 
 namespace game::test {
 namespace {
@@ -19,15 +20,7 @@ namespace {
 using engine::Color;
 using engine::Vec2;
 
-std::unique_ptr<engine::Display> Headless(int w, int h) {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) SDL_Init(SDL_INIT_VIDEO);
-    engine::DisplaySettings s;
-    s.headless = true;
-    s.width = w;
-    s.height = h;
-    return engine::Display::Create(s);
-}
+std::unique_ptr<engine::Display> Headless(int w, int h) { return testsupport::HeadlessDisplay(w, h); }
 
 Color PixelAt(const engine::Display& display, Vec2 p) {
     Uint32 px = 0;

@@ -21,6 +21,7 @@
 #include "game/persistence/PreferencesManager.h"
 #include "game/scenes/GameScene.h"
 #include "tests/support/DataDirFixture.h"
+#include "tests/support/HeadlessDisplay.h"
 
 namespace game::test {
 
@@ -58,13 +59,7 @@ protected:
 
     void SetUp() override {
         GameTest::SetUp();
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        if (SDL_WasInit(SDL_INIT_VIDEO) == 0) SDL_Init(SDL_INIT_VIDEO);
-        engine::DisplaySettings s;
-        s.headless = true;
-        s.width = width_;
-        s.height = height_;
-        display = engine::Display::Create(s);
+        display = testsupport::HeadlessDisplay(width_, height_);
         ASSERT_NE(display, nullptr);
         engine::Paths::SetContentDir(LANELOOP_TEST_CONTENT_DIR);
         world.AddSystem<engine::InputSystem>();

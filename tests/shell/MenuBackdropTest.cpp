@@ -21,6 +21,7 @@
 #include "game/ui/menus/StandardTrackSlide.h"
 #include "game/ui/menus/TracksCarousel.h"
 #include "tests/support/DataDirFixture.h"
+#include "tests/support/HeadlessDisplay.h"
 
 namespace {
 
@@ -31,17 +32,11 @@ class MenuBackdropTest : public testsupport::GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        if (SDL_WasInit(SDL_INIT_VIDEO) == 0) SDL_Init(SDL_INIT_VIDEO);
         engine::Paths::SetContentDir(LANELOOP_TEST_CONTENT_DIR);
         game::PreferencesManager::SetGarageTutorialSeen(true);
         game::PreferencesManager::SetAge(30);
         game::PreferencesManager::SetGeolocationFetched(true);
-        engine::DisplaySettings s;
-        s.headless = true;
-        s.width = kWidth;
-        s.height = kHeight;
-        display = engine::Display::Create(s);
+        display = testsupport::HeadlessDisplay(kWidth, kHeight);
         ASSERT_NE(display, nullptr);
         world.AddSystem<engine::InputSystem>();
         engine::UiSystem::Of(world);

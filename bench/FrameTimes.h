@@ -1,0 +1,31 @@
+#pragma once
+// Every frame of an animation timed, reported as its median, 90th percentile and slowest.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+namespace bench {
+
+class FrameTimes {
+public:
+    template <typename Frame>
+    void Time(Frame&& frame) {
+        const auto t0 = std::chrono::steady_clock::now();
+        frame();
+        ms_.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    void Report(benchmark::State& state) {
+        if (ms_.empty()) return;
+        std::sort(ms_.begin(), ms_.end());
+        state.counters["median_ms"] = ms_[ms_.size() / 2];
+        state.counters["p90_ms"] = ms_[ms_.size() * 9 / 10];
+        state.counters["max_ms"] = ms_.back();
+    }
+
+private:
+    std::vector<double> ms_;
+};
+
+}  // namespace bench
