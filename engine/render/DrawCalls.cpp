@@ -496,6 +496,8 @@ void DrawCalls::DropHeld(SDL_Renderer* r) {
     rec.mode = Mode::Direct;
 }
 
+std::uint64_t DrawCalls::SerialOf(SDL_Texture* texture) { return Serial(texture); }
+
 void DrawCalls::Changed(SDL_Texture* texture) {
     if (texture != nullptr) SDL_SetTextureUserData(texture, reinterpret_cast<void*>(++nextSerial));
 }

@@ -59,6 +59,9 @@ public:
     static void MakeHeld(SDL_Renderer* r);
     static void DropHeld(SDL_Renderer* r);
 
+    // What tells this texture's pixels apart from any other's: given on first
+    // asking, changed with Changed; a texture made at a freed one's address gets its own.
+    [[nodiscard]] static std::uint64_t SerialOf(SDL_Texture* texture);
     // A texture's pixels changed in place (an off-screen image drawn again):
     // calls copying it no longer draw what they drew.
     static void Changed(SDL_Texture* texture);

@@ -2,12 +2,19 @@
 
 #include <unordered_map>
 
+#include "engine/render/DrawCalls.h"
+
 namespace engine {
 namespace {
 
 // Never destroyed: textures kept in statics may be released after the end of main.
-std::unordered_map<SDL_Texture*, std::shared_ptr<const TextureMask>>& Masks() {
-    static auto* masks = new std::unordered_map<SDL_Texture*, std::shared_ptr<const TextureMask>>();
+struct Kept {
+    std::uint64_t serial;  // the texture's when kept: a later texture at the same address is another one
+    std::shared_ptr<const TextureMask> mask;
+};
+
+std::unordered_map<SDL_Texture*, Kept>& Masks() {
+    static auto* masks = new std::unordered_map<SDL_Texture*, Kept>();
     return *masks;
 }
 
@@ -28,14 +35,20 @@ void TextureMasks::Keep(SDL_Texture* texture, const SDL_Surface* surface) {
                 static_cast<std::uint8_t>(p >> 24);
         }
     }
-    Masks()[texture] = std::move(mask);
+    Masks()[texture] = {DrawCalls::SerialOf(texture), std::move(mask)};
 }
 
 void TextureMasks::Forget(SDL_Texture* texture) { Masks().erase(texture); }
 
 std::shared_ptr<const TextureMask> TextureMasks::Find(SDL_Texture* texture) {
     auto it = Masks().find(texture);
-    return it != Masks().end() ? it->second : nullptr;
+    if (it == Masks().end()) return nullptr;
+    if (it->second.serial != DrawCalls::SerialOf(texture)) {
+        // Its texture went without a word (its renderer destroyed): this one is new.
+        Masks().erase(it);
+        return nullptr;
+    }
+    return it->second.mask;
 }
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/DrawCalls.h"
 #include "engine/render/Painter.h"
 #include "engine/render/PixelBlend.h"
 #include "engine/render/RenderTexture.h"
@@ -239,5 +240,46 @@ INSTANTIATE_TEST_SUITE_P(Cases, MaskBlendTest,
                                            MaskCase{"shrunk", {50, 60, 20, 13}, {40, 90, 200, 230}},
                                            MaskCase{"at its size, fading", {3, 4, 37, 23}, {255, 255, 255, 77}},
                                            MaskCase{"partly off the screen", {170, -9, 74, 46}, {255, 60, 60, 200}}), testsupport::CaseName<MaskCase>);
+
+}  // namespace
+
+namespace {
+
+class TextureMaskTest : public rendertest::RenderTest {
+protected:
+    TextureMaskTest() : RenderTest(16, 16) {}
+};
+
+// A mask belongs to the texture as it was made: not to one changed in place
+// (a texture made later at a freed one's address is told apart the same way),
+// and a texture of another colour has none.
+TEST_F(TextureMaskTest, BelongsOnlyToTheTextureAsItWasMade) {
+    SDL_Renderer* r = display->Renderer();
+    auto surfaceOf = [](std::uint32_t pixel) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888);
+        for (int y = 0; y < 4; ++y) {
+            auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch);
+            for (int x = 0; x < 4; ++x) row[x] = x == y ? pixel : 0u;
+        }
+        return s;
+    };
+    SDL_Surface* white = surfaceOf(0x80FFFFFFu);
+    SDL_Surface* red = surfaceOf(0x80FF0000u);
+    SDL_Texture* a = SDL_CreateTextureFromSurface(r, white);
+    SDL_Texture* b = SDL_CreateTextureFromSurface(r, red);
+    engine::TextureMasks::Keep(a, white);
+    engine::TextureMasks::Keep(b, red);
+    const auto mask = engine::TextureMasks::Find(a);
+    ASSERT_NE(mask, nullptr);
+    EXPECT_EQ(mask->alpha[0], 0x80);
+    EXPECT_EQ(mask->alpha[1], 0);
+    EXPECT_EQ(engine::TextureMasks::Find(b), nullptr) << "not one colour";
+    engine::DrawCalls::Changed(a);
+    EXPECT_EQ(engine::TextureMasks::Find(a), nullptr) << "its pixels changed since";
+    SDL_DestroyTexture(a);
+    SDL_DestroyTexture(b);
+    SDL_FreeSurface(white);
+    SDL_FreeSurface(red);
+}
 
 }  // namespace
