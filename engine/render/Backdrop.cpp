@@ -1,6 +1,5 @@
 #include "engine/render/Backdrop.h"
 
-#include <cstring>
 #include <map>
 #include <memory>
 #include <vector>
@@ -48,15 +47,6 @@ void Forget(State& st) {
     std::vector<std::uint32_t>().swap(st.pixels);  // no popup: its 8 MB are not held
 }
 
-void CopyRows(SDL_Surface* s, const SDL_Rect& r, std::vector<std::uint32_t>& pixels, bool toScreen) {
-    for (int y = r.y; y < r.y + r.h; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch) + r.x;
-        std::uint32_t* kept = pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(s->w) + r.x;
-        if (toScreen) std::memcpy(row, kept, static_cast<std::size_t>(r.w) * 4);
-        else std::memcpy(kept, row, static_cast<std::size_t>(r.w) * 4);
-    }
-}
-
 }  // namespace
 
 void Backdrop::BeginFrame(SDL_Renderer* r) {
@@ -95,11 +85,10 @@ void Backdrop::Here(SDL_Renderer* r) {
     SDL_Surface* s = ScreenPixels::Surface(r);
     Damage& damage = Damage::For(r);
     if (mode == DrawCalls::Mode::HoldBack && st.kept && print == st.keptPrint && s != nullptr) {
-        DrawCalls::DropHeld(r);
-        SDL_RenderFlush(r);
-        if (!SDL_MUSTLOCK(s) || SDL_LockSurface(s) == 0) {
-            for (const SDL_Rect& area : st.drawnOver) CopyRows(s, area, st.pixels, true);
-            if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+        bool restored = true;
+        for (const SDL_Rect& area : st.drawnOver) restored = restored && ScreenPixels::Put(r, st.pixels.data(), st.width, {0, 0}, area);
+        if (restored) {
+            DrawCalls::DropHeld(r);
             // The still image of the world is no longer what the screen shows.
             damage.MarkAll();
             damage.BackdropKept();
@@ -115,11 +104,8 @@ void Backdrop::Here(SDL_Renderer* r) {
     // Kept when two frames agree, or at once when a popup has just opened (over
     // a scene that is most likely still); wrong guesses cost one copy.
     if (s != nullptr && (!st.lastValid || print == st.lastPrint)) {
-        SDL_RenderFlush(r);
-        if (!SDL_MUSTLOCK(s) || SDL_LockSurface(s) == 0) {
-            st.pixels.resize(static_cast<std::size_t>(s->w) * static_cast<std::size_t>(s->h));
-            CopyRows(s, {0, 0, s->w, s->h}, st.pixels, false);
-            if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+        st.pixels.resize(static_cast<std::size_t>(s->w) * static_cast<std::size_t>(s->h));
+        if (ScreenPixels::Take(r, st.pixels.data(), s->w, {0, 0}, {0, 0, s->w, s->h})) {
             st.kept = true;
             st.keptPrint = print;
             st.width = s->w;

@@ -159,6 +159,11 @@ bool BlendInto(SDL_Renderer* r, const SDL_Rect& area, Color color, std::uint8_t 
     return fade == 255 ? ScreenPixels::BlendFill(r, area, color) : ScreenPixels::FadedFill(r, area, color, fade);
 }
 
+// The whole-pixel rectangle a call held as dst.
+SDL_Rect AreaOf(const Held& c) {
+    return {static_cast<int>(c.dst.x), static_cast<int>(c.dst.y), static_cast<int>(c.dst.w), static_cast<int>(c.dst.h)};
+}
+
 void MakeOne(SDL_Renderer* r, const Recorder& rec, const Held& c) {
     if (c.kind != Held::Kind::Clear) SDL_RenderSetClipRect(r, c.clipped ? &c.clip : nullptr);
     SDL_SetRenderDrawColor(r, c.draw.r, c.draw.g, c.draw.b, c.draw.a);
@@ -185,26 +190,13 @@ void MakeOne(SDL_Renderer* r, const Recorder& rec, const Held& c) {
             break;
         case Held::Kind::Fill: SDL_RenderFillRectF(r, &c.dst); break;
         case Held::Kind::Clear: SDL_RenderClear(r); break;
-        case Held::Kind::Put: {
-            const SDL_Rect area{static_cast<int>(c.dst.x), static_cast<int>(c.dst.y), static_cast<int>(c.dst.w), static_cast<int>(c.dst.h)};
-            ScreenPixels::Put(r, c.image, c.stride, {c.src.x, c.src.y}, area);
-            break;
-        }
-        case Held::Kind::Mask: {
-            const SDL_Rect area{static_cast<int>(c.dst.x), static_cast<int>(c.dst.y), static_cast<int>(c.dst.w), static_cast<int>(c.dst.h)};
-            ScreenPixels::BlendMask(r, *c.mask, area, c.fill);
-            break;
-        }
+        case Held::Kind::Put: ScreenPixels::Put(r, c.image, c.stride, {c.src.x, c.src.y}, AreaOf(c)); break;
+        case Held::Kind::Mask: ScreenPixels::BlendMask(r, *c.mask, AreaOf(c), c.fill); break;
         case Held::Kind::BlendRing:
             // dst holds the centre and the two radii.
             ScreenPixels::BlendRing(r, c.dst.x, c.dst.y, c.dst.w, c.dst.h, c.fill);
             break;
-        case Held::Kind::BlendFill: {
-            const SDL_Rect area{static_cast<int>(c.dst.x), static_cast<int>(c.dst.y), static_cast<int>(c.dst.w),
-                                static_cast<int>(c.dst.h)};
-            BlendInto(r, area, c.fill, c.fade);
-            break;
-        }
+        case Held::Kind::BlendFill: BlendInto(r, AreaOf(c), c.fill, c.fade); break;
     }
     if (c.texture != nullptr) {
         SDL_SetTextureColorMod(c.texture, mod.r, mod.g, mod.b);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 #include <map>
 
 #include "engine/render/PixelBlend.h"
@@ -118,16 +119,33 @@ bool ScreenPixels::FadedFill(SDL_Renderer* renderer, const SDL_Rect& r, Color co
     return OverArea(renderer, r, [&](std::uint32_t* row, int n) { PixelBlend::Faded(row, n, color, fade); });
 }
 
-bool ScreenPixels::Put(SDL_Renderer* renderer, const std::uint32_t* image, int stride, SDL_Point origin, const SDL_Rect& area) {
+namespace {
+
+// Rows between the screen and an image whose top left lies at origin on it:
+// from a read-only image to the screen, from the screen into a writable one.
+template <typename Pixel>
+bool CopyRows(SDL_Renderer* renderer, Pixel* image, int stride, SDL_Point origin, const SDL_Rect& area) {
     const ScreenArea screen(renderer, area, false);
     if (screen.Open()) {
         const SDL_Rect& a = screen.Area();
+        const auto bytes = static_cast<std::size_t>(a.w) * 4;
         for (int y = a.y; y < a.y + a.h; ++y) {
-            const std::uint32_t* from = image + static_cast<std::ptrdiff_t>(y - origin.y) * stride + (a.x - origin.x);
-            std::memcpy(screen.Row(y) + a.x, from, static_cast<std::size_t>(a.w) * 4);
+            Pixel* kept = image + static_cast<std::ptrdiff_t>(y - origin.y) * stride + (a.x - origin.x);
+            if constexpr (std::is_const_v<Pixel>) std::memcpy(screen.Row(y) + a.x, kept, bytes);
+            else std::memcpy(kept, screen.Row(y) + a.x, bytes);
         }
     }
     return screen.Reachable();
+}
+
+}  // namespace
+
+bool ScreenPixels::Put(SDL_Renderer* renderer, const std::uint32_t* image, int stride, SDL_Point origin, const SDL_Rect& area) {
+    return CopyRows(renderer, image, stride, origin, area);
+}
+
+bool ScreenPixels::Take(SDL_Renderer* renderer, std::uint32_t* image, int stride, SDL_Point origin, const SDL_Rect& area) {
+    return CopyRows(renderer, image, stride, origin, area);
 }
 
 bool ScreenPixels::BlendMask(SDL_Renderer* renderer, const TextureMask& mask, const SDL_Rect& dst, Color tint) {

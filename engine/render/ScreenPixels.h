@@ -34,6 +34,8 @@ public:
     // Copies pixels of an image (stride pixels a row) whose top left lies at
     // origin on the screen into area of the screen, as they are.
     static bool Put(SDL_Renderer* renderer, const std::uint32_t* image, int stride, SDL_Point origin, const SDL_Rect& area);
+    // The other way round: area of the screen into the image.
+    static bool Take(SDL_Renderer* renderer, std::uint32_t* image, int stride, SDL_Point origin, const SDL_Rect& area);
     // A white mask (a text) scaled to dst, nearest pixel, coloured and faded by
     // tint, blended as SDL blends a modulated copy.
     static bool BlendMask(SDL_Renderer* renderer, const TextureMask& mask, const SDL_Rect& dst, Color tint);
