@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <span>
 
+#include "FuzzKey.h"
 #include "FuzzSandbox.h"
 #include "game/cloud/FetchedSnapshot.h"
 #include "game/cloud/Fingerprint.h"
@@ -22,16 +23,10 @@ namespace {
 
 using fuzzing::Require;
 
-bool Setup() {
-    game::Crypto::SetAesSecretKey(std::string("FuzzingKey-00001"));
-    return true;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool ready = Setup();
-    (void)ready;
+    fuzzing::UseFuzzKey();
     auto& sandbox = fuzzing::Sandbox::Get();
     if (size == 0) return 0;
     const std::span<const std::uint8_t> rest(data + 1, size - 1);

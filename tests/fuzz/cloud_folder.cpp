@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "FuzzKey.h"
 #include "FuzzSandbox.h"
 #include "game/cloud/LaneloopCloudSavedGamesClient.h"
 #include "game/persistence/Crypto.h"
@@ -25,11 +26,6 @@ using fuzzing::Require;
 
 namespace fs = std::filesystem;
 using game::LaneloopCloudSavedGamesClient;
-
-bool Setup() {
-    game::Crypto::SetAesSecretKey(std::string("FuzzingKey-00001"));
-    return true;
-}
 
 game::Bytes ReadAll(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -44,8 +40,7 @@ void Write(const fs::path& file, const game::Bytes& bytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool ready = Setup();
-    (void)ready;
+    fuzzing::UseFuzzKey();
     auto& sandbox = fuzzing::Sandbox::Get();
     if (size == 0) return 0;
     const bool encrypt = (data[0] & 1) != 0;

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <span>
 
+#include "FuzzKey.h"
 #include "FuzzSandbox.h"
 #include "game/persistence/Crypto.h"
 #include "game/persistence/DataManager.h"
@@ -19,18 +20,8 @@
 #include "game/persistence/PersistenceError.h"
 #include "game/persistence/Serializer.h"
 
-namespace {
-
-bool Setup() {
-    game::Crypto::SetAesSecretKey(std::string("FuzzingKey-00001"));
-    return true;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool ready = Setup();
-    (void)ready;
+    fuzzing::UseFuzzKey();
     auto& sandbox = fuzzing::Sandbox::Get();
     if (size == 0) return 0;
     std::span<const std::uint8_t> rest(data + 1, size - 1);
