@@ -196,6 +196,17 @@ int Cars(const std::string& folder, const std::string& out) {
     return 0;
 }
 
+// The whole text as a number, or fallback.
+float NumberOr(const std::string& v, float fallback) {
+    try {
+        std::size_t used = 0;
+        const float number = std::stof(v, &used);
+        return used == v.size() ? number : fallback;
+    } catch (const std::exception&) {
+        return fallback;
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -231,15 +242,7 @@ int main(int argc, char** argv) {
             }
             widthGiven = true;
         } else if (a == "--height" || a == "--cars" || a == "--seconds") {
-            const std::string v = value();
-            float number = -1.0f;
-            try {
-                std::size_t used = 0;
-                number = std::stof(v, &used);
-                if (used != v.size()) number = -1.0f;
-            } catch (const std::exception&) {
-                number = -1.0f;
-            }
+            const float number = NumberOr(value(), -1.0f);
             if (a == "--height") {
                 if (number < 64.0f || number > 4096.0f) {
                     std::cerr << "--height: a number of pixels from 64 to 4096\n";
@@ -260,15 +263,7 @@ int main(int argc, char** argv) {
                 shot.seconds = number;
             }
         } else if (a == "--seeds" || a == "--minutes") {
-            const std::string v = value();
-            float number = -1.0f;
-            try {
-                std::size_t used = 0;
-                number = std::stof(v, &used);
-                if (used != v.size()) number = -1.0f;
-            } catch (const std::exception&) {
-                number = -1.0f;
-            }
+            const float number = NumberOr(value(), -1.0f);
             if (a == "--seeds") {
                 if (number < 1.0f || number > 100.0f || number != static_cast<float>(static_cast<int>(number))) {
                     std::cerr << "--seeds: a whole number from 1 to 100\n";
