@@ -17,10 +17,10 @@ protected:
         MenuTest::SetUp();
         auto dummy = std::make_unique<game::DummyReviewsClient>();
         client = dummy.get();
-        game::Reviews::SetClientForTests(std::move(dummy));
+        game::Slot<game::Reviews>::Set(std::make_unique<game::Reviews>(std::move(dummy)));
     }
     void TearDown() override {
-        game::Reviews::SetClientForTests(nullptr);
+        game::Slot<game::Reviews>::Reset();
         MenuTest::TearDown();
     }
     // A fresh main menu scene object, started.
