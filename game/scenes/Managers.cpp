@@ -4,6 +4,7 @@
 #include "game/ads/AdsManager.h"
 #include "game/audio/AudioManager.h"
 #include "game/cloud/CloudSaveManager.h"
+#include "game/core/SingleInstance.h"
 #include "game/manager/GameManager.h"
 #include "game/progress/Purchases.h"
 #include "game/race/scene/ThemeManager.h"
@@ -11,23 +12,43 @@
 #include "game/ui/MessagesManager.h"
 
 namespace game {
+namespace {
 
-void Managers::Ensure() {
-    if (GameManager::Instance() == nullptr) {
+// Keeps the set on the managers' object, so a later scene finds the same ones.
+class ManagerSetHolder : public engine::Component, public SingleInstance<ManagerSetHolder> {
+public:
+    void Awake() override { ClaimOrDestroy(*this); }
+    void OnDestroy() override { Release(*this); }
+    ManagerSet set;
+};
+
+}  // namespace
+
+ManagerSet Managers::Ensure() {
+    ManagerSet set;
+    if (ManagerSetHolder* holder = ManagerSetHolder::Instance()) {
+        set = holder->set;
+    } else if (GameManager::Instance() != nullptr) {
+        // Made elsewhere (a tool's scene, a test): the set reads their slots.
+        set = {GameManager::Instance(), AudioManager::Instance(), MessagesManager::Instance(),
+               CloudSaveManager::Instance(), AdsManager::Instance()};
+    } else {
         auto& managers = engine::GameObject::Create("Managers");
         auto& manager = managers.AddComponent<GameManager>();
-        managers.AddComponent<AudioManager>();
+        auto& audio = managers.AddComponent<AudioManager>();
         managers.AddComponent<ThemeManager>();
-        managers.AddComponent<MessagesManager>();
+        auto& messages = managers.AddComponent<MessagesManager>();
         auto& cloud = managers.AddComponent<CloudSaveManager>();
+        auto& ads = managers.AddComponent<AdsManager>();
+        managers.AddComponent<DesktopKeys>();
+        set = {&manager, &audio, &messages, &cloud, &ads};
+        managers.AddComponent<ManagerSetHolder>().set = set;
         manager.SetCloudSave(&cloud, cloud.LifeToken());
         manager.SetPaidItemsSource(&Purchases::PaidItems);
-        managers.AddComponent<AdsManager>();
-        managers.AddComponent<DesktopKeys>();
         // The ads start once the remote configuration has.
         GameManager::ServiceSteps steps;
-        steps.ads = [] {
-            if (AdsManager* ads = AdsManager::Instance()) ads->Initialize();
+        steps.ads = [adsRef = set.ads] {
+            if (AdsManager* a = adsRef.Get()) a->Initialize();
         };
         manager.SetServiceSteps(std::move(steps));
         engine::GameObject::DontDestroyOnLoad(managers);
@@ -36,6 +57,7 @@ void Managers::Ensure() {
         auto& themes = engine::GameObject::Create("ThemeManager");
         themes.AddComponent<ThemeManager>();
     }
+    return set;
 }
 
 }  // namespace game

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "game/persistence/DataManager.h"
+#include "game/manager/GameManager.h"
+#include "game/audio/AudioManager.h"
 #include "game/services/DummyReviewsClient.h"
 #include "game/services/Reviews.h"
 #include "game/shell/MainMenu.h"
@@ -28,6 +30,7 @@ protected:
         if (menu != nullptr) engine::GameObject::Destroy(menu->gameObject());
         Step();
         menu = &engine::GameObject::Create("MainMenu").AddComponent<game::MainMenu>();
+        menu->SetParts({manager, nullptr, nullptr});
         Step();
     }
     game::DummyReviewsClient* client = nullptr;
