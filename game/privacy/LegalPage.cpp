@@ -39,7 +39,7 @@ LegalPage::Page LegalPage::Parse(std::string_view text) {
             open = &page.blocks.back();
         } else if (open != nullptr) {
             open->text += ' ';
-            open->text += line;
+            open->text += line.substr(std::min(line.find_first_not_of(" \t"), line.size()));
         } else {
             page.blocks.push_back({Block::Style::Paragraph, std::string(line)});
             open = &page.blocks.back();
