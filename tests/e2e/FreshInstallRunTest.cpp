@@ -155,7 +155,7 @@ TEST_F(FreshInstallRun, TheMenuLinksShowTheGamesOwnPages) {
                               "tap termsButton\n"
                               "wait PagePopup/closeButton\n");
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_EQ(Texts(shown)["Canvas/PagePopup/Window/Face/Title"], "Privacy policy");
+    EXPECT_EQ(Texts(shown)["Canvas/PagePopup/Window/Face/Title"], "Privacy Policy");
 }
 
 }  // namespace
