@@ -4,6 +4,7 @@
 #include "game/ads/AdsManager.h"
 #include "game/audio/AudioManager.h"
 #include "game/cloud/CloudSaveManager.h"
+#include "game/core/Dev.h"
 #include "game/core/SingleInstance.h"
 #include "game/manager/GameManager.h"
 #include "game/progress/Purchases.h"
@@ -29,9 +30,8 @@ ManagerSet Managers::Ensure() {
     if (ManagerSetHolder* holder = ManagerSetHolder::Instance()) {
         set = holder->set;
     } else if (GameManager::Instance() != nullptr) {
-        // Made elsewhere (a tool's scene, a test): the set reads their slots.
-        set = {GameManager::Instance(), AudioManager::Instance(), MessagesManager::Instance(),
-               CloudSaveManager::Instance(), AdsManager::Instance()};
+        // A second set would destroy itself at once; the scene goes without.
+        Dev::LogWarning("Managers: a game manager made elsewhere; this scene gets none of the managers");
     } else {
         auto& managers = engine::GameObject::Create("Managers");
         auto& manager = managers.AddComponent<GameManager>();
