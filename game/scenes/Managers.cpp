@@ -44,6 +44,7 @@ ManagerSet Managers::Ensure() {
         set = {&manager, &audio, &messages, &cloud, &ads};
         managers.AddComponent<ManagerSetHolder>().set = set;
         manager.SetCloudSave(&cloud, cloud.LifeToken());
+        cloud.SetGameManager(&manager);
         manager.SetPaidItemsSource(&Purchases::PaidItems);
         // The ads start once the remote configuration has.
         GameManager::ServiceSteps steps;
