@@ -8,6 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/ads/AdsManager.h"
+#include "game/audio/AudioManager.h"
 #include "game/cloud/CloudSyncPopup.h"
 #include "game/cloud/ConflictsPopup.h"
 #include "game/privacy/PrivacyScreens.h"
@@ -23,6 +24,7 @@
 #include "game/scenes/ShellScenes.h"
 #include "game/shell/MainMenu.h"
 #include "game/ui/menus/MenuUI.h"
+#include "game/ui/menus/UnlockCarPopup.h"
 #include "game/ui/Panel.h"
 #include "game/ui/Popup.h"
 #include "game/ui/PopupTemplates.h"
@@ -144,6 +146,10 @@ void MainMenuScene::Build() {
 
     Garage& garage = MenuScreens::GarageView(canvas);
     UnlockTrackPopup& unlockTrack = MenuScreens::UnlockTrackPopupView(canvas);
+    AudioManager* audio = managers.audio.Get();
+    garage.SetAudio(audio);
+    if (UnlockCarPopup* unlockCar = garage.GetUnlockCarPopup()) unlockCar->SetAudio(audio);
+    unlockTrack.SetAudio(audio);
     Popup& settings = PrivacyScreens::BuildSettingsPopup(&canvas);
     ResultsPopup& results = MenuScreens::ResultsView(canvas);
     CloudSyncPopup& cloudSync = MenuScreens::CloudSyncPopupView(canvas);

@@ -48,14 +48,16 @@ void GarageCar::UpdateStatus() {
     }
 }
 
+// The cell sits in its garage's grid.
+Garage* GarageCar::Owner() { return gameObject().GetComponentInParent<Garage>(); }
+
 void GarageCar::Clicked() {
     if (!hasCar) return;
     if (!car.IsUnlocked(true)) {
-        // The cell sits in its garage's grid.
-        if (Garage* garage = gameObject().GetComponentInParent<Garage>()) garage->ShowUnlockCarPopup(*this);
+        if (Garage* garage = Owner()) garage->ShowUnlockCarPopup(*this);
         return;
     }
-    if (AudioManager* audio = AudioManager::Instance()) audio->PlayTouchSound(1.0f);
+    if (Garage* garage = Owner()) garage->PlayTouchSound();
     const bool favourite = !car.IsFavourite();
     car.SetFavourite(favourite);
     UpdateStatus();

@@ -46,6 +46,8 @@ void UnlockCarPopup::Hide() {
     App::NormalFPS();
 }
 
+void UnlockCarPopup::SetAudio(AudioManager* a) { audio = a; }
+
 void UnlockCarPopup::PayAndUnlock() {
     GarageCar* thumbnail = garageCar.Get();
     if (thumbnail == nullptr) return;
@@ -58,7 +60,7 @@ void UnlockCarPopup::PayAndUnlock() {
     App::NormalFPS();
     purchased = true;
     car.PayAndUnlock();
-    if (AudioManager* audio = AudioManager::Instance()) audio->PlayMoneySound(1.0f);
+    if (AudioManager* a = audio.Get()) a->PlayMoneySound(1.0f);
     engine::Ref<GarageCar> ref(thumbnail);
     if (popup != nullptr) {
         popup->HideWithCallback([ref] {

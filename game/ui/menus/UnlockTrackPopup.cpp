@@ -39,6 +39,8 @@ void UnlockTrackPopup::UpdateData() {
     if (image != nullptr) image->SetPicture(track.image != nullptr ? track.image : track.thumbnail);
 }
 
+void UnlockTrackPopup::SetAudio(AudioManager* a) { audio = a; }
+
 void UnlockTrackPopup::PayAndUnlock() {
     StandardTrackSlide* slide = trackSlide.Get();
     if (slide == nullptr) return;
@@ -51,7 +53,7 @@ void UnlockTrackPopup::PayAndUnlock() {
     track.PayAndUnlock();
     purchased = true;
     slide->UpdateStatus();
-    if (AudioManager* audio = AudioManager::Instance()) audio->PlayMoneySound(1.0f);
+    if (AudioManager* a = audio.Get()) a->PlayMoneySound(1.0f);
     if (popup != nullptr) popup->Hide();
 }
 
