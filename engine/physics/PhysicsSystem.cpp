@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Guarded.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
@@ -64,17 +65,6 @@ bool MakePolygon(const std::vector<Vec2>& part, const Affine2& m, b2PolygonShape
     if (std::fabs(twice) * 0.5f < b2_linearSlop * b2_linearSlop) return false;
     out.Set(pts.data(), count);
     return true;
-}
-
-template <typename F>
-void Guarded(const Component& c, const char* what, F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        Log::Error(std::string("Exception in ") + typeid(c).name() + "::" + what + ": " + e.what());
-    } catch (...) {
-        Log::Error(std::string("Exception in ") + typeid(c).name() + "::" + what);
-    }
 }
 
 }  // namespace
