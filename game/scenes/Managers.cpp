@@ -5,7 +5,7 @@
 #include "game/audio/AudioManager.h"
 #include "game/cloud/CloudSaveManager.h"
 #include "game/manager/GameManager.h"
-#include "game/race/scene/EffectPlayer.h"
+#include "game/race/cars/EffectPlayer.h"
 #include "game/race/scene/ThemeManager.h"
 #include "game/scenes/CloudSaveHooks.h"
 #include "game/shell/DesktopKeys.h"
@@ -13,9 +13,12 @@
 
 namespace game {
 
-void Managers::Ensure() {
-    if (GameManager::Instance() == nullptr) {
+engine::GameObject& Managers::Ensure() {
+    GameManager* existing = GameManager::Instance();
+    engine::GameObject* live = existing != nullptr ? &existing->gameObject() : nullptr;
+    if (live == nullptr) {
         auto& managers = engine::GameObject::Create("Managers");
+        live = &managers;
         auto& manager = managers.AddComponent<GameManager>();
         managers.AddComponent<AudioManager>();
         managers.AddComponent<ThemeManager>();
@@ -39,6 +42,7 @@ void Managers::Ensure() {
     EffectPlayer::SetSink([](const Clip& clip, float volume) {
         if (AudioManager* audio = AudioManager::Instance()) audio->PlayEffect(clip, volume);
     });
+    return *live;
 }
 
 }  // namespace game
