@@ -70,7 +70,7 @@ public:
     // The last step's contacts, in delivery order (kept until the next step).
     [[nodiscard]] const std::vector<StepContact>& StepContacts() const;
     // Raised after each step, once its contacts have been delivered.
-    [[nodiscard]] Event<>& OnStepped() { return onStepped_; }
+    [[nodiscard]] EventSink<>& OnStepped() { return onStepped_; }
 
     [[nodiscard]] float FixedStep() const { return settings_.fixedStep; }
     [[nodiscard]] std::int64_t StepCount() const { return steps_; }

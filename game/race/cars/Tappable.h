@@ -15,13 +15,14 @@ public:
 class FingerLifts {
 public:
     // A finger (the mouse as finger 0) was lifted anywhere.
-    static engine::Event<int>& OnTapUpAnywhere() { return onTapUpAnywhere; }
+    static engine::EventSink<int>& OnTapUpAnywhere() { return tapUpAnywhere; }
     // The last finger was lifted.
-    static engine::Event<>& OnAllTapUp() { return onAllTapUp; }
+    static engine::EventSink<>& OnAllTapUp() { return allTapUp; }
 
 private:
-    static inline engine::Event<int> onTapUpAnywhere;
-    static inline engine::Event<> onAllTapUp;
+    friend class TouchManager;  // the race's touch input raises them
+    static inline engine::Event<int> tapUpAnywhere;
+    static inline engine::Event<> allTapUp;
 };
 
 }  // namespace game

@@ -14,8 +14,8 @@ class TouchManager : public engine::Component {
 public:
     static constexpr int MouseFinger = 0;
 
-    static engine::Event<int>& OnTapUpAnywhere() { return FingerLifts::OnTapUpAnywhere(); }
-    static engine::Event<>& OnAllTapUp() { return FingerLifts::OnAllTapUp(); }
+    static engine::EventSink<int>& OnTapUpAnywhere() { return FingerLifts::OnTapUpAnywhere(); }
+    static engine::EventSink<>& OnAllTapUp() { return FingerLifts::OnAllTapUp(); }
 
     // Delivers a tap at a screen pixel (y down) to the objects under it.
     static void TriggerTarget(int fingerId, engine::Vec2 screenPosition);
