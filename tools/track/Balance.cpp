@@ -19,7 +19,7 @@
 #include "game/persistence/PreferencesManager.h"
 #include "game/progress/Catalogue.h"
 #include "game/race/cars/CarPrefab.h"
-#include "game/race/cars/LaneState.h"
+#include "game/race/track/LaneState.h"
 #include "game/race/scene/Game.h"
 #include "engine/core/GameObject.h"
 #include "game/scenes/GameScene.h"

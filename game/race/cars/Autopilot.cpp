@@ -12,8 +12,8 @@
 #include "engine/core/Transform.h"
 #include "game/race/cars/CarButton.h"
 #include "game/race/cars/CarPrefab.h"
-#include "game/race/cars/LaneState.h"
-#include "game/race/scene/Game.h"
+#include "game/race/track/LaneState.h"
+#include "game/race/cars/RaceController.h"
 
 namespace game {
 
@@ -123,8 +123,7 @@ Autopilot::Meet Autopilot::Meeting(const Plan& a, const Plan& b, float gap, floa
 }
 
 unsigned Autopilot::Decide() {
-    const Game* game = Game::Instance();
-    const float scale = game != nullptr ? game->transform().LocalScale().x : 1.0f;
+    const float scale = race->Scale();
     const float gap = Gap * scale;
     const float touch = Touch * scale;
     const std::size_t n = std::min<std::size_t>(drivers.size(), MaxDrivers);
@@ -176,14 +175,13 @@ unsigned Autopilot::Decide() {
 }
 
 void Autopilot::Update() {
-    Game* game = Game::Instance();
-    if (game == nullptr || game->IsGameOver()) {
+    if (race->IsGameOver()) {
         LiftAll();
         return;
     }
     // Follow the released cars (new ones join, destroyed ones leave).
     std::erase_if(drivers, [](const Driver& d) { return !d.car; });
-    game->Cars(released);
+    race->ReleasedCars(released);
     for (CarPrefab* car : released) {
         if (std::none_of(drivers.begin(), drivers.end(), [car](const Driver& d) { return d.car == car; })) {
             drivers.push_back({car, -1, 0, 0.0f});
@@ -228,8 +226,7 @@ void Autopilot::Press(Driver& d) {
     engine::UiSystem* ui = engine::World::Current() != nullptr ? engine::World::Current()->GetSystem<engine::UiSystem>() : nullptr;
     const engine::Transform& t = d.car->transform();
     const engine::Vec2 along = t.Up();
-    const Game* game = Game::Instance();
-    const float scale = game != nullptr ? game->transform().LocalScale().x : 1.0f;
+    const float scale = race->Scale();
     for (const float shift : {0.0f, 0.2f, -0.2f}) {
         const engine::Vec2 pixel = camera->WorldToScreenPoint(t.Position() + along * (shift * scale));
         if (ui != nullptr && ui->Events().IsPointerOverElement(pixel)) continue;

@@ -16,6 +16,7 @@
 namespace game {
 
 class CarPrefab;
+class IRaceController;
 struct LaneState;
 
 class Autopilot : public engine::Component {
@@ -28,6 +29,9 @@ public:
     static constexpr int MaxDrivers = 7;      // cars decided together (more run free)
     static constexpr int Policies = 3;        // free, held for a moment, held
     static constexpr int FirstFinger = 200;
+
+    // Drives the cars of this race (which outlives it in the scene).
+    explicit Autopilot(const IRaceController& raceController) : race(&raceController) {}
 
     [[nodiscard]] int HeldCars() const;
     [[nodiscard]] long Presses() const { return presses; }
@@ -69,6 +73,7 @@ private:
     std::vector<int> best;
     int nextFinger = FirstFinger;
     long presses = 0;
+    const IRaceController* race;
 };
 
 }  // namespace game
