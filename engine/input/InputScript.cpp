@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/SafeFile.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -74,6 +75,24 @@ std::string Seconds(double s) {
 
 bool StepOnly(Kind k) { return k >= Kind::Tap; }
 
+// Script text echoed to a terminal: control characters shown as \xNN, never sent raw.
+std::string Printable(std::string_view text) {
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            out += "\\x";
+            out += Hex[byte >> 4];
+            out += Hex[byte & 0xF];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 std::string Trimmed(const std::string& s) {
     const auto b = s.find_first_not_of(" \t\r");
     if (b == std::string::npos) return "";
@@ -93,15 +112,19 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
     int lineNo = 0;
     while (std::getline(in, raw)) {
         ++lineNo;
+        auto fail = [&](const std::string& why) {
+            error = "line " + std::to_string(lineNo) + ": " + Printable(why);
+            return std::nullopt;
+        };
+        // Checked before anything of the line is echoed back.
+        if (raw.size() > MaxLineLength) {
+            return fail("longer than " + std::to_string(MaxLineLength) + " characters");
+        }
         if (const auto hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
         std::istringstream words(raw);
         std::vector<std::string> w;
         for (std::string t; words >> t;) w.push_back(t);
         if (w.empty()) continue;
-        auto fail = [&](const std::string& why) {
-            error = "line " + std::to_string(lineNo) + ": " + why;
-            return std::nullopt;
-        };
         ScriptAction a;
         a.line = lineNo;
         a.source = Trimmed(raw);
@@ -189,15 +212,13 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
 }
 
 std::optional<InputScript> InputScript::Load(const std::string& path, std::string& error) {
-    std::ifstream f(path, std::ios::binary);
-    if (!f) {
-        error = "cannot read the script '" + path + "'";
+    const FileRead read = SafeFile::Read(path, MaxFileBytes, Links::Follow);
+    if (!read.Ok()) {
+        error = "cannot read the script: " + Printable(read.Error);
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << f.rdbuf();
-    auto script = Parse(text.str(), error);
-    if (!script) error = path + ": " + error;
+    auto script = Parse(read.Bytes, error);
+    if (!script) error = Printable(path) + ": " + error;
     return script;
 }
 
@@ -261,7 +282,7 @@ void InputScriptPlayer::Fail(World& world, const std::string& why) {
         if (shown++ < 40) visible += "\n  " + e.path;
     }
     if (shown > 40) visible += "\n  (" + std::to_string(shown - 40) + " more)";
-    failure_ = "script line " + std::to_string(a.line) + " (" + a.source + "): " + why + "; scene '" +
+    failure_ = "script line " + std::to_string(a.line) + " (" + Printable(a.source) + "): " + Printable(why) + "; scene '" +
                SceneManager::ActiveSceneName() + "'; interactable elements:" + (visible.empty() ? " none" : visible);
 }
 

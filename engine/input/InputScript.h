@@ -73,7 +73,12 @@ struct ScriptAction {
 
 class InputScript {
 public:
-    // Null and a message naming the line when the text is not a valid script.
+    // A script is a few hundred short lines; anything far beyond is not one.
+    static constexpr std::size_t MaxFileBytes = std::size_t{1} << 20;
+    static constexpr std::size_t MaxLineLength = 4096;
+    // Null and a message naming the line when the text is not a valid script;
+    // control characters in the message are shown escaped. Load refuses
+    // anything but a regular file of at most MaxFileBytes.
     static std::optional<InputScript> Parse(std::string_view text, std::string& error);
     static std::optional<InputScript> Load(const std::string& path, std::string& error);
 
