@@ -60,6 +60,7 @@ constexpr Verb kVerbs[] = {
     {"touch-up", Kind::TouchUp, true, true},        {"touch-cancel", Kind::TouchCancel, true, false},
     {"mouse-down", Kind::MouseDown, false, true},   {"mouse-up", Kind::MouseUp, false, true},
     {"mouse-move", Kind::MouseMove, false, true},   {"key", Kind::Key, false, false},
+    {"window", Kind::Window, false, false},
     {"screenshot", Kind::Screenshot, false, false}, {"quit", Kind::Quit, false, false},
     {"tap", Kind::Tap, false, false},               {"wait", Kind::Wait, false, false},
     {"slide", Kind::Slide, false, false},           {"wait-scene", Kind::WaitScene, false, false},
@@ -74,6 +75,33 @@ std::string Seconds(double s) {
 }
 
 bool StepOnly(Kind k) { return k >= Kind::Tap; }
+
+constexpr int CloseWindow = -1;
+
+struct WindowVerb {
+    const char* name;
+    int event;
+};
+
+constexpr WindowVerb kWindowVerbs[] = {
+    {"close", CloseWindow},
+    {"minimize", SDL_WINDOWEVENT_MINIMIZED},
+    {"restore", SDL_WINDOWEVENT_RESTORED},
+    {"focus-lost", SDL_WINDOWEVENT_FOCUS_LOST},
+    {"focus-gained", SDL_WINDOWEVENT_FOCUS_GAINED},
+};
+
+// Goes through SDL's queue, so the frame loop sees it as it sees the desktop's own.
+void PushWindowEvent(int event) {
+    SDL_Event e{};
+    if (event == CloseWindow) {
+        e.type = SDL_QUIT;
+    } else {
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = static_cast<Uint8>(event);
+    }
+    SDL_PushEvent(&e);
+}
 
 // Script text echoed to a terminal: control characters shown as \xNN, never sent raw.
 std::string Printable(std::string_view text) {
@@ -177,6 +205,16 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
             if (a.key == SDLK_UNKNOWN) return fail("unknown key '" + w[next] + "'");
             ++next;
         }
+        if (a.kind == Kind::Window) {
+            if (next >= w.size()) return fail("expected close, minimize, restore, focus-lost or focus-gained");
+            const WindowVerb* found = nullptr;
+            for (const WindowVerb& v : kWindowVerbs) {
+                if (w[next] == v.name) found = &v;
+            }
+            if (found == nullptr) return fail("unknown window event '" + w[next] + "'");
+            a.windowEvent = found->event;
+            ++next;
+        }
         if (a.kind == Kind::Screenshot || a.kind == Kind::DumpUi) {
             if (next >= w.size()) return fail("expected a file name");
             a.path = w[next++];
@@ -261,6 +299,7 @@ void InputScriptPlayer::InjectInput(const ScriptAction& a) {
         case Kind::MouseUp: input_.InjectMouseUp(a.id, p); break;
         case Kind::MouseMove: input_.InjectMouseMove(p); break;
         case Kind::Key: input_.InjectKeyDown(a.key); break;
+        case Kind::Window: PushWindowEvent(a.windowEvent); break;
         default: break;
     }
 }

@@ -1,8 +1,10 @@
 #include "game/manager/GameManager.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "game/core/Dev.h"
 #include "game/core/Saturate.h"
+#include "game/manager/QuitSave.h"
 #include "game/persistence/DataManager.h"
 #include "game/services/Analytics.h"
 #include "game/services/Constants.h"
@@ -67,6 +69,7 @@ void GameManager::Update() {
     // Actions added by a running action run in this frame too.
     MainThread::Drain();
     if (displayMessages && !displayingMessage && !messagesQueue.empty()) ShowNextMessage();
+    saveRetry.Update(engine::Time::RealtimeSinceStartup());
 }
 
 void GameManager::ShowNextMessage() {
@@ -165,6 +168,11 @@ void GameManager::RunInNextFrame(Action action) { StartRoutine(NextFrameRoutine(
 engine::Routine GameManager::NextFrameRoutine(Action action) {
     co_await engine::NextFrame();
     if (action) action();
+}
+
+void GameManager::OnApplicationQuit() {
+    // The same rule as going to the background: nothing is written before the main menu.
+    if (saveAtExit) QuitSave::Flush(QuitSave::Budget, cloudSaveBusy_);
 }
 
 void GameManager::OnApplicationPause(bool paused) {

@@ -2,8 +2,9 @@
 // The app-wide coordinator, alive from start-up to exit: the one way coins
 // are earned and spent (each change is saved in the background and
 // announced), the refresh events, work handed over from other threads, the
-// queue of messages shown one at a time, the start of the services, and the
-// save when the app goes to the background.
+// queue of messages shown one at a time, the start of the services, the
+// save when the app goes to the background or quits, and the retry of a
+// save that failed.
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -15,6 +16,7 @@
 #include "engine/core/Event.h"
 #include "engine/locale/Message.h"
 #include "game/core/SingleInstance.h"
+#include "game/manager/SaveRetry.h"
 
 namespace game {
 
@@ -33,6 +35,7 @@ public:
     void Update() override;
     void OnDestroy() override;
     void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
 
     void AddCoins(std::int32_t coins);
     void RemoveCoins(std::int32_t coins);
@@ -74,6 +77,8 @@ public:
     void SetServiceSteps(ServiceSteps steps) { services_ = std::move(steps); }
     // The cloud save's start step for every game manager (the cloud floor sets it).
     static void SetCloudSaveStart(std::function<void()> start) { cloudSaveStart_ = std::move(start); }
+    // Whether a cloud save is under way (a quit waits a bounded time for it; the cloud floor sets it).
+    static void SetCloudSaveBusy(std::function<bool()> busy) { cloudSaveBusy_ = std::move(busy); }
     // Ids of the standard tracks and the cars that cost coins (the new-installation test).
     struct PaidItems {
         std::vector<std::string> tracks;
@@ -92,6 +97,7 @@ private:
     static inline engine::Event<> onCarsUpdated;
     static inline std::function<PaidItems()> paidItems_;
     static inline std::function<void()> cloudSaveStart_;
+    static inline std::function<bool()> cloudSaveBusy_;
 
     std::deque<engine::Message> messagesQueue;
     bool displayingMessage = false;
@@ -101,6 +107,7 @@ private:
     std::int32_t gamesInSession = 0;
     MessageShower messageShower_;
     ServiceSteps services_;
+    SaveRetry saveRetry;
 };
 
 }  // namespace game

@@ -18,6 +18,10 @@ void CloudSaveHooks::Install() {
     GameManager::SetCloudSaveStart([] {
         if (CloudSaveManager* cloud = CloudSaveManager::Instance()) cloud->Initialize();
     });
+    GameManager::SetCloudSaveBusy([] {
+        const CloudSaveManager* cloud = CloudSaveManager::Instance();
+        return cloud != nullptr && cloud->SaveUnderWay();
+    });
     Purchases::SetCloudSaveRequest(SaveWithoutCallback);
     MainMenu::SetCloudHooks(SaveWithoutCallback, [] {
         if (CloudSaveManager* cloud = CloudSaveManager::Instance()) cloud->SetSyncOnResume(true);
