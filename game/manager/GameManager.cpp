@@ -66,8 +66,6 @@ void GameManager::AddMessage(const engine::Message& message, bool relevant) {
 }
 
 void GameManager::Update() {
-    // Actions added by a running action run in this frame too.
-    MainThread::Drain();
     if (displayMessages && !displayingMessage && !messagesQueue.empty()) ShowNextMessage();
     saveRetry.Update(engine::Time::RealtimeSinceStartup());
 }
