@@ -26,6 +26,7 @@
 #include "game/race/display/GameBackground.h"
 #include "game/race/display/GameUI.h"
 #include "game/race/display/PauseKeys.h"
+#include "game/race/display/PauseOnBackground.h"
 #include "game/race/display/LapCounter.h"
 #include "game/race/display/ManualReleaser.h"
 #include "game/race/display/PauseMenu.h"
@@ -389,6 +390,7 @@ RaceDisplay BuildRaceDisplay(GameObject& canvas) {
     parts.losePopup = &losePopup;
     ui.SetParts(std::move(parts));
     hudObject.AddComponent<PauseKeys>().SetGameUI(&ui);
+    hudObject.AddComponent<PauseOnBackground>().SetGameUI(&ui);
 
     engine::Ref<GameUI> ref(&ui);
     hud.pauseButton->OnClick().Add([ref] {
