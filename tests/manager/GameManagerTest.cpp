@@ -174,7 +174,7 @@ TEST_F(GameManagerTest, QuittingWaitsABoundedTimeForACloudSaveUnderWay) {
         gm->AddAction([&underWay] { underWay = false; });
     });
     struct BusyCloud : game::ICloudSaveRequests {
-        explicit BusyCloud(std::atomic<bool>& busy) : busy(busy) {}
+        explicit BusyCloud(std::atomic<bool>& flag) : busy(flag) {}
         void StartCloudSave() override {}
         void RequestCloudSave() override {}
         void EnableSyncOnResume() override {}
