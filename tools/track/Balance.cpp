@@ -368,7 +368,10 @@ int Balance(const BalanceSettings& settings) {
         }
     }
     std::vector<std::string> misses;
-    if (ordered.size() == catalogue.standardTracks.size()) ReportPacing(catalogue, ordered, settings.check, misses);
+    // Coins of races cut short say nothing about pacing: judged only on full-length races.
+    if (ordered.size() == catalogue.standardTracks.size()) {
+        ReportPacing(catalogue, ordered, settings.check && driveLimit >= BalanceTargets::LongestRace, misses);
+    }
     if (!settings.check) return 0;
     for (const Row* row : ordered) CheckTrack(*row, driveLimit, misses);
     CheckCurve(ordered, misses);

@@ -147,6 +147,8 @@ unsigned Autopilot::Decide() {
     long bestCost = -1;
     while (true) {
         long cost = 0;
+        // A player has two thumbs: more held cars is not a way to drive.
+        if (std::count_if(choice.begin(), choice.end(), [](int p) { return p != 0; }) > MaxHeld) cost = 100000000000L;
         for (std::size_t i = 0; i < n && (bestCost < 0 || cost < bestCost); ++i) {
             const int pi = choice[i];
             const bool movable = drivers[i].car && drivers[i].car->Released();

@@ -29,6 +29,7 @@ public:
     static constexpr float Touch = 0.75f;     // closer than this two bodies may touch
     static constexpr int MaxDrivers = 7;      // cars decided together (more run free)
     static constexpr int Policies = 3;        // free, held for a moment, held
+    static constexpr int MaxHeld = 2;         // cars held at once, as with two thumbs
     static constexpr int FirstFinger = 200;
     static constexpr float DecisionInterval = 0.2f;  // seconds of race time between decisions
 
