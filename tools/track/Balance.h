@@ -29,7 +29,7 @@ struct BalanceTargets {
     static constexpr float ThreeStarsSoonest = 45.0f;  // median autopilot seconds to three stars
     static constexpr float ShortestRace = 120.0f;      // median autopilot race
     static constexpr float LongestRace = 360.0f;
-    static constexpr float LongestGateWait = 20.0f;    // seconds a car may wait at the start
+    static constexpr float LongestGateWait = 30.0f;    // seconds a car may wait at the start (several laps)
     static constexpr int FewestRacesPerItem = 2;       // good races to the next track or car
     static constexpr int MostRacesPerItem = 12;
 };
