@@ -81,6 +81,8 @@ public:
     [[nodiscard]] SyncStatus Status() const { return syncStatus; }
     [[nodiscard]] ResolutionOperation Operation() const { return resolutionOperation; }
     [[nodiscard]] bool Resolving() const { return ongoingResolveOperation; }
+    // A save was handed to the games service and has not answered yet.
+    [[nodiscard]] bool SaveUnderWay() const override { return savesUnderWay > 0; }
     [[nodiscard]] std::int32_t UnexpectedSavingErrors() const { return unexpectedSavingErrors; }
 
     struct Version {
@@ -158,6 +160,7 @@ private:
     std::optional<std::int64_t> lastPauseTime;  // boot clock, ms
     std::optional<std::int64_t> autoSyncAt;     // boot clock, ms
     std::int32_t unexpectedSavingErrors = 0;
+    std::int32_t savesUnderWay = 0;
     bool syncOnResume = false;
     bool initialized = false;
     GameServices* servicesForTests = nullptr;
