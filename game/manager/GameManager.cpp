@@ -88,6 +88,13 @@ void GameManager::ShowNextMessage() {
     }
 }
 
+void GameManager::SetCloudSave(ICloudSaveRequests* cloud, std::weak_ptr<const bool> life) {
+    cloudSave_ = cloud;
+    cloudSaveLife_ = std::move(life);
+}
+
+ICloudSaveRequests* GameManager::CloudSave() const { return cloudSaveLife_.expired() ? nullptr : cloudSave_; }
+
 void GameManager::Initialize() {
     if (initialized) {
         Dev::LogWarning("Already initialized");
@@ -96,8 +103,8 @@ void GameManager::Initialize() {
     Dev::Log("Initializing Cloud Save (async)");
     if (services_.cloudSave) {
         services_.cloudSave();
-    } else if (cloudSaveStart_) {
-        cloudSaveStart_();
+    } else if (ICloudSaveRequests* cloud = CloudSave()) {
+        cloud->StartCloudSave();
     }
     Dev::Log("Initializing Firebase (async)");
     engine::Ref<GameManager> self(this);
@@ -170,7 +177,11 @@ engine::Routine GameManager::NextFrameRoutine(Action action) {
 
 void GameManager::OnApplicationQuit() {
     // The same rule as going to the background: nothing is written before the main menu.
-    if (saveAtExit) QuitSave::Flush(QuitSave::Budget, cloudSaveBusy_);
+    if (!saveAtExit) return;
+    QuitSave::Flush(QuitSave::Budget, [this] {
+        const ICloudSaveRequests* cloud = CloudSave();
+        return cloud != nullptr && cloud->SaveUnderWay();
+    });
 }
 
 void GameManager::OnApplicationPause(bool paused) {

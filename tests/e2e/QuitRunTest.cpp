@@ -45,7 +45,7 @@ protected:
         dir = testsupport::MakeTempDir("laneloop-quit");
         data = dir + "/data";
         std::filesystem::create_directories(data);
-        ASSERT_EQ(testsupport::SeedAgeAnswered(data), "");
+        ASSERT_EQ(testsupport::SeedPrivacyAnswered(data), "");
         ASSERT_EQ(testsupport::SeedCoins(data, 1000), "");
     }
     void TearDown() override {

@@ -29,7 +29,6 @@ protected:
     }
     void TearDown() override {
         coins.Reset();
-        GameManager::SetPaidItemsSource(nullptr);
         GameTest::TearDown();
     }
     GameManager* gm = nullptr;
@@ -174,12 +173,21 @@ TEST_F(GameManagerTest, QuittingWaitsABoundedTimeForACloudSaveUnderWay) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         gm->AddAction([&underWay] { underWay = false; });
     });
-    GameManager::SetCloudSaveBusy([&underWay] { return underWay.load(); });
+    struct BusyCloud : game::ICloudSaveRequests {
+        explicit BusyCloud(std::atomic<bool>& flag) : busy(flag) {}
+        void StartCloudSave() override {}
+        void RequestCloudSave() override {}
+        void EnableSyncOnResume() override {}
+        bool SaveUnderWay() const override { return busy.load(); }
+        std::atomic<bool>& busy;
+    } cloud(underWay);
+    const auto cloudLife = std::make_shared<const bool>(true);
+    gm->SetCloudSave(&cloud, cloudLife);
     gm->SetSaveAtExit(true);
     world.NotifyApplicationQuit();
     service.join();
     EXPECT_FALSE(underWay) << "the answer was run before the quit went on";
-    GameManager::SetCloudSaveBusy(nullptr);
+    gm->SetCloudSave(nullptr, {});
 
     EXPECT_TRUE(game::QuitSave::Flush(std::chrono::milliseconds(50), [] { return true; })) << "returns, bounded";
 }
@@ -214,7 +222,7 @@ TEST_F(GameManagerTest, AFailedSaveIsRetriedAndThePlayerToldUntilItSucceeds) {
 }
 
 TEST_F(GameManagerTest, NewInstallationTest) {
-    GameManager::SetPaidItemsSource([] { return GameManager::PaidItems{{"fork"}, {"comet"}}; });
+    gm->SetPaidItemsSource([] { return GameManager::PaidItems{{"fork"}, {"comet"}}; });
     EXPECT_TRUE(gm->IsNewInstallation());
     DataManager::AddTrack("ribbon");  // free tracks do not count
     EXPECT_TRUE(gm->IsNewInstallation());
