@@ -12,6 +12,7 @@
 #include "engine/ui/Canvas.h"
 #include "game/ads/AdsManager.h"
 #include "game/audio/AudioManager.h"
+#include "game/cloud/ConflictsPopup.h"
 #include "game/audio/SoundLibrary.h"
 #include "game/core/Dev.h"
 #include "game/data/TrackFraming.h"
@@ -105,6 +106,7 @@ void GameScene::Build() {
     auto& canvasObject = engine::GameObject::Create("Canvas");
     canvasObject.AddComponent<engine::Canvas>();
     const RaceDisplay display = BuildRaceDisplay(canvasObject);
+    display.conflicts->SetManagers({managers.cloud, managers.messages});
 
     // The race controller last: its object is the parent of the track copy and of every car.
     auto& gameObject = engine::GameObject::Create("Game");

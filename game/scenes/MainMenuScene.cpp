@@ -1,3 +1,4 @@
+#include "engine/anim/Animator.h"
 #include "engine/anim/Curve.h"
 #include "engine/core/GameObject.h"
 #include "engine/locale/Localization.h"
@@ -10,6 +11,7 @@
 #include "game/ads/AdsManager.h"
 #include "game/audio/AudioManager.h"
 #include "game/cloud/CloudSyncPopup.h"
+#include "game/cloud/CloudSyncButton.h"
 #include "game/cloud/ConflictsPopup.h"
 #include "game/privacy/PrivacyScreens.h"
 #include "game/progress/Cars.h"
@@ -154,8 +156,12 @@ void MainMenuScene::Build() {
     ResultsPopup& results = MenuScreens::ResultsView(canvas);
     CloudSyncPopup& cloudSync = MenuScreens::CloudSyncPopupView(canvas);
     ConflictsPopup& conflicts = MenuScreens::ConflictsPopupView(canvas);
-    MenuScreens::CloudButton(topButtons, *cloudSync.gameObject().GetComponent<Popup>(),
-                             *conflicts.gameObject().GetComponent<Popup>());
+    CloudSyncButton& cloudButton = MenuScreens::CloudButton(topButtons, *cloudSync.gameObject().GetComponent<Popup>(),
+                                                            *conflicts.gameObject().GetComponent<Popup>());
+    const CloudScreenManagers cloudManagers{managers.cloud, managers.messages};
+    cloudSync.SetManagers(cloudManagers);
+    conflicts.SetManagers(cloudManagers);
+    cloudButton.SetManagers(cloudManagers);
     GetCoinsPopup& getCoins = MenuScreens::GetCoinsView(canvas);
     getCoins.SetManagers({managers.game, managers.ads, managers.messages, managers.audio});
     engine::Button& getCoinsButton = MenuWidgets::IconButton(&topButtons, "getCoinsButton", "+");

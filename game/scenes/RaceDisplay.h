@@ -8,12 +8,14 @@ class GameObject;
 
 namespace game {
 
+class ConflictsPopup;
 class GameUI;
 class ManualReleaser;
 
 struct RaceDisplay {
     GameUI* gameUI = nullptr;
     ManualReleaser* manualReleaser = nullptr;
+    ConflictsPopup* conflicts = nullptr;  // the scene hands it the cloud save
 };
 
 RaceDisplay BuildRaceDisplay(engine::GameObject& canvas);
