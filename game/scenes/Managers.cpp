@@ -45,6 +45,7 @@ ManagerSet Managers::Ensure() {
         managers.AddComponent<ManagerSetHolder>().set = set;
         manager.SetCloudSave(&cloud, cloud.LifeToken());
         cloud.SetGameManager(&manager);
+        cloud.SetMessages(&messages);
         manager.SetPaidItemsSource(&Purchases::PaidItems);
         // The ads start once the remote configuration has.
         GameManager::ServiceSteps steps;

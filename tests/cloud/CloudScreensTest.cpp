@@ -45,6 +45,7 @@ protected:
         Frames(2);
     }
     void ManagerStarted(game::CloudSaveManager& started) override {
+        started.SetMessages(messagesManager);
         const game::CloudScreenManagers managers{&started, messagesManager};
         cloudSync->SetManagers(managers);
         conflicts->SetManagers(managers);
