@@ -40,6 +40,7 @@ ManagerSet Managers::Ensure() {
         auto& messages = managers.AddComponent<MessagesManager>();
         auto& cloud = managers.AddComponent<CloudSaveManager>();
         auto& ads = managers.AddComponent<AdsManager>();
+        ads.SetManagers(&audio, &messages);
         managers.AddComponent<DesktopKeys>();
         set = {&manager, &audio, &messages, &cloud, &ads};
         managers.AddComponent<ManagerSetHolder>().set = set;
