@@ -20,7 +20,8 @@ void UnlockOffer::StoreTemplates() {
     if (notEnoughText != nullptr) notEnoughTemplate = notEnoughText->GetText();
 }
 
-void UnlockOffer::Update(std::int32_t coins, std::int32_t itemPrice) {
+void UnlockOffer::Update(std::int32_t coins, std::int32_t itemPrice, const std::string& itemName) {
+    if (name != nullptr) name->SetText(itemName);
     if (price != nullptr) price->SetText(engine::Localization::FormatN0(itemPrice));
     const bool enough = coins >= itemPrice;
     if (enoughGroup != nullptr) enoughGroup->SetActive(enough);
