@@ -6,6 +6,7 @@
 #include <random>
 
 #include "game/data/CarShape.h"
+#include "game/data/TrackFraming.h"
 #include "game/data/TrackGeometry.h"
 
 namespace game {
@@ -149,7 +150,9 @@ void PaintBackdrop(Painter& painter, const TrackData& track, const BackdropColou
 }
 
 void PaintTrack(Painter& painter, const TrackData& track, const TrackGeometry& geometry, float w, float h) {
-    const View view{std::min(w / track.look.view.x, h / track.look.view.y), {w * 0.5f, h * 0.5f}};
+    // As small as the race draws it, so no kerb is cut at the sides.
+    const float fit = TrackFraming::FitScale(track, geometry);
+    const View view{std::min(w / track.look.view.x, h / track.look.view.y) * fit, {w * 0.5f, h * 0.5f}};
     const BackdropColours colours = ColoursFor(track.look.backdrop);
     PaintBackdrop(painter, track, colours, view, w, h);
 

@@ -114,6 +114,10 @@ void GameScene::Build() {
     race.SetExplosionPrefab(Explosion::Build);
     const SoundEffects& sounds = SoundLibrary::Effects();
     race.SetSounds(sounds.crash, sounds.point, sounds.gameOver);
+    // A track wider than its view is drawn smaller, kerbs and all inside it.
+    const TrackGeometry geometry = track != nullptr && track->data ? SampleTrack(*track->data) : TrackGeometry{};
+    const float fit = track != nullptr && track->data ? TrackFraming::FitScale(*track->data, geometry) : 1.0f;
+    race.SetTrackFit(fit);
     race.FitScreen();
     // Clear of the display at the top (pushed down by a notch or status bar):
     // the whole race (track and cars) moves down.
@@ -121,9 +125,10 @@ void GameScene::Build() {
         const float scale = gameObject.transform().LocalScale().x;
         const engine::View view = camera.CurrentView();
         const ViewportInsets unsafe = UnsafeBands(view.pixelRect, engine::Screen::SafeArea(), static_cast<float>(engine::Screen::Height()));
-        const float pixelsPerTrackUnit = std::max(view.pixelsPerUnit * scale, 1e-3f);
-        const FramingInsets insets{unsafe.top / pixelsPerTrackUnit, unsafe.bottom / pixelsPerTrackUnit};
-        const float shift = TrackFraming::ShiftDown(*track->data, SampleTrack(*track->data), insets);
+        // Insets in view units before the track's own fit, as the bands are.
+        const float pixelsPerViewUnit = std::max(view.pixelsPerUnit * scale / fit, 1e-3f);
+        const FramingInsets insets{unsafe.top / pixelsPerViewUnit, unsafe.bottom / pixelsPerViewUnit};
+        const float shift = TrackFraming::ShiftDown(*track->data, geometry, insets, fit);
         gameObject.transform().SetPosition({0.0f, -shift * scale});
     }
 

@@ -80,8 +80,10 @@ int Shot(const std::string& trackFile, const std::string& out, const ShotSetting
     // As the race does: narrow screens scale the whole race down before the track exists.
     engine::GameObject& race = engine::GameObject::Create("Game");
     const float ratio = cameraManager.ScreenRatio();
-    race.transform().SetLocalScale(ratio < data.designRatio ? ratio / data.designRatio : 1.0f);
-    race.transform().SetPosition({0.0f, -game::TrackFraming::ShiftDown(data, game::SampleTrack(data)) * race.transform().LocalScale().x});
+    const game::TrackGeometry geometry = game::SampleTrack(data);
+    const float fit = game::TrackFraming::FitScale(data, geometry);
+    race.transform().SetLocalScale((ratio < data.designRatio ? ratio / data.designRatio : 1.0f) * fit);
+    race.transform().SetPosition({0.0f, -game::TrackFraming::ShiftDown(data, geometry, {}, fit) * race.transform().LocalScale().x});
     engine::GameObject& trackObject = engine::Templates::Instantiate(game::MakeTrackTemplate(data), &race);
     game::TrackPrefab& track = *trackObject.GetComponent<game::TrackPrefab>();
 
