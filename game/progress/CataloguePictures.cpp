@@ -257,19 +257,27 @@ std::vector<Vec2> StarShape(float size, float inset) {
 
 }  // namespace
 
-TrackPictures MakeTrackPictures(std::shared_ptr<const TrackData> track) {
-    auto image = std::make_shared<Picture>(
-        PictureSizes::TrackImageWidth, PictureSizes::TrackImageHeight,
+PicturePtr MakeTrackPicture(std::shared_ptr<const TrackData> track, int width, int height, int supersample) {
+    return std::make_shared<Picture>(
+        width, height,
         [track](Painter& painter, float w, float h) { PaintTrack(painter, *track, SampleTrack(*track), w, h); },
-        1, true);
+        supersample, true);
+}
+
+PicturePtr MakeCarPicture(std::shared_ptr<const CarData> car, int width, int height) {
+    return std::make_shared<Picture>(width, height,
+                                     [car](Painter& painter, float w, float h) { PaintCar(painter, *car, w, h); });
+}
+
+TrackPictures MakeTrackPictures(std::shared_ptr<const TrackData> track) {
+    auto image = MakeTrackPicture(std::move(track), PictureSizes::TrackImageWidth, PictureSizes::TrackImageHeight, 1);
     // The thumbnail is the image averaged down: one painting serves both.
     auto thumbnail = std::make_shared<Picture>(image, PictureSizes::TrackImageWidth / PictureSizes::TrackThumbnailWidth);
     return {std::move(image), std::move(thumbnail)};
 }
 
 PicturePtr MakeCarPicture(std::shared_ptr<const CarData> car) {
-    return std::make_shared<Picture>(PictureSizes::CarImageWidth, PictureSizes::CarImageHeight,
-                                     [car](Painter& painter, float w, float h) { PaintCar(painter, *car, w, h); });
+    return MakeCarPicture(std::move(car), PictureSizes::CarImageWidth, PictureSizes::CarImageHeight);
 }
 
 const PicturePtr& FilledStarPicture() {

@@ -13,14 +13,13 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/core/Scene.h"
 #include "game/progress/Star.h"
 #include "game/race/display/LosePopup.h"
 #include "game/race/display/LosePopupCoins.h"
 #include "game/race/display/LosePopupExtraCoins.h"
 #include "game/race/display/PurchasableNextItem.h"
 #include "game/race/scene/Game.h"
-#include "game/shell/MainMenu.h"
+#include "game/scenes/MenuNavigation.h"
 #include "game/ui/ActivityIndicator.h"
 #include "game/ui/BackAction.h"
 #include "game/ui/Popup.h"
@@ -194,18 +193,6 @@ engine::Animator& Prompt(GameObject& root, const char* name, const std::string& 
     return animator;
 }
 
-// Loads the main menu and, once it has started, hands it what to open.
-void OpenMainMenu(std::function<void(MainMenu&)> onStarted) {
-    Scene::LoadScene("MainMenu", [onStarted = std::move(onStarted)](const std::string&) {
-        MainMenu* menu = MainMenu::Instance();
-        if (menu == nullptr) return;
-        engine::Ref<MainMenu> ref(menu);
-        menu->SetOnSceneStarted([ref, onStarted] {
-            if (MainMenu* m = ref.Get()) onStarted(*m);
-        });
-    });
-}
-
 }  // namespace
 
 LosePopup& BuildLosePopup(GameObject& canvas, Popup* conflictsPopup) {
@@ -314,8 +301,8 @@ LosePopup& BuildLosePopup(GameObject& canvas, Popup* conflictsPopup) {
         &Prompt(*shell.root, "SaveErrorPrompt", T("lose.saveError"), T("lose.help"), Color::Hex(0xE5484D), help);
 
     parts.conflictsPopup = conflictsPopup;
-    parts.openTrack = [](const std::string& id) { OpenMainMenu([id](MainMenu& menu) { menu.SetInitialTrack(id); }); };
-    parts.openGarage = [] { OpenMainMenu([](MainMenu& menu) { menu.ShowGarage(); }); };
+    parts.openTrack = MenuNavigation::OpenOnTrack;
+    parts.openGarage = MenuNavigation::OpenGarage;
     engine::Ref<engine::RectTransform> window(shell.window->GetComponent<engine::RectTransform>());
     parts.fitWindow = [window](bool withOffer) {
         if (engine::RectTransform* w = window.Get()) w->SetSizeDelta({kWindowWidth, withOffer ? kWindowHeight : kCompactHeight});

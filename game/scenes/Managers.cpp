@@ -2,12 +2,14 @@
 
 #include "engine/core/GameObject.h"
 #include "game/ads/AdsManager.h"
+#include "game/ads/HouseAdPresenter.h"
 #include "game/audio/AudioManager.h"
 #include "game/cloud/CloudSaveManager.h"
 #include "game/manager/GameManager.h"
 #include "game/race/scene/EffectPlayer.h"
 #include "game/race/scene/ThemeManager.h"
 #include "game/scenes/CloudSaveHooks.h"
+#include "game/scenes/MenuNavigation.h"
 #include "game/shell/DesktopKeys.h"
 #include "game/ui/MessagesManager.h"
 
@@ -36,6 +38,14 @@ void Managers::Ensure() {
         themes.AddComponent<ThemeManager>();
     }
     CloudSaveHooks::Install();
+    // A house ad's "Show me" lands on the item it promotes.
+    HouseAdPresenter::SetItemOpener([](const HouseAdItem& item) {
+        if (item.kind == HouseAdItem::Kind::Track) {
+            MenuNavigation::OpenOnTrack(item.id);
+        } else {
+            MenuNavigation::OpenGarage();
+        }
+    });
     EffectPlayer::SetSink([](const Clip& clip, float volume) {
         if (AudioManager* audio = AudioManager::Instance()) audio->PlayEffect(clip, volume);
     });
