@@ -70,7 +70,7 @@ void Game::FitScreen() {
     const CameraManager* camera = CameraManager::Instance();
     const float ratio = camera != nullptr ? camera->ScreenRatio() : designRatio;
     const float s = ratio < designRatio ? ratio / designRatio : 1.0f;
-    transform().SetLocalScale(s * trackFit);
+    transform().SetLocalScale(s);
 }
 
 void Game::PrepareGame() {

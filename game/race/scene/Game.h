@@ -52,8 +52,6 @@ public:
     void SetManualReleaser(ManualReleaser* releaser) { manualReleaser = releaser; }
     void SetExplosionPrefab(engine::Template prefab) { explosionPrefab = std::move(prefab); }
     void SetDesignRatio(float ratio) { designRatio = ratio; }
-    // The track's own scale inside its frame (at most 1), on top of the screen's.
-    void SetTrackFit(float fit) { trackFit = fit; }
     // Demos and test runs race at once without the lesson (and leave the player's flag alone).
     void SetSkipTutorial(bool skip) { skipTutorial = skip; }
     // A test run's track, raced instead of the player's choice (empty: the choice).
@@ -121,7 +119,6 @@ private:
     ManualReleaser* manualReleaser = nullptr;
     engine::Template explosionPrefab;
     float designRatio = 0.5625f;
-    float trackFit = 1.0f;
     bool skipTutorial = false;
     std::string trackOverride;
     Clip crashSound;
