@@ -149,6 +149,8 @@ void MainMenuScene::Build() {
     engine::Button& getCoinsButton = MenuWidgets::IconButton(&topButtons, "getCoinsButton", "+");
 
     menu.SetGarage(&garage);
+    // The menu's privacy and terms links show their pages here when no address is configured.
+    menu.SetPagePopup(&PrivacyScreens::BuildPagePopup(&canvas));
     menu.SetTracksCarousel(&carousel);
     menuUI.SetUnlockTrackPopup(&unlockTrack);
 

@@ -9,7 +9,8 @@
 #include "game/manager/GameManager.h"
 #include "game/progress/Cars.h"
 #include "game/services/ReviewPrompt.h"
-#include "game/core/Pages.h"
+#include "game/privacy/LegalPages.h"
+#include "game/privacy/PagePopup.h"
 #include "game/ui/menus/Garage.h"
 #include "game/ui/menus/TracksCarousel.h"
 
@@ -93,7 +94,8 @@ void MainMenu::SetInitialTrack(const std::string& id) {
     if (TracksCarousel* c = tracksCarousel.Get()) c->SetInitialTrack(id);
 }
 
-void MainMenu::NavigateToPrivacyPolicy() { Pages::OpenPrivacyPolicy(); }
-void MainMenu::NavigateToTerms() { Pages::OpenTerms(); }
+void MainMenu::SetPagePopup(PagePopup* page) { pagePopup = engine::Ref<PagePopup>(page); }
+void MainMenu::NavigateToPrivacyPolicy() { LegalPages::Open(LegalPage::Kind::PrivacyPolicy, pagePopup.Get()); }
+void MainMenu::NavigateToTerms() { LegalPages::Open(LegalPage::Kind::Terms, pagePopup.Get()); }
 
 }  // namespace game

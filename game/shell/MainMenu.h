@@ -13,6 +13,7 @@
 namespace game {
 
 class Garage;
+class PagePopup;
 class TracksCarousel;
 
 class MainMenu : public engine::Component, public SingleInstance<MainMenu> {
@@ -36,6 +37,8 @@ public:
     void SetInitialTrack(const std::string& id);
     // Ids of the favourite unlocked cars, in catalogue order, joined with ",".
     [[nodiscard]] static std::string HashFavouriteCars();
+    // The configured page in the browser, else the game's own page in this popup.
+    void SetPagePopup(PagePopup* page);
     void NavigateToPrivacyPolicy();
     void NavigateToTerms();
 
@@ -54,6 +57,7 @@ public:
 private:
     engine::Ref<Garage> garage;
     engine::Ref<TracksCarousel> tracksCarousel;
+    engine::Ref<PagePopup> pagePopup;
     std::string garageCarsHash;
     Action onSceneStarted;
 };
