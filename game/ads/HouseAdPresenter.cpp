@@ -3,15 +3,17 @@
 #include "engine/core/GameObject.h"
 #include "engine/locale/Culture.h"
 #include "engine/locale/Localization.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/ads/HouseAdDestinations.h"
 #include "game/ads/HouseAdView.h"
 #include "game/core/App.h"
 #include "game/core/Dev.h"
-#include "engine/render/Screen.h"
+#include "game/core/Translate.h"
 #include "game/persistence/DataManager.h"
 #include "game/progress/CataloguePictures.h"
 #include "game/progress/PictureImage.h"
@@ -30,7 +32,6 @@ const Vec2 kBottom{0.5f, 0.0f};
 // The rewarded spot's picture: full width, from under the badges to over the texts.
 const Vec2 kSpotPicture{1080.0f, 1110.0f};
 
-std::string T(const char* key) { return engine::Localization::Text(key); }
 
 // Above the game's canvases and popups.
 constexpr int kSortingOrder = 500;
@@ -80,11 +81,6 @@ void PriceRow(engine::GameObject* parent, Vec2 anchor, Vec2 position, std::int32
     text.SetWrap(false);
 }
 
-HouseAdPresenter::ItemOpener& Opener() {
-    static HouseAdPresenter::ItemOpener opener;
-    return opener;
-}
-
 // The item's picture painted for this many reference units on the screen, so
 // it is never shown larger than it was drawn.
 PicturePtr PaintedFor(const HouseAdItem& item, Vec2 size) {
@@ -117,7 +113,7 @@ std::string Caption(const HouseAdItem& item) {
 // "Show me": the ad goes, then the menu opens on the item.
 template <typename View>
 void ShowMeButton(engine::GameObject* parent, Vec2 anchor, Vec2 position, Vec2 size, View& view, const HouseAdItem& item) {
-    if (!Opener() || !item.locked) return;
+    if (HouseAdDestinations::Instance() == nullptr || !item.locked) return;
     auto show = Widgets::RoundButton("showMeButton", parent, anchor, position, size, T("ads.house.showMe"), Palette::Primary,
                                      Palette::PrimaryDark);
     show.uiButton->SetDisableOnClick(true);
@@ -126,7 +122,7 @@ void ShowMeButton(engine::GameObject* parent, Vec2 anchor, Vec2 position, Vec2 s
         View* v = ref.Get();
         if (v == nullptr) return;
         v->Close();
-        if (Opener()) Opener()(item);
+        if (IHouseAdDestinations* destinations = HouseAdDestinations::Instance()) destinations->Open(item);
     });
 }
 
@@ -135,8 +131,6 @@ bool IsTrack(const HouseAdItem& item) { return item.kind == HouseAdItem::Kind::T
 }  // namespace
 
 void HouseAdPresenter::Install() { platform::ads::HouseAds::SetPresenter(std::make_shared<HouseAdPresenter>()); }
-
-void HouseAdPresenter::SetItemOpener(ItemOpener opener) { Opener() = std::move(opener); }
 
 void HouseAdPresenter::Present(platform::ads::AdFormat format, const std::string& adUnitId,
                                std::shared_ptr<platform::ads::AdSession> session) {

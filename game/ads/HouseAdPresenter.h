@@ -3,8 +3,7 @@
 // level ad as a card for a locked track or car, the rewarded video as a
 // short spot on a locked track with a countdown. Each ad is its own canvas,
 // "HouseAd", above everything else. Each offers a way to the item it
-// promotes ("Show me"), which the shell supplies.
-#include <functional>
+// promotes ("Show me", where HouseAdDestinations leads).
 #include <memory>
 #include <string>
 
@@ -23,9 +22,6 @@ public:
 
     // Makes this the network's presenter (once per process is enough).
     static void Install();
-    // Where "Show me" leads: the menu opened on the item. Without one the button is not shown.
-    using ItemOpener = std::function<void(const HouseAdItem& item)>;
-    static void SetItemOpener(ItemOpener opener);
 
     void Present(platform::ads::AdFormat format, const std::string& adUnitId,
                  std::shared_ptr<platform::ads::AdSession> session) override;

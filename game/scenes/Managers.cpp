@@ -2,29 +2,33 @@
 
 #include "engine/core/GameObject.h"
 #include "game/ads/AdsManager.h"
-#include "game/ads/HouseAdPresenter.h"
 #include "game/audio/AudioManager.h"
 #include "game/cloud/CloudSaveManager.h"
 #include "game/manager/GameManager.h"
-#include "game/race/scene/EffectPlayer.h"
+#include "game/progress/Purchases.h"
 #include "game/race/scene/ThemeManager.h"
-#include "game/scenes/CloudSaveHooks.h"
 #include "game/scenes/MenuNavigation.h"
 #include "game/shell/DesktopKeys.h"
 #include "game/ui/MessagesManager.h"
 
 namespace game {
 
-void Managers::Ensure() {
-    if (GameManager::Instance() == nullptr) {
+engine::GameObject& Managers::Ensure() {
+    GameManager* existing = GameManager::Instance();
+    engine::GameObject* live = existing != nullptr ? &existing->gameObject() : nullptr;
+    if (live == nullptr) {
         auto& managers = engine::GameObject::Create("Managers");
+        live = &managers;
         auto& manager = managers.AddComponent<GameManager>();
         managers.AddComponent<AudioManager>();
         managers.AddComponent<ThemeManager>();
         managers.AddComponent<MessagesManager>();
-        managers.AddComponent<CloudSaveManager>();
+        auto& cloud = managers.AddComponent<CloudSaveManager>();
+        manager.SetCloudSave(&cloud, cloud.LifeToken());
+        manager.SetPaidItemsSource(&Purchases::PaidItems);
         managers.AddComponent<AdsManager>();
         managers.AddComponent<DesktopKeys>();
+        managers.AddComponent<HouseAdNavigation>();  // where a house ad's "Show me" leads
         // The ads start once the remote configuration has.
         GameManager::ServiceSteps steps;
         steps.ads = [] {
@@ -37,18 +41,7 @@ void Managers::Ensure() {
         auto& themes = engine::GameObject::Create("ThemeManager");
         themes.AddComponent<ThemeManager>();
     }
-    CloudSaveHooks::Install();
-    // A house ad's "Show me" lands on the item it promotes.
-    HouseAdPresenter::SetItemOpener([](const HouseAdItem& item) {
-        if (item.kind == HouseAdItem::Kind::Track) {
-            MenuNavigation::OpenOnTrack(item.id);
-        } else {
-            MenuNavigation::OpenGarage();
-        }
-    });
-    EffectPlayer::SetSink([](const Clip& clip, float volume) {
-        if (AudioManager* audio = AudioManager::Instance()) audio->PlayEffect(clip, volume);
-    });
+    return *live;
 }
 
 }  // namespace game

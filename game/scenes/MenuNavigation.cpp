@@ -31,4 +31,12 @@ void MenuNavigation::OpenGarage() {
     OpenMainMenu([](MainMenu& menu) { menu.ShowGarage(); });
 }
 
+void HouseAdNavigation::Open(const HouseAdItem& item) {
+    if (item.kind == HouseAdItem::Kind::Track) {
+        MenuNavigation::OpenOnTrack(item.id);
+    } else {
+        MenuNavigation::OpenGarage();
+    }
+}
+
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "game/ads/AdmobInterstitial.h"
 #include "game/ads/AdmobRewardedVideo.h"
+#include "game/ads/HouseAdDestinations.h"
 #include "game/ads/HouseAdInventory.h"
 #include "game/ads/HouseAdPresenter.h"
 #include "game/ads/HouseAdView.h"
@@ -108,14 +109,18 @@ TEST_F(HouseAds, WithEverythingUnlockedTheDearestItemIsShownForTheLook) {
 }
 
 TEST_F(HouseAds, ShowMeClosesTheAdAndLeadsToTheItem) {
-    std::vector<std::string> opened;
-    game::HouseAdPresenter::SetItemOpener([&opened](const HouseAdItem& item) { opened.push_back(item.id); });
+    struct Destinations : game::IHouseAdDestinations {
+        void Open(const HouseAdItem& item) override { opened.push_back(item.id); }
+        std::vector<std::string> opened;
+    } destinations;
+    ASSERT_TRUE(game::HouseAdDestinations::Claim(destinations));
+    const std::vector<std::string>& opened = destinations.opened;
     game::AdmobInterstitial unit("level", false);
     ShowLoaded(unit);
     ASSERT_NE(Part("showMeButton"), nullptr) << "offered at once, before the close";
     Tap(*Part("showMeButton"));
     SettleAds();
-    game::HouseAdPresenter::SetItemOpener(nullptr);
+    game::HouseAdDestinations::Release(destinations);
     EXPECT_EQ(Ad(), nullptr);
     EXPECT_EQ(log, "opened closed ");
     ASSERT_EQ(opened.size(), 1u);
