@@ -259,7 +259,7 @@ CommitResult FolderSavedGameStore::Commit(const SavedGame& game, const Bytes& da
     std::string error;
     if (!ReadFile(slot, current, error)) return {RequestStatus::InternalError, error, {}};
     if (VersionOf(current) != game.Version) {
-        return {RequestStatus::InternalError, "The saved game was changed by another installation since it was opened",
+        return {RequestStatus::ChangedError, "The saved game was changed by another installation since it was opened",
                 {}};
     }
     if (!ReplaceDurably(slot, data, error)) return {RequestStatus::InternalError, error, {}};
