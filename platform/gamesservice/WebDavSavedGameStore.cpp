@@ -236,9 +236,10 @@ CommitResult WebDavSavedGameStore::Commit(const SavedGame& game, const Bytes& da
     put.headers = {{"Content-Type", "application/octet-stream"}};
     put.body.assign(data.begin(), data.end());
     const HttpResponse uploaded = engine::net::Perform(put);
+    // The note stays while the upload may still be on the server.
     const auto dropTemp = [&] {
-        (void)engine::net::Perform(request("DELETE", temp));
-        NoteUpload("");
+        const HttpResponse gone = engine::net::Perform(request("DELETE", temp));
+        if (gone.Ok() || Answered(gone, 404)) NoteUpload("");
     };
     if (!uploaded.Ok()) {
         dropTemp();
