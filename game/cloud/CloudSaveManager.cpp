@@ -354,6 +354,8 @@ void CloudSaveManager::OnSync(ClientResult result, std::optional<SnapshotList> s
 
 void CloudSaveManager::Save(Callback callback) {
     if (!IsActive()) {
+        // Signed out only for want of a connection: the save follows the sign-in that is tried again.
+        if (retrySignIn) retrySave = true;
         Dev::Log("Cloud save not available: cloud functions not active");
         if (callback) callback(OperationResult::Nothing);
         return;

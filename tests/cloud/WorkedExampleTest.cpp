@@ -223,7 +223,7 @@ TEST_P(WorkedExample, EveryStepGivesTheResultAndLineageOfTheStory) {
     EXPECT_EQ(locals['A'].Data, choice == Choice::Local ? "b2" : "a3");
 }
 
-std::string CaseName(const ::testing::TestParamInfo<std::tuple<Choice, Backend>>& info) {
+std::string StoryName(const ::testing::TestParamInfo<std::tuple<Choice, Backend>>& info) {
     static constexpr const char* backends[] = {"Folder", "WebDavCoarseETags", "WebDavWeakETags"};
     return std::string(std::get<0>(info.param) == Choice::Local ? "KeepLocal" : "KeepCloud") + "On" +
            backends[static_cast<int>(std::get<1>(info.param))];
@@ -233,6 +233,6 @@ INSTANTIATE_TEST_SUITE_P(ChoiceOnB, WorkedExample,
                          ::testing::Combine(::testing::Values(Choice::Local, Choice::Cloud),
                                             ::testing::Values(Backend::Folder, Backend::WebDavCoarseETags,
                                                               Backend::WebDavWeakETags)),
-                         CaseName);
+                         StoryName);
 
 }  // namespace
