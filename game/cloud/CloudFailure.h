@@ -2,8 +2,6 @@
 // Why a cloud operation failed, inside the result codes: the cloud popup and
 // the conflicts popup tell the player which, and an unreachable server is
 // normal offline play (no crash report, not counted as a failing save).
-#include <string_view>
-
 namespace game {
 
 enum class CloudFailure {
@@ -13,8 +11,5 @@ enum class CloudFailure {
     Unreachable,  // the server or folder cannot be reached (offline)
     ServerError,  // the server answered with an error
 };
-
-// The text key of the message that tells the player about `failure` (empty for None).
-std::string_view CloudFailureMessageKey(CloudFailure failure);
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "engine/core/Transform.h"
 #include "engine/locale/Culture.h"
 #include "engine/ui/RectTransform.h"
+#include "game/cloud/CloudFailureMessage.h"
 #include "game/cloud/CloudSaveManager.h"
 #include "game/cloud/ConflictItem.h"
 #include "game/core/App.h"
@@ -99,9 +100,12 @@ void ConflictsPopup::OnResolved(int code) {
                 close();
             }
             break;
-        case CloudSaveManager::OperationResult::Error:
-            if (messages != nullptr) messages->ShowMessage(parts.resolvingErrorMessage);
+        case CloudSaveManager::OperationResult::Error: {
+            const CloudSaveManager* cloud = CloudSaveManager::Instance();
+            const CloudFailure cause = cloud != nullptr ? cloud->LastFailure() : CloudFailure::None;
+            if (messages != nullptr) messages->ShowMessage(CloudFailureMessage(cause, parts.resolvingErrorMessage));
             break;
+        }
     }
 }
 

@@ -79,6 +79,16 @@ protected:
         }
         return "<none>";
     }
+    // Whether some text on screen reads `text`.
+    [[nodiscard]] static bool Shows(const std::string& text) {
+        for (engine::GameObject* root : {game::MessagesManager::FirstCanvas()}) {
+            if (root == nullptr) continue;
+            for (auto* t : root->GetComponentsInChildren<engine::Text>()) {
+                if (t->GetText() == text) return true;
+            }
+        }
+        return false;
+    }
     // A and B agreed, then both played: B waits for a choice (B: 700 coins, 3 tracks; cloud: 600, 2).
     void Diverge() {
         Start("A");
@@ -146,6 +156,18 @@ TEST_F(CloudScreens, ThePopupGoneBeforeTheSignInAnswersIsLeftAlone) {
     Frames(1);
     Run();
     EXPECT_TRUE(manager->IsActive());
+}
+
+TEST_F(CloudScreens, SwitchingOnTellsWhyItFailed) {
+    std::filesystem::rename(folder, root / "away");  // offline
+    Start("A");
+    ASSERT_FALSE(manager->IsActive());
+    cloudSync->gameObject().GetComponent<game::Popup>()->Show();
+    Frames(30);
+    cloudSync->EnableSync();
+    Run();
+    EXPECT_TRUE(Shows(engine::Localization::Text("cloud.failure.unreachable")));
+    EXPECT_FALSE(Shows(engine::Localization::Text("cloudSync.signInFailed")));
 }
 
 TEST_F(CloudScreens, TheConflictsPopupListsBothVersionsAndKeepingOneSettlesIt) {
