@@ -43,6 +43,13 @@ World::~World() {
     DestroyAll();
     systems_.clear();
     currentWorld = previous_;
+    // What was posted for this run must not run in the next one.
+    if (previous_ == nullptr) MainThreadActions().Clear();
+}
+
+MainThreadQueue& World::MainThreadActions() {
+    static auto* queue = new MainThreadQueue;  // never destroyed, see the header
+    return *queue;
 }
 
 World* World::Current() { return currentWorld; }
@@ -78,7 +85,7 @@ void World::Step(float dt) {
 
     inFrame_ = true;
     for (auto& s : systems_) s->BeginFrame(*this);
-    mainThread_.Drain();
+    MainThreadActions().DrainAll();
     RunStarts();
     for (auto& s : systems_) s->BeforeUpdate(*this);
     ForEachLive([](Component& c) { Guarded(c, "Update", [&] { c.Update(); }); });

@@ -67,14 +67,10 @@ GameServices& CloudSaveManager::Services() const {
 
 void CloudSaveManager::OnMainThread(engine::Ref<CloudSaveManager> self,
                                     std::function<void(CloudSaveManager&)> action) {
-    GameManager::Action run = [self, action = std::move(action)] {
+    MainThread::Action run = [self, action = std::move(action)] {
         if (CloudSaveManager* manager = self.Get()) action(*manager);
     };
-    if (GameManager* gm = GameManager::Instance()) {
-        gm->AddAction(std::move(run));
-    } else {
-        MainThread::Post(std::move(run));
-    }
+    MainThread::Post(std::move(run));
 }
 
 void CloudSaveManager::RaiseStatusChanged() {

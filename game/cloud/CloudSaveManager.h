@@ -53,7 +53,7 @@ public:
     static constexpr const char* RemoteFileName = "savedgame";
 
     // Raised on the main thread when the status, the sign-in or the versions waiting changed.
-    static engine::Event<>& OnStatusChanged() { return onStatusChanged; }
+    static engine::EventSink<>& OnStatusChanged() { return onStatusChanged; }
 
     void Awake() override;
     void Update() override;

@@ -64,8 +64,6 @@ void GameManager::AddMessage(const engine::Message& message, bool relevant) {
 }
 
 void GameManager::Update() {
-    // Actions added by a running action run in this frame too.
-    MainThread::Drain();
     if (displayMessages && !displayingMessage && !messagesQueue.empty()) ShowNextMessage();
 }
 

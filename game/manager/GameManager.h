@@ -25,9 +25,9 @@ public:
     using MessageShower = std::function<void(const engine::Message&, Action onClose)>;
 
 
-    static engine::Event<std::optional<std::int32_t>>& OnCoinsUpdated() { return onCoinsUpdated; }
-    static engine::Event<>& OnTracksUpdated() { return onTracksUpdated; }
-    static engine::Event<>& OnCarsUpdated() { return onCarsUpdated; }
+    static engine::EventSink<std::optional<std::int32_t>>& OnCoinsUpdated() { return onCoinsUpdated; }
+    static engine::EventSink<>& OnTracksUpdated() { return onTracksUpdated; }
+    static engine::EventSink<>& OnCarsUpdated() { return onCarsUpdated; }
 
     void Awake() override;
     void Update() override;
@@ -39,7 +39,8 @@ public:
     // The amount a removal really takes: a non-positive amount is logged and
     // becomes 0, more than the balance is logged and becomes the balance.
     [[nodiscard]] static std::int32_t CoinsToRemove(std::int32_t coins);
-    // Any thread: runs on the main thread in the next frame update.
+    // Any thread: runs on the main thread at the start of the next frame
+    // (the world's one queue, see MainThread).
     void AddAction(Action action);
     // Queued while messages may be shown, or when relevant; dropped otherwise.
     void AddMessage(const engine::Message& message, bool relevant);

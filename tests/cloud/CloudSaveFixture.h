@@ -81,7 +81,6 @@ protected:
         game::PreferencesManager::SetStore(nullptr);
         engine::Paths::SetDataDir({});
         game::Storage::SetDataPath({});
-        game::MainThread::ClearForTests();
         devices.clear();
         game::Catalogue::SetCurrent(nullptr);
         std::error_code ec;

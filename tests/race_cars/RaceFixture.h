@@ -42,7 +42,7 @@ public:
         crashes.push_back(contact.point);
         if (!gameOver) {
             gameOver = true;
-            RaceController::OnCrash().Raise();
+            RaceController::ReportFirstCrash(*this);
         }
     }
     void Point(engine::Transform& checkpoint, bool otherSide) override {

@@ -222,7 +222,7 @@ void Game::Crashed(const engine::ContactPoint2D& contactPoint) {
         boom.transform().SetRotation(0.0f);
     }
     if (gameOver) return;
-    OnCrash().Raise();
+    RaceController::ReportFirstCrash(*this);
     StopRoutine(gameOverRoutine);
     gameOverRoutine = StartRoutine(GameOver());
 }

@@ -43,9 +43,9 @@ public:
     static constexpr float StopWaitLimit = 10.0f;
 
     [[nodiscard]] static Game* Instance();
-    static engine::Event<>& OnCrash() { return RaceController::OnCrash(); }
-    static engine::Event<>& OnGameFinished() { return onGameFinished; }
-    static engine::Event<>& OnGameRestart() { return onGameRestart; }
+    static engine::EventSink<>& OnCrash() { return RaceController::OnCrash(); }
+    static engine::EventSink<>& OnGameFinished() { return onGameFinished; }
+    static engine::EventSink<>& OnGameRestart() { return onGameRestart; }
 
     // Scene wiring (what an editor would have set).
     void SetGameUI(GameUI* ui) { gameUI = ui; }

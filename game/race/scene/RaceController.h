@@ -29,7 +29,9 @@ public:
 class RaceController : public SingleInstance<IRaceController> {
 public:
     // The first crash of a race happened: every car brakes.
-    [[nodiscard]] static engine::Event<>& OnCrash();
+    [[nodiscard]] static engine::EventSink<>& OnCrash();
+    // Raises OnCrash; only the controller holding the instance may.
+    static void ReportFirstCrash(const IRaceController& reporter);
 };
 
 }  // namespace game

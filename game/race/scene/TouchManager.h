@@ -20,8 +20,8 @@ class TouchManager : public engine::Component {
 public:
     static constexpr int MouseFinger = 0;
 
-    static engine::Event<int>& OnTapUpAnywhere() { return onTapUpAnywhere; }
-    static engine::Event<>& OnAllTapUp() { return onAllTapUp; }
+    static engine::EventSink<int>& OnTapUpAnywhere() { return onTapUpAnywhere; }
+    static engine::EventSink<>& OnAllTapUp() { return onAllTapUp; }
 
     // Delivers a tap at a screen pixel (y down) to the objects under it.
     static void TriggerTarget(int fingerId, engine::Vec2 screenPosition);
