@@ -9,7 +9,8 @@ LaneloopCloudAuthClient::LaneloopCloudAuthClient(std::shared_ptr<platform::Games
     : service(std::move(gamesService)) {}
 
 LaneloopCloudAuthClient::~LaneloopCloudAuthClient() {
-    if (service) service->WaitIdle();
+    // A blocked store call does not hold up the exit: bounded, and no callback comes after.
+    if (service) service->Leave();
 }
 
 bool LaneloopCloudAuthClient::SignedIn() const {

@@ -43,7 +43,8 @@ LaneloopCloudSavedGamesClient::LaneloopCloudSavedGamesClient(GameServices& regis
     : gameServices(registry), service(std::move(gamesService)) {}
 
 LaneloopCloudSavedGamesClient::~LaneloopCloudSavedGamesClient() {
-    if (service) service->WaitIdle();
+    // A blocked store call does not hold up the exit: bounded, and no callback comes after.
+    if (service) service->Leave();
 }
 
 void LaneloopCloudSavedGamesClient::Init(const std::string& id, const std::string& fileName) {

@@ -1,13 +1,11 @@
 #include "platform/gamesservice/WebDavSavedGameStore.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <fstream>
 #include <random>
 #include <vector>
 
+#include "engine/core/SafeFile.h"
 #include "engine/net/Http.h"
 #include "engine/net/ServerExcerpt.h"
 
@@ -149,23 +147,21 @@ void WebDavSavedGameStore::NoteUpload(const std::string& name) const {
         ::unlink(uploadNote_.c_str());
         return;
     }
-    const int fd = ::open(uploadNote_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) return;  // the leftover would stay until a later commit; the commit itself goes on
+    std::string error;
+    engine::UniqueFd fd = engine::SafeFile::CreateFresh(uploadNote_, error);
+    // Unwritable: a leftover would stay until removed by hand; the commit itself goes on.
+    if (!fd.Valid()) return;
     const std::string line = name + "\n";
-    (void)!::write(fd, line.data(), line.size());
-    ::close(fd);
+    (void)engine::SafeFile::WriteAll(fd.Get(), line, uploadNote_, error);
 }
 
 void WebDavSavedGameStore::RemoveLeftoverUpload() {
     if (uploadNote_.empty()) return;
-    std::string name;
-    {
-        std::ifstream in(uploadNote_);
-        if (!in) return;
-        std::getline(in, name);
-    }
+    const engine::FileRead note = engine::SafeFile::Read(uploadNote_, 1024, engine::Links::Refuse);
+    if (note.Result == engine::FileRead::Status::Missing) return;
+    const std::string name = note.Bytes.substr(0, note.Bytes.find('\n'));
     // Only a name of ours: the note lives in the data folder, not on the server.
-    if (IsUploadName(name)) {
+    if (note.Ok() && IsUploadName(name)) {
         const HttpResponse gone =
             engine::net::Perform(Request("DELETE", UrlOf(name), user_, password_, timeoutSeconds_));
         if (!gone.Ok() && !Answered(gone, 404)) return;  // tried again at the next sign-in
