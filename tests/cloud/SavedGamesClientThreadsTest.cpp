@@ -140,9 +140,11 @@ TEST_F(SavedGamesClientThreads, FailedOpenKeepsThePinAndCarriesTheServiceText) {
         platform::RequestStatus status;
         Code code;
     };
-    for (const Case c : {Case{platform::RequestStatus::TimeoutError, Code::UnexpectedError},
+    // Out of reach is offline play, not a fault; a read-only share takes no saves.
+    for (const Case c : {Case{platform::RequestStatus::TimeoutError, Code::NetworkError},
                          Case{platform::RequestStatus::InternalError, Code::UnexpectedError},
-                         Case{platform::RequestStatus::AuthenticationError, Code::NotSignedIn}}) {
+                         Case{platform::RequestStatus::AuthenticationError, Code::NotSignedIn},
+                         Case{platform::RequestStatus::ReadOnlyError, Code::NotAvailable}}) {
         SCOPED_TRACE(platform::ToString(c.status));
         {
             std::lock_guard lock(hooks->mutex);
@@ -169,8 +171,8 @@ TEST_F(SavedGamesClientThreads, CommitThatLosesTheRaceIsRefusedWithTheServiceTex
         hooks->beforeCommit = [&] { EXPECT_EQ(other.Save(Snapshot(B("other"), std::nullopt)).Code, Code::Success); };
     }
     const OperationResult lost = a.Save(Snapshot(B("mine"), std::nullopt));
-    EXPECT_EQ(lost.Code, Code::UnexpectedError);
-    EXPECT_NE(lost.Message, "N/A");
+    EXPECT_EQ(lost.Code, Code::Mismatch) << "a lost race is the player's choice, never a failure";
+    EXPECT_NE(lost.Message, "Mismatch") << "the service's words say what happened";
     EXPECT_EQ(Slot()->GameData, B("other"));
 }
 
