@@ -190,9 +190,11 @@ TEST_F(CloudScreens, TheConflictsPopupListsBothVersionsAndKeepingOneSettlesIt) {
     EXPECT_EQ(TextOf(rows[1]->gameObject(), "Coins"), "600");
     EXPECT_EQ(TextOf(rows[1]->gameObject(), "Tracks"), "2");
     EXPECT_NE(TextOf(rows[1]->gameObject(), "Date"), "N/A");
+    // What often tells versions apart: their favourite cars.
+    EXPECT_NE(TextOf(rows[0]->gameObject(), "Favourites").find("mule"), std::string::npos);
     // Two rows: the box as laid out.
     EXPECT_FLOAT_EQ(Find(conflicts->gameObject(), "ConflictsBox")->GetComponent<engine::RectTransform>()->SizeDelta().y,
-                    530.0f);
+                    610.0f);
 
     // Keep this device's (written to the cloud, so it takes a moment); a tap on
     // the other row meanwhile is ignored.
