@@ -23,6 +23,7 @@
 #include "game/cloud/Snapshot.h"
 #include "game/cloud/SnapshotList.h"
 #include "game/core/SingleInstance.h"
+#include "game/manager/CloudSaveRequests.h"
 #include "game/persistence/DateTime.h"
 #include "game/ui/Message.h"
 
@@ -36,7 +37,9 @@ class GameServices;
 class Popup;
 struct AuthEventArgs;
 
-class CloudSaveManager : public engine::Component, public SingleInstance<CloudSaveManager> {
+class CloudSaveManager : public engine::Component,
+                         public SingleInstance<CloudSaveManager>,
+                         public ICloudSaveRequests {
 public:
     enum class SyncStatus { Default = 0, Resolution = 1, FatalError = 2 };
     enum class ResolutionOperation { Mismatch = 0, Conflict = 1 };
@@ -106,6 +109,11 @@ public:
 
     [[nodiscard]] bool SyncOnResume() const { return syncOnResume; }
     void SetSyncOnResume(bool value) { syncOnResume = value; }
+
+    // What the floors below ask for.
+    void StartCloudSave() override { Initialize(); }
+    void RequestCloudSave() override { Save(nullptr); }
+    void EnableSyncOnResume() override { SetSyncOnResume(true); }
 
     // The texts of the conflict-loading flow.
     void SetMessages(Message loading, Message noConflicts, Message loadingFailed);

@@ -85,6 +85,13 @@ void GameManager::ShowNextMessage() {
     }
 }
 
+void GameManager::SetCloudSave(ICloudSaveRequests* cloud, std::weak_ptr<const bool> life) {
+    cloudSave_ = cloud;
+    cloudSaveLife_ = std::move(life);
+}
+
+ICloudSaveRequests* GameManager::CloudSave() const { return cloudSaveLife_.expired() ? nullptr : cloudSave_; }
+
 void GameManager::Initialize() {
     if (initialized) {
         Dev::LogWarning("Already initialized");
@@ -93,8 +100,8 @@ void GameManager::Initialize() {
     Dev::Log("Initializing Cloud Save (async)");
     if (services_.cloudSave) {
         services_.cloudSave();
-    } else if (cloudSaveStart_) {
-        cloudSaveStart_();
+    } else if (ICloudSaveRequests* cloud = CloudSave()) {
+        cloud->StartCloudSave();
     }
     Dev::Log("Initializing Firebase (async)");
     engine::Ref<GameManager> self(this);

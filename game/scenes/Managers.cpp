@@ -5,9 +5,8 @@
 #include "game/audio/AudioManager.h"
 #include "game/cloud/CloudSaveManager.h"
 #include "game/manager/GameManager.h"
-#include "game/race/scene/EffectPlayer.h"
+#include "game/progress/Purchases.h"
 #include "game/race/scene/ThemeManager.h"
-#include "game/scenes/CloudSaveHooks.h"
 #include "game/shell/DesktopKeys.h"
 #include "game/ui/MessagesManager.h"
 
@@ -20,7 +19,9 @@ void Managers::Ensure() {
         managers.AddComponent<AudioManager>();
         managers.AddComponent<ThemeManager>();
         managers.AddComponent<MessagesManager>();
-        managers.AddComponent<CloudSaveManager>();
+        auto& cloud = managers.AddComponent<CloudSaveManager>();
+        manager.SetCloudSave(&cloud, cloud.LifeToken());
+        manager.SetPaidItemsSource(&Purchases::PaidItems);
         managers.AddComponent<AdsManager>();
         managers.AddComponent<DesktopKeys>();
         // The ads start once the remote configuration has.
@@ -35,10 +36,6 @@ void Managers::Ensure() {
         auto& themes = engine::GameObject::Create("ThemeManager");
         themes.AddComponent<ThemeManager>();
     }
-    CloudSaveHooks::Install();
-    EffectPlayer::SetSink([](const Clip& clip, float volume) {
-        if (AudioManager* audio = AudioManager::Instance()) audio->PlayEffect(clip, volume);
-    });
 }
 
 }  // namespace game

@@ -25,7 +25,6 @@ protected:
     }
     void TearDown() override {
         coins.Reset();
-        GameManager::SetPaidItemsSource(nullptr);
         GameTest::TearDown();
     }
     GameManager* gm = nullptr;
@@ -136,7 +135,7 @@ TEST_F(GameManagerTest, PausingSavesOnlyOnceSavingAtExitIsOn) {
 }
 
 TEST_F(GameManagerTest, NewInstallationTest) {
-    GameManager::SetPaidItemsSource([] { return GameManager::PaidItems{{"fork"}, {"comet"}}; });
+    gm->SetPaidItemsSource([] { return GameManager::PaidItems{{"fork"}, {"comet"}}; });
     EXPECT_TRUE(gm->IsNewInstallation());
     DataManager::AddTrack("ribbon");  // free tracks do not count
     EXPECT_TRUE(gm->IsNewInstallation());

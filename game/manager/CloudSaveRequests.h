@@ -1,0 +1,16 @@
+#pragma once
+// What the floors below the cloud save ask of it: its start among the
+// services, a save after the game state changed (a purchase, the garage's
+// favourites), and the sync when the app comes back. The cloud save manager
+// implements it; the game manager holds the live one.
+namespace game {
+
+class ICloudSaveRequests {
+public:
+    virtual ~ICloudSaveRequests() = default;
+    virtual void StartCloudSave() = 0;
+    virtual void RequestCloudSave() = 0;
+    virtual void EnableSyncOnResume() = 0;
+};
+
+}  // namespace game
