@@ -24,7 +24,7 @@ protected:
         dir = testsupport::MakeTempDir("laneloop-cloudconflict");
         cloud = dir + "/cloud";
         for (const auto& d : {cloud, dir + "/a", dir + "/b"}) std::filesystem::create_directories(d);
-        for (const auto& d : {dir + "/a", dir + "/b"}) ASSERT_EQ(testsupport::SeedAgeAnswered(d), "");
+        for (const auto& d : {dir + "/a", dir + "/b"}) ASSERT_EQ(testsupport::SeedPrivacyAnswered(d), "");
     }
     void TearDown() override {
         if (std::getenv("LANELOOP_KEEP_TEST_DIR") == nullptr) std::filesystem::remove_all(dir);
