@@ -185,6 +185,8 @@ int RunLaneloop(const std::vector<std::string>& args) {
     settings.screenshot = o.screenshot;
     if (o.dt) settings.fixedDt = *o.dt;
     settings.frames = o.frames;
+    // SIGINT, SIGTERM and SIGHUP quit through the loop, so the game saves first.
+    settings.quitSignals = true;
     if (o.headless && !o.frames && o.script.empty()) settings.frames = 60;
 
     std::optional<engine::InputScript> script;

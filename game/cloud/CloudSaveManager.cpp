@@ -357,8 +357,12 @@ void CloudSaveManager::Save(Callback callback) {
         return;
     }
     saveCallback = std::move(callback);
+    ++savesUnderWay;
     Services().SavedGames().Save(CreateSnapshot(), [self = Self()](ClientResult result) {
-        OnMainThread(self, [result = std::move(result)](CloudSaveManager& m) mutable { m.OnSave(std::move(result)); });
+        OnMainThread(self, [result = std::move(result)](CloudSaveManager& m) mutable {
+            --m.savesUnderWay;
+            m.OnSave(std::move(result));
+        });
     });
 }
 
@@ -627,8 +631,8 @@ void CloudSaveManager::SaveIfCloudBehind(const SnapshotPtr& fetched) {
     const bool differs = fetched && fetched->Status == Snapshot::DataStatus::Saved &&
                          !fetched->DataEquals(CurrentData().ToBytes());
     if (!pending && !differs) return;
-    // A save with a caller waiting carries the newest data already.
-    if (saveCallback || !IsActive()) return;
+    // A save under way already carries this computer's progress.
+    if (savesUnderWay > 0 || !IsActive()) return;
     Dev::Log("Cloud sync: local progress is newer, saving");
     Save(nullptr);
 }

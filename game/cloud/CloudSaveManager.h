@@ -83,6 +83,8 @@ public:
     [[nodiscard]] SyncStatus Status() const { return syncStatus; }
     [[nodiscard]] ResolutionOperation Operation() const { return resolutionOperation; }
     [[nodiscard]] bool Resolving() const { return ongoingResolveOperation; }
+    // A save was handed to the games service and has not answered yet.
+    [[nodiscard]] bool SaveUnderWay() const override { return savesUnderWay > 0; }
     [[nodiscard]] std::int32_t UnexpectedSavingErrors() const { return unexpectedSavingErrors; }
     // Why the last sign-in, sync, save or resolution failed (None after a success).
     [[nodiscard]] CloudFailure LastFailure() const { return lastFailure; }
@@ -172,6 +174,7 @@ private:
     std::optional<std::int64_t> retryAt;  // boot clock, ms
     std::int64_t retryDelay = RetryFirstDelayMillis;
     bool retrySignIn = false, retrySync = false, retrySave = false;
+    std::int32_t savesUnderWay = 0;
     bool syncOnResume = false;
     bool initialized = false;
     GameServices* servicesForTests = nullptr;

@@ -2,8 +2,9 @@
 // The app-wide coordinator, alive from start-up to exit: the one way coins
 // are earned and spent (each change is saved in the background and
 // announced), the refresh events, work handed over from other threads, the
-// queue of messages shown one at a time, the start of the services, and the
-// save when the app goes to the background.
+// queue of messages shown one at a time, the start of the services, the
+// save when the app goes to the background or quits, and the retry of a
+// save that failed.
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -17,6 +18,7 @@
 #include "engine/locale/Message.h"
 #include "game/core/SingleInstance.h"
 #include "game/manager/CloudSaveRequests.h"
+#include "game/manager/SaveRetry.h"
 
 namespace game {
 
@@ -35,6 +37,7 @@ public:
     void Update() override;
     void OnDestroy() override;
     void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
 
     void AddCoins(std::int32_t coins);
     void RemoveCoins(std::int32_t coins);
@@ -108,6 +111,7 @@ private:
     std::function<PaidItems()> paidItems_;
     ICloudSaveRequests* cloudSave_ = nullptr;
     std::weak_ptr<const bool> cloudSaveLife_;
+    SaveRetry saveRetry;
 };
 
 }  // namespace game

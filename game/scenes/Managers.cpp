@@ -12,9 +12,12 @@
 
 namespace game {
 
-void Managers::Ensure() {
-    if (GameManager::Instance() == nullptr) {
+engine::GameObject& Managers::Ensure() {
+    GameManager* existing = GameManager::Instance();
+    engine::GameObject* live = existing != nullptr ? &existing->gameObject() : nullptr;
+    if (live == nullptr) {
         auto& managers = engine::GameObject::Create("Managers");
+        live = &managers;
         auto& manager = managers.AddComponent<GameManager>();
         managers.AddComponent<AudioManager>();
         managers.AddComponent<ThemeManager>();
@@ -36,6 +39,7 @@ void Managers::Ensure() {
         auto& themes = engine::GameObject::Create("ThemeManager");
         themes.AddComponent<ThemeManager>();
     }
+    return *live;
 }
 
 }  // namespace game

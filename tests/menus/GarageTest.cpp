@@ -26,6 +26,7 @@ protected:
         void StartCloudSave() override {}
         void RequestCloudSave() override { ++saves; }
         void EnableSyncOnResume() override {}
+        bool SaveUnderWay() const override { return false; }
         int saves = 0;
     };
     CountingCloud cloud;

@@ -1,4 +1,4 @@
-#include "game/race/scene/EffectPlayer.h"
+#include "game/race/cars/EffectPlayer.h"
 
 #include "game/audio/AudioManager.h"
 
