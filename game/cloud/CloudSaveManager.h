@@ -37,6 +37,8 @@ class GameServices;
 class Popup;
 struct AuthEventArgs;
 
+class GameManager;
+
 class CloudSaveManager : public engine::Component,
                          public SingleInstance<CloudSaveManager>,
                          public ICloudSaveRequests {
@@ -111,6 +113,9 @@ public:
 
     [[nodiscard]] bool SyncOnResume() const { return syncOnResume; }
     void SetSyncOnResume(bool value) { syncOnResume = value; }
+    // The game manager a merge refreshes and a mismatch asks whether this is
+    // a new installation; none: no refresh, and not a new one.
+    void SetGameManager(GameManager* gm);
 
     // What the floors below ask for.
     void StartCloudSave() override { Initialize(); }
@@ -170,15 +175,16 @@ private:
     std::optional<std::int64_t> lastPauseTime;  // boot clock, ms
     std::optional<std::int64_t> autoSyncAt;     // boot clock, ms
     std::int32_t unexpectedSavingErrors = 0;
+    std::int32_t savesUnderWay = 0;
     CloudFailure lastFailure = CloudFailure::None;
     bool readOnlyShare = false;  // the store takes no saves: stays FatalError across syncs
     std::optional<std::int64_t> retryAt;  // boot clock, ms
     std::int64_t retryDelay = RetryFirstDelayMillis;
     bool retrySignIn = false, retrySync = false, retrySave = false;
-    std::int32_t savesUnderWay = 0;
     bool syncOnResume = false;
     bool initialized = false;
     GameServices* servicesForTests = nullptr;
+    engine::Ref<GameManager> gameManager;
     engine::Subscription authChanged;
 };
 
