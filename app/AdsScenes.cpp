@@ -97,7 +97,7 @@ private:
                 std::cout << "ads-run: shown HouseAd" << std::endl;
                 co_await engine::WaitForSecondsRealtime(game::HouseAdCard::CloseDelay + 0.2f);
                 if (engine::GameObject* button = ad->FindChild("closeButton")) {
-                    button->GetComponent<engine::Button>()->OnClick().Raise();
+                    button->GetComponent<engine::Button>()->Click();
                 }
             }
             while (!closed) co_await engine::NextFrame();

@@ -69,7 +69,9 @@ struct SceneRig {
         const auto t0 = std::chrono::steady_clock::now();
         Frame();
         firstFrameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-        game = game::Game::Instance();
+        for (engine::GameObject* root : world.RootObjects()) {
+            for (auto* race : root->GetComponentsInChildren<game::Game>(true)) game = race;
+        }
     }
     ~SceneRig() {
         app.reset();

@@ -24,6 +24,7 @@ struct AppSettings {
     int targetFps = 60;
     std::string screenshot;         // PNG of the last frame
     bool mute = false;              // no audio device
+    bool quitSignals = false;       // SIGINT/SIGTERM/SIGHUP quit through the loop (the game, not tests)
 };
 
 class Application {
@@ -53,9 +54,9 @@ public:
     [[nodiscard]] long FramesRun() const { return framesRun_; }
 
     // Every SDL event, before the frame that follows it.
-    Event<const SDL_Event&>& SdlEvent() { return sdlEvent_; }
+    EventSink<const SDL_Event&>& SdlEvent() { return sdlEvent_; }
     // After each frame was drawn and before it is shown (screenshots).
-    Event<>& FrameDrawn() { return frameDrawn_; }
+    EventSink<>& FrameDrawn() { return frameDrawn_; }
 
 private:
     void PumpEvents();

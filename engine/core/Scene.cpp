@@ -13,6 +13,6 @@ std::shared_ptr<AsyncSceneLoad> SceneManager::LoadSceneAsync(const std::string& 
     return World::Get().RequestLoadAsync(name);
 }
 const std::string& SceneManager::ActiveSceneName() { return World::Get().ActiveSceneName(); }
-Event<const std::string&>& SceneManager::SceneLoaded() { return World::Get().SceneLoaded(); }
+EventSink<const std::string&>& SceneManager::SceneLoaded() { return World::Get().SceneLoaded(); }
 
 }  // namespace engine

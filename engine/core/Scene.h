@@ -39,7 +39,7 @@ public:
     static std::shared_ptr<AsyncSceneLoad> LoadSceneAsync(const std::string& name);
     [[nodiscard]] static const std::string& ActiveSceneName();
     // Raised after a scene was built and activated, with its name.
-    static Event<const std::string&>& SceneLoaded();
+    static EventSink<const std::string&>& SceneLoaded();
 };
 
 }  // namespace engine

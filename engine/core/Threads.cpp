@@ -35,9 +35,19 @@ std::size_t MainThreadQueue::Pending() const {
     return actions_.size();
 }
 
+std::size_t MainThreadQueue::DrainAll() {
+    std::size_t count = 0;
+    while (Pending() > 0) count += Drain();
+    return count;
+}
+
 void MainThreadQueue::Clear() {
-    std::lock_guard lock(mutex_);
-    actions_.clear();
+    std::vector<Action> dropped;
+    {
+        std::lock_guard lock(mutex_);
+        dropped.swap(actions_);
+    }
+    // Destroyed outside the lock: a capture's destructor may post.
 }
 
 TaskPool::TaskPool(std::size_t threads) {

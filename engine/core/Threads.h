@@ -19,7 +19,10 @@ public:
     void Post(Action action);
     // Runs the actions queued before this call, in order; actions they post run next time.
     std::size_t Drain();
+    // Runs actions until none is left, those posted by running actions included.
+    std::size_t DrainAll();
     [[nodiscard]] std::size_t Pending() const;
+    // Drops what is queued (an action's captures may post again as they go: those stay).
     void Clear();
 
 private:

@@ -3,7 +3,8 @@
 // routines, scenes and the engine modules. One world runs at a time; tests
 // make their own.
 //
-// Frame order (Step): time advances; systems' BeginFrame; main-thread actions;
+// Frame order (Step): time advances; systems' BeginFrame; main-thread actions
+// (until none is left: one posted by a running action runs in the same frame);
 // Start of components waiting for it; systems' BeforeUpdate (physics and
 // contacts); Update; routines; systems' AfterUpdate; LateUpdate; systems'
 // AfterLateUpdate; then destroys, and a pending scene load.
@@ -44,7 +45,11 @@ public:
 
     [[nodiscard]] TimeState& Clock() { return time_; }
     [[nodiscard]] const TimeState& Clock() const { return time_; }
-    [[nodiscard]] MainThreadQueue& MainThread() { return mainThread_; }
+    // The one main-thread queue: any thread posts, Step drains it. It outlives
+    // every world (worker threads may still post while the process exits);
+    // the outermost world drops what is left when it goes.
+    [[nodiscard]] static MainThreadQueue& MainThreadActions();
+    [[nodiscard]] MainThreadQueue& MainThread() { return MainThreadActions(); }
 
     template <typename T, typename... Args>
     T& AddSystem(Args&&... args) {
@@ -65,6 +70,8 @@ public:
     // Application focus: the game goes to the background or comes back.
     void SetApplicationPaused(bool paused);
     [[nodiscard]] bool ApplicationPaused() const { return applicationPaused_; }
+    // The app is quitting: every live component's OnApplicationQuit, once.
+    void NotifyApplicationQuit();
 
     // Objects and components. Roots in creation order.
     [[nodiscard]] std::vector<GameObject*> RootObjects() const;
@@ -111,7 +118,7 @@ public:
     bool RequestLoad(const std::string& name);
     std::shared_ptr<AsyncSceneLoad> RequestLoadAsync(const std::string& name);
     [[nodiscard]] const std::string& ActiveSceneName() const { return activeScene_; }
-    Event<const std::string&>& SceneLoaded() { return sceneLoaded_; }
+    EventSink<const std::string&>& SceneLoaded() { return sceneLoaded_; }
     // Builds the named scene now (start-up); false for an unknown name.
     bool LoadSceneNow(const std::string& name);
 
@@ -152,7 +159,6 @@ private:
     void ForEachLive(F&& f);
 
     TimeState time_;
-    MainThreadQueue mainThread_;
     std::vector<std::unique_ptr<System>> systems_;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
@@ -178,6 +184,7 @@ private:
     Event<const std::string&> sceneLoaded_;
 
     bool applicationPaused_ = false;
+    bool quitNotified_ = false;
     World* previous_ = nullptr;
 };
 

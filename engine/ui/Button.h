@@ -9,7 +9,9 @@ namespace engine {
 
 class Button : public Selectable, public IPointerDownHandler, public IPointerUpHandler, public IPointerClickHandler {
 public:
-    Event<>& OnClick() { return onClick_; }
+    EventSink<>& OnClick() { return onClick_; }
+    // A scripted click: raises OnClick whatever the pointer does.
+    void Click() { onClick_.Raise(); }
 
     void OnPointerDown(PointerEventData& event) override;
     void OnPointerUp(PointerEventData& event) override;

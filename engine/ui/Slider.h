@@ -24,7 +24,7 @@ public:
     void SetValue(float v);
     void SetValueWithoutNotify(float v);
     [[nodiscard]] float NormalizedValue() const;
-    Event<float>& OnValueChanged() { return onValueChanged_; }
+    EventSink<float>& OnValueChanged() { return onValueChanged_; }
 
     void SetFillRect(RectTransform* fill) { fill_ = fill; RefreshVisuals(); }
     void SetHandleRect(RectTransform* handle) { handle_ = handle; RefreshVisuals(); }

@@ -17,7 +17,7 @@ public:
     void SetIsOn(bool on);
     // Changes the value and the look without raising anything.
     void SetIsOnWithoutNotify(bool on);
-    Event<bool>& OnValueChanged() { return onValueChanged_; }
+    EventSink<bool>& OnValueChanged() { return onValueChanged_; }
 
     void SetGraphic(GameObject* checkmark);
 

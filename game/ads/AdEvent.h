@@ -1,14 +1,10 @@
 #pragma once
-// The events of an ad unit. Handlers take the sender and the event's
-// arguments and run on the main thread; whether anyone listens can be asked
-// from any thread, so the network's thread posts nothing for an event that
-// nobody listens to.
-#include <atomic>
-#include <cstdint>
-#include <functional>
+// The events of an ad unit: the game's one event type, whose handlers take
+// the sender and the event's arguments and run on the main thread. Whether
+// anyone listens can be asked from any thread, so the network's thread posts
+// nothing for an event that nobody listens to.
 #include <memory>
 #include <optional>
-#include <set>
 
 #include "engine/core/Event.h"
 #include "platform/ads/AdTypes.h"
@@ -20,28 +16,10 @@ struct AdEventArgs {
     std::optional<platform::ads::Reward> reward;  // rewarded
 };
 
-class AdEvent {
-public:
-    using Handler = std::function<void(const void* sender, const AdEventArgs& args)>;
-    using Id = std::uint64_t;
-
-    // An event the unit does not have: subscribing does nothing and it never fires.
-    static AdEvent& Absent();
-
-    // Main thread. Returns 0 for an absent event.
-    Id Add(Handler handler);
-    void Remove(Id id);
-    // Any thread.
-    [[nodiscard]] bool HasListeners() const { return listeners_.load() > 0; }
-    // Main thread: the handlers subscribed now.
-    void Raise(const void* sender, const AdEventArgs& args) { event_.Raise(sender, args); }
-
-private:
-    bool absent_ = false;
-    engine::Event<const void*, const AdEventArgs&> event_;
-    std::set<Id> ids_;
-    std::atomic<int> listeners_{0};
-};
+// The unit raises; listeners subscribe to the sink (an absent one for an
+// event the unit does not have: EventSink::Absent()).
+using AdEvent = engine::Event<const void*, const AdEventArgs&>;
+using AdEventSink = engine::EventSink<const void*, const AdEventArgs&>;
 
 // The events every unit has (placeholders leave loaded and failed-to-load absent).
 struct AdUnitEvents {

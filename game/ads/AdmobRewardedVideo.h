@@ -13,7 +13,7 @@ public:
     AdmobRewardedVideo(std::string adUnitId, bool npa)
         : SdkAdFacade(platform::ads::AdFormat::Rewarded, std::move(adUnitId), npa) {}
 
-    AdEvent& OnAdRewarded() override { return unit_.Events().rewarded; }
+    AdEventSink& OnAdRewarded() override { return unit_.Events().rewarded; }
 };
 
 }  // namespace game

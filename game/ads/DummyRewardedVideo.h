@@ -10,7 +10,7 @@ class DummyRewardedVideo : public PlaceholderAdFacade<IAdRewardedVideo> {
 public:
     DummyRewardedVideo() : PlaceholderAdFacade(true) {}
 
-    AdEvent& OnAdRewarded() override { return unit_.Events().rewarded; }
+    AdEventSink& OnAdRewarded() override { return unit_.Events().rewarded; }
 };
 
 }  // namespace game

@@ -2,7 +2,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/locale/Culture.h"
-#include "engine/locale/Localization.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -11,6 +10,7 @@
 #include "game/ads/HouseAdView.h"
 #include "game/core/App.h"
 #include "game/core/Dev.h"
+#include "game/core/Translate.h"
 #include "game/progress/PictureImage.h"
 #include "game/ui/UIButton.h"
 #include "game/ui/Widgets.h"
@@ -25,7 +25,6 @@ const Vec2 kCentre{0.5f, 0.5f};
 const Vec2 kTop{0.5f, 1.0f};
 const Vec2 kBottom{0.5f, 0.0f};
 
-std::string T(const char* key) { return engine::Localization::Text(key); }
 
 // Above the game's canvases and popups.
 constexpr int kSortingOrder = 500;

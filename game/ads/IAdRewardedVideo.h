@@ -6,7 +6,7 @@ namespace game {
 
 class IAdRewardedVideo : public IAdUnit {
 public:
-    virtual AdEvent& OnAdRewarded() = 0;
+    virtual AdEventSink& OnAdRewarded() = 0;
 };
 
 }  // namespace game

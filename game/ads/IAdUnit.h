@@ -9,10 +9,10 @@ class IAdUnit {
 public:
     virtual ~IAdUnit() = default;
 
-    virtual AdEvent& OnAdLoaded() = 0;
-    virtual AdEvent& OnAdFailedToLoad() = 0;
-    virtual AdEvent& OnAdOpened() = 0;
-    virtual AdEvent& OnAdClosed() = 0;
+    virtual AdEventSink& OnAdLoaded() = 0;
+    virtual AdEventSink& OnAdFailedToLoad() = 0;
+    virtual AdEventSink& OnAdOpened() = 0;
+    virtual AdEventSink& OnAdClosed() = 0;
 
     [[nodiscard]] virtual bool IsLoading() const = 0;
     [[nodiscard]] virtual bool IsReady() const = 0;

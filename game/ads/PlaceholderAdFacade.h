@@ -8,10 +8,10 @@ namespace game {
 template <class Interface>
 class PlaceholderAdFacade : public Interface {
 public:
-    AdEvent& OnAdLoaded() override { return AdEvent::Absent(); }
-    AdEvent& OnAdFailedToLoad() override { return AdEvent::Absent(); }
-    AdEvent& OnAdOpened() override { return unit_.Events().opened; }
-    AdEvent& OnAdClosed() override { return unit_.Events().closed; }
+    AdEventSink& OnAdLoaded() override { return AdEventSink::Absent(); }
+    AdEventSink& OnAdFailedToLoad() override { return AdEventSink::Absent(); }
+    AdEventSink& OnAdOpened() override { return unit_.Events().opened; }
+    AdEventSink& OnAdClosed() override { return unit_.Events().closed; }
     [[nodiscard]] bool IsLoading() const override { return false; }
     [[nodiscard]] bool IsReady() const override { return unit_.IsReady(); }
     [[nodiscard]] bool IsDone() const override { return unit_.IsDone(); }

@@ -12,10 +12,10 @@ namespace game {
 template <class Interface>
 class SdkAdFacade : public Interface {
 public:
-    AdEvent& OnAdLoaded() override { return unit_.Events().loaded; }
-    AdEvent& OnAdFailedToLoad() override { return unit_.Events().failedToLoad; }
-    AdEvent& OnAdOpened() override { return unit_.Events().opened; }
-    AdEvent& OnAdClosed() override { return unit_.Events().closed; }
+    AdEventSink& OnAdLoaded() override { return unit_.Events().loaded; }
+    AdEventSink& OnAdFailedToLoad() override { return unit_.Events().failedToLoad; }
+    AdEventSink& OnAdOpened() override { return unit_.Events().opened; }
+    AdEventSink& OnAdClosed() override { return unit_.Events().closed; }
     [[nodiscard]] bool IsLoading() const override { return unit_.IsLoading(); }
     [[nodiscard]] bool IsReady() const override { return unit_.IsReady(); }
     [[nodiscard]] bool IsDone() const override { return unit_.IsDone(); }

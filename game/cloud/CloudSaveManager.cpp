@@ -66,14 +66,10 @@ GameServices& CloudSaveManager::Services() const {
 
 void CloudSaveManager::OnMainThread(engine::Ref<CloudSaveManager> self,
                                     std::function<void(CloudSaveManager&)> action) {
-    GameManager::Action run = [self, action = std::move(action)] {
+    MainThread::Action run = [self, action = std::move(action)] {
         if (CloudSaveManager* manager = self.Get()) action(*manager);
     };
-    if (GameManager* gm = GameManager::Instance()) {
-        gm->AddAction(std::move(run));
-    } else {
-        MainThread::Post(std::move(run));
-    }
+    MainThread::Post(std::move(run));
 }
 
 void CloudSaveManager::RaiseStatusChanged() {
@@ -348,8 +344,12 @@ void CloudSaveManager::Save(Callback callback) {
         return;
     }
     saveCallback = std::move(callback);
+    ++savesUnderWay;
     Services().SavedGames().Save(CreateSnapshot(), [self = Self()](ClientResult result) {
-        OnMainThread(self, [result = std::move(result)](CloudSaveManager& m) mutable { m.OnSave(std::move(result)); });
+        OnMainThread(self, [result = std::move(result)](CloudSaveManager& m) mutable {
+            --m.savesUnderWay;
+            m.OnSave(std::move(result));
+        });
     });
 }
 

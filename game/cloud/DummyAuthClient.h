@@ -16,7 +16,7 @@ public:
         : delay(workerDelay) {}
     ~DummyAuthClient() override;
 
-    engine::Event<const AuthEventArgs&>& OnAuthChanged() override { return onAuthChanged; }
+    engine::EventSink<const AuthEventArgs&>& OnAuthChanged() override { return onAuthChanged; }
     void Init() override { initialized = true; }
     [[nodiscard]] bool SignedIn() const override { return signedIn; }
     [[nodiscard]] std::optional<std::string> PlayerName() const override;

@@ -16,7 +16,7 @@ public:
     virtual ~IAuthClient() = default;
 
     // Raised when the signed-in player changes outside SignIn and SignOut.
-    virtual engine::Event<const AuthEventArgs&>& OnAuthChanged() = 0;
+    virtual engine::EventSink<const AuthEventArgs&>& OnAuthChanged() = 0;
     virtual void Init() = 0;
     [[nodiscard]] virtual bool SignedIn() const = 0;
     // The signed-in player's display name, or null.

@@ -19,7 +19,7 @@ public:
     ~LaneloopCloudAuthClient() override;
 
     // The service tells of no outside changes: subscribers are kept, never called.
-    engine::Event<const AuthEventArgs&>& OnAuthChanged() override { return onAuthChanged; }
+    engine::EventSink<const AuthEventArgs&>& OnAuthChanged() override { return onAuthChanged; }
     void Init() override {}
     [[nodiscard]] bool SignedIn() const override;
     [[nodiscard]] std::optional<std::string> PlayerName() const override;

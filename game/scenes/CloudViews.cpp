@@ -18,6 +18,7 @@
 #include "game/scenes/MenuScreens.h"
 #include "game/scenes/MenuWidgets.h"
 #include "game/ui/BackAction.h"
+#include "game/ui/FadeAnimation.h"
 #include "game/ui/Popup.h"
 #include "game/ui/PopupTemplates.h"
 #include "game/ui/Widgets.h"
@@ -52,24 +53,17 @@ std::shared_ptr<const engine::AnimatorController> MarkController() {
     static const auto controller = [] {
         using engine::AnimProperty;
         using engine::Curve;
-        auto c = std::make_shared<engine::AnimatorController>();
-        c->AddBool(CloudSyncButton::VisibleParameter, false);
-        c->AddState("Hidden").Hold("", AnimProperty::Alpha, 0.0f).Hold("", AnimProperty::Scale, 0.4f);
-        c->AddState("Showing", 0.25f)
-            .Tween("", AnimProperty::Alpha, 0.0f, 1.0f, Curve::EaseOut())
-            .Tween("", AnimProperty::Scale, 0.4f, 1.0f, Curve::BackOut());
-        c->AddState("Shown", 1.6f, true)
-            .Hold("", AnimProperty::Alpha, 1.0f)
-            .Tween("", AnimProperty::Scale, 1.0f, 1.12f, Curve::EaseInOut(), 0.0f, 0.8f)
+        FadeStates states;
+        auto c = FadeController({.parameter = std::string(CloudSyncButton::VisibleParameter),
+                                 .inSeconds = 0.25f,
+                                 .outSeconds = 0.15f,
+                                 .shownSeconds = 1.6f,
+                                 .shownLoops = true,
+                                 .hiddenScale = 0.4f,
+                                 .outScale = 0.4f},
+                                &states);
+        states.shown->Tween("", AnimProperty::Scale, 1.0f, 1.12f, Curve::EaseInOut(), 0.0f, 0.8f)
             .Tween("", AnimProperty::Scale, 1.12f, 1.0f, Curve::EaseInOut(), 0.8f, 0.8f);
-        c->AddState("Hiding", 0.15f)
-            .Tween("", AnimProperty::Alpha, 1.0f, 0.0f, Curve::EaseIn())
-            .Tween("", AnimProperty::Scale, 1.0f, 0.4f, Curve::EaseIn());
-        c->SetDefaultState("Hidden");
-        c->AddTransition("Hidden", "Showing").When(CloudSyncButton::VisibleParameter, true);
-        c->AddTransition("Showing", "Shown").AtEnd();
-        c->AddTransition("Shown", "Hiding").When(CloudSyncButton::VisibleParameter, false);
-        c->AddTransition("Hiding", "Hidden").AtEnd();
         return std::shared_ptr<const engine::AnimatorController>(c);
     }();
     return controller;

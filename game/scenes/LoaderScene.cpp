@@ -1,7 +1,7 @@
 #include "engine/core/GameObject.h"
-#include "engine/locale/Localization.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/core/Translate.h"
 #include "game/scenes/Managers.h"
 #include "game/scenes/MenuWidgets.h"
 #include "game/scenes/ShellScenes.h"
@@ -15,8 +15,6 @@
 
 namespace game {
 namespace {
-
-std::string T(const char* key) { return engine::Localization::Text(key); }
 
 // The game data could not be read: the player learns why and where to get help. No way out.
 Popup& BuildDataErrorPopup(engine::GameObject& canvas, Loader& loader) {
@@ -55,7 +53,7 @@ void LoaderScene::Build() {
     auto& privacy = loaderObject.AddComponent<PrivacyFlow>();
     PrivacyScreens::BuildLoaderPopups(&canvas, privacy);
     engine::Ref<PrivacyFlow> privacyRef(&privacy);
-    Loader::SetFirstRunFlow([privacyRef] {
+    loader.SetFirstRunFlow([privacyRef] {
         if (PrivacyFlow* flow = privacyRef.Get()) return flow->AskPrivacy();
         return engine::Routine();
     });

@@ -1,3 +1,4 @@
+#include "game/core/Translate.h"
 #include "game/scenes/LosePopupView.h"
 
 #include <functional>
@@ -7,7 +8,6 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/GameObject.h"
-#include "engine/locale/Localization.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -23,6 +23,7 @@
 #include "game/shell/MainMenu.h"
 #include "game/ui/ActivityIndicator.h"
 #include "game/ui/BackAction.h"
+#include "game/ui/FadeAnimation.h"
 #include "game/ui/Popup.h"
 #include "game/ui/PopupTemplates.h"
 #include "game/ui/UIButton.h"
@@ -40,7 +41,6 @@ constexpr Vec2 kTop{0.5f, 1.0f};
 constexpr Color kGold = Color::Hex(0xF2A007);
 constexpr float kWindowWidth = 940.0f;
 
-std::string T(const char* key) { return engine::Localization::Text(key); }
 
 engine::Text& TextAt(GameObject& parent, const char* name, Vec2 anchor, Vec2 pos, Vec2 size, const std::string& s,
                      float fontSize, bool bold, Color c) {
@@ -60,17 +60,8 @@ engine::Image& Chip(GameObject& object, Color c, float radius) {
 // Shown and hidden by the boolean "Visible": the content fades in and is
 // inactive (takes no press) while hidden.
 std::shared_ptr<const engine::AnimatorController> VisibleController() {
-    static const auto controller = [] {
-        auto c = std::make_shared<engine::AnimatorController>();
-        c->AddBool("Visible");
-        c->AddState("Hidden").Hold("", engine::AnimProperty::Alpha, 0.0f).Active("Content", {{0.0f, false}});
-        c->AddState("Shown", 0.3f)
-            .Tween("", engine::AnimProperty::Alpha, 0.0f, 1.0f, engine::Curve::EaseOut())
-            .Active("Content", {{0.0f, true}});
-        c->AddTransition("Hidden", "Shown").When("Visible", true);
-        c->AddTransition("Shown", "Hidden").When("Visible", false);
-        return c;
-    }();
+    static const std::shared_ptr<const engine::AnimatorController> controller =
+        FadeController({.inSeconds = 0.3f, .activeWhileShown = "Content"});
     return controller;
 }
 

@@ -5,22 +5,26 @@
 #include "game/audio/AudioManager.h"
 #include "game/cloud/CloudSaveManager.h"
 #include "game/manager/GameManager.h"
-#include "game/race/scene/EffectPlayer.h"
+#include "game/progress/Purchases.h"
 #include "game/race/scene/ThemeManager.h"
-#include "game/scenes/CloudSaveHooks.h"
 #include "game/shell/DesktopKeys.h"
 #include "game/ui/MessagesManager.h"
 
 namespace game {
 
-void Managers::Ensure() {
-    if (GameManager::Instance() == nullptr) {
+engine::GameObject& Managers::Ensure() {
+    GameManager* existing = GameManager::Instance();
+    engine::GameObject* live = existing != nullptr ? &existing->gameObject() : nullptr;
+    if (live == nullptr) {
         auto& managers = engine::GameObject::Create("Managers");
+        live = &managers;
         auto& manager = managers.AddComponent<GameManager>();
         managers.AddComponent<AudioManager>();
         managers.AddComponent<ThemeManager>();
         managers.AddComponent<MessagesManager>();
-        managers.AddComponent<CloudSaveManager>();
+        auto& cloud = managers.AddComponent<CloudSaveManager>();
+        manager.SetCloudSave(&cloud, cloud.LifeToken());
+        manager.SetPaidItemsSource(&Purchases::PaidItems);
         managers.AddComponent<AdsManager>();
         managers.AddComponent<DesktopKeys>();
         // The ads start once the remote configuration has.
@@ -35,10 +39,7 @@ void Managers::Ensure() {
         auto& themes = engine::GameObject::Create("ThemeManager");
         themes.AddComponent<ThemeManager>();
     }
-    CloudSaveHooks::Install();
-    EffectPlayer::SetSink([](const Clip& clip, float volume) {
-        if (AudioManager* audio = AudioManager::Instance()) audio->PlayEffect(clip, volume);
-    });
+    return *live;
 }
 
 }  // namespace game

@@ -1,3 +1,4 @@
+#include "game/core/Translate.h"
 #include "game/scenes/RaceDisplay.h"
 #include "game/scenes/LosePopupView.h"
 #include "game/cloud/ConflictsPopup.h"
@@ -11,7 +12,6 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
-#include "engine/locale/Localization.h"
 #include "engine/render/Mesh2D.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
@@ -26,6 +26,7 @@
 #include "game/race/display/GameBackground.h"
 #include "game/race/display/GameUI.h"
 #include "game/race/display/PauseKeys.h"
+#include "game/race/display/PauseOnBackground.h"
 #include "game/race/display/LapCounter.h"
 #include "game/race/display/ManualReleaser.h"
 #include "game/race/display/PauseMenu.h"
@@ -36,6 +37,7 @@
 #include "game/ui/BackAction.h"
 #include "game/core/Scene.h"
 #include "game/ui/ControlAnimations.h"
+#include "game/ui/FadeAnimation.h"
 #include "game/ui/MusicSwitch.h"
 #include "game/ui/Panel.h"
 #include "game/ui/Popup.h"
@@ -56,7 +58,6 @@ using engine::Vec2;
 constexpr Vec2 kCentre{0.5f, 0.5f};
 constexpr Color kShadowInk = Color::Hex(0x0B1020, 110);
 
-std::string T(const char* key) { return engine::Localization::Text(key); }
 
 engine::Image& Disc(GameObject& parent, const char* name, Vec2 pos, float diameter, Color c) {
     auto& go = Widgets::Placed(name, &parent, kCentre, pos, {diameter, diameter});
@@ -86,15 +87,7 @@ engine::Text& ShadowedText(GameObject& parent, const char* name, Vec2 pos, Vec2 
 }
 
 std::shared_ptr<const engine::AnimatorController> HudController() {
-    static const auto controller = [] {
-        auto c = std::make_shared<engine::AnimatorController>();
-        c->AddBool("Visible");
-        c->AddState("Hidden").Hold("", engine::AnimProperty::Alpha, 0.0f);
-        c->AddState("Shown", 0.35f).Tween("", engine::AnimProperty::Alpha, 0.0f, 1.0f, engine::Curve::EaseOut());
-        c->AddTransition("Hidden", "Shown").When("Visible", true);
-        c->AddTransition("Shown", "Hidden").When("Visible", false);
-        return c;
-    }();
+    static const std::shared_ptr<const engine::AnimatorController> controller = FadeController({.inSeconds = 0.35f});
     return controller;
 }
 
@@ -397,6 +390,7 @@ RaceDisplay BuildRaceDisplay(GameObject& canvas) {
     parts.losePopup = &losePopup;
     ui.SetParts(std::move(parts));
     hudObject.AddComponent<PauseKeys>().SetGameUI(&ui);
+    hudObject.AddComponent<PauseOnBackground>().SetGameUI(&ui);
 
     engine::Ref<GameUI> ref(&ui);
     hud.pauseButton->OnClick().Add([ref] {

@@ -3,10 +3,10 @@
 #include <memory>
 
 #include "engine/core/Paths.h"
+#include "engine/core/World.h"
 #include "game/core/Deployment.h"
 #include "game/core/Dev.h"
 #include "game/services/FirebaseHelper.h"
-#include "game/services/MainThread.h"
 #include "game/services/PrivacyAnswers.h"
 #include "game/services/RemoteConfig.h"
 #include "platform/appservices/AnalyticsService.h"
@@ -82,8 +82,7 @@ void HostedServices::ResetForTests() {
     s.remoteConfig.reset();
     FirebaseHelper::ResetForTests();
     RemoteConfig::ResetForTests();
-    MainThread::ClearForTests();
-    PrivacyAnswers::SetForTests(std::nullopt);
+    engine::World::MainThreadActions().Clear();
 }
 
 }  // namespace game

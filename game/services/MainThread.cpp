@@ -2,28 +2,21 @@
 
 #include <atomic>
 
-#include "engine/core/Threads.h"
+#include "engine/core/World.h"
 
 namespace game {
 namespace {
 
-// Never destroyed: SDK threads may still post while the process exits.
-engine::MainThreadQueue& Queue() {
-    static auto* queue = new engine::MainThreadQueue;
-    return *queue;
-}
+engine::MainThreadQueue& Queue() { return engine::World::MainThreadActions(); }
 
 }  // namespace
 
 void MainThread::Post(Action action) { Queue().Post(std::move(action)); }
 
-void MainThread::Drain() {
-    while (Queue().Pending() > 0) Queue().Drain();
-}
+void MainThread::Drain() { Queue().DrainAll(); }
 
 std::size_t MainThread::Pending() { return Queue().Pending(); }
 
-void MainThread::ClearForTests() { Queue().Clear(); }
 
 struct CompletionOnce::State {
     explicit State(MainThread::Action a) : action(std::move(a)) {}

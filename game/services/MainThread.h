@@ -1,7 +1,8 @@
 #pragma once
-// The main-thread queue that callbacks of the hosted services (and of every
-// other SDK) use to come back to the game: any thread posts, the game
-// manager runs the queue once per frame (tests drain it themselves).
+// The way callbacks of the hosted services (and of every other SDK) come
+// back to the game: any thread posts to the world's one main-thread queue,
+// which the world drains at the start of every frame (tests without a
+// running frame drain it themselves).
 #include <functional>
 #include <memory>
 
@@ -15,7 +16,6 @@ public:
     // Main thread: runs what is queued, including actions posted by those actions.
     static void Drain();
     [[nodiscard]] static std::size_t Pending();
-    static void ClearForTests();
 };
 
 // A completion that reaches the main thread exactly once: Post() queues it the

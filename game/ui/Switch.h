@@ -14,13 +14,14 @@ class Animator;
 namespace game {
 
 using SwitchEvent = engine::Event<bool>;
+using SwitchEventSink = engine::EventSink<bool>;
 
 class Switch : public engine::Component, public engine::IPointerClickHandler {
 public:
     [[nodiscard]] bool Active() const { return active; }
     void SetActive(bool value);
     void Refresh();
-    SwitchEvent& OnValueChanged() { return onValueChanged; }
+    SwitchEventSink& OnValueChanged() { return onValueChanged; }
 
     void Awake() override;
     void OnEnable() override;

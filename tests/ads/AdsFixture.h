@@ -30,11 +30,11 @@ namespace adstest {
 // A unit whose state the test sets; it counts requests and shows and raises its events at once.
 class FakeUnit : public game::IAdRewardedVideo {
 public:
-    game::AdEvent& OnAdLoaded() override { return events.loaded; }
-    game::AdEvent& OnAdFailedToLoad() override { return events.failedToLoad; }
-    game::AdEvent& OnAdOpened() override { return events.opened; }
-    game::AdEvent& OnAdRewarded() override { return events.rewarded; }
-    game::AdEvent& OnAdClosed() override { return events.closed; }
+    game::AdEventSink& OnAdLoaded() override { return events.loaded; }
+    game::AdEventSink& OnAdFailedToLoad() override { return events.failedToLoad; }
+    game::AdEventSink& OnAdOpened() override { return events.opened; }
+    game::AdEventSink& OnAdRewarded() override { return events.rewarded; }
+    game::AdEventSink& OnAdClosed() override { return events.closed; }
     [[nodiscard]] bool IsLoading() const override { return loading; }
     [[nodiscard]] bool IsReady() const override { return ready; }
     [[nodiscard]] bool IsDone() const override { return done; }
@@ -58,10 +58,10 @@ public:
 class FakeInterstitial : public game::IAdInterstitial {
 public:
     explicit FakeInterstitial(FakeUnit& unit) : u(unit) {}
-    game::AdEvent& OnAdLoaded() override { return u.OnAdLoaded(); }
-    game::AdEvent& OnAdFailedToLoad() override { return u.OnAdFailedToLoad(); }
-    game::AdEvent& OnAdOpened() override { return u.OnAdOpened(); }
-    game::AdEvent& OnAdClosed() override { return u.OnAdClosed(); }
+    game::AdEventSink& OnAdLoaded() override { return u.OnAdLoaded(); }
+    game::AdEventSink& OnAdFailedToLoad() override { return u.OnAdFailedToLoad(); }
+    game::AdEventSink& OnAdOpened() override { return u.OnAdOpened(); }
+    game::AdEventSink& OnAdClosed() override { return u.OnAdClosed(); }
     [[nodiscard]] bool IsLoading() const override { return u.IsLoading(); }
     [[nodiscard]] bool IsReady() const override { return u.IsReady(); }
     [[nodiscard]] bool IsDone() const override { return u.IsDone(); }
@@ -91,7 +91,6 @@ protected:
     void TearDown() override {
         world.DestroyAll();
         platform::ads::HouseAds::ResetForTests();
-        game::MainThread::ClearForTests();
         game::HostedServices::ResetForTests();
         game::FirebaseHelper::ResetForTests();
         game::RemoteConfig::ResetForTests();
@@ -153,11 +152,11 @@ protected:
     class ForwardingRewarded : public game::IAdRewardedVideo {
     public:
         explicit ForwardingRewarded(FakeUnit& unit) : u(unit) {}
-        game::AdEvent& OnAdLoaded() override { return u.OnAdLoaded(); }
-        game::AdEvent& OnAdFailedToLoad() override { return u.OnAdFailedToLoad(); }
-        game::AdEvent& OnAdOpened() override { return u.OnAdOpened(); }
-        game::AdEvent& OnAdRewarded() override { return u.OnAdRewarded(); }
-        game::AdEvent& OnAdClosed() override { return u.OnAdClosed(); }
+        game::AdEventSink& OnAdLoaded() override { return u.OnAdLoaded(); }
+        game::AdEventSink& OnAdFailedToLoad() override { return u.OnAdFailedToLoad(); }
+        game::AdEventSink& OnAdOpened() override { return u.OnAdOpened(); }
+        game::AdEventSink& OnAdRewarded() override { return u.OnAdRewarded(); }
+        game::AdEventSink& OnAdClosed() override { return u.OnAdClosed(); }
         [[nodiscard]] bool IsLoading() const override { return u.IsLoading(); }
         [[nodiscard]] bool IsReady() const override { return u.IsReady(); }
         [[nodiscard]] bool IsDone() const override { return u.IsDone(); }

@@ -34,7 +34,7 @@ protected:
         dir = testsupport::MakeTempDir("laneloop-shell");
         data = dir + "/data";
         std::filesystem::create_directories(data);
-        ASSERT_EQ(testsupport::SeedAgeAnswered(data), "");
+        ASSERT_EQ(testsupport::SeedPrivacyAnswered(data), "");
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
     void SeedCoins(int coins) {
@@ -55,7 +55,7 @@ protected:
 };
 
 TEST_F(ShellRun, FromSplashToAPurchasedTrackRaceAndHomeAgain) {
-    SeedCoins(1000);
+    SeedCoins(2000);
     const auto r = Play(
         "wait-scene Loader\n"
         "wait-scene MainMenu\n"

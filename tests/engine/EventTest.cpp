@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Event.h"
@@ -95,6 +96,39 @@ TEST(EventTest, ListenerMayDestroyTheEventOwner) {
     owner->Add([&] { ++after; });
     owner->Raise();
     EXPECT_EQ(owner, nullptr);
+}
+
+// Listeners get the sink: they can subscribe but not raise.
+template <typename T>
+concept Raisable = requires(T& t) { t.Raise(); };
+static_assert(Raisable<Event<>>);
+static_assert(!Raisable<engine::EventSink<>>);
+
+TEST(EventTest, ListenerCountFollowsAddsRemovesAndClears) {
+    Event<int> e;
+    engine::EventSink<int>& sink = e.Sink();
+    EXPECT_FALSE(sink.HasListeners());
+    const auto first = sink.Add([](int) {});
+    engine::EventSink<int>::Id second = 0;
+    second = sink.Add([&](int) { sink.Remove(second); });  // removes itself mid-raise
+    sink.Add(nullptr);  // no handler: nobody listens
+    e.Raise(1);
+    EXPECT_TRUE(sink.HasListeners());
+    sink.Remove(first);
+    sink.Remove(first);  // twice: still counted once
+    EXPECT_FALSE(sink.HasListeners());
+    sink.Add([](int) {});
+    e.Clear();
+    EXPECT_FALSE(sink.HasListeners());
+}
+
+TEST(EventTest, AnAbsentEventKeepsNoListener) {
+    engine::EventSink<int>& absent = engine::EventSink<int>::Absent();
+    int calls = 0;
+    EXPECT_EQ(absent.Add([&](int) { ++calls; }), 0u);
+    EXPECT_FALSE(absent.HasListeners());
+    EXPECT_FALSE(absent.Subscribe([&](int) { ++calls; }).Active() && absent.HasListeners());
+    EXPECT_EQ(calls, 0);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <map>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -57,6 +58,52 @@ TEST(MainThreadQueueThreads, WorldDrainsAtFrameStart) {
     t.join();
     world.Step(0.016f);
     EXPECT_EQ(ran, 1);
+}
+
+TEST(MainThreadQueueThreads, WorldRunsActionsPostedByActionsInTheSameFrame) {
+    engine::World world;
+    int order = 0, first = 0, second = 0;
+    world.MainThread().Post([&] {
+        first = ++order;
+        engine::World::MainThreadActions().Post([&] { second = ++order; });
+    });
+    world.Step(0.016f);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 2);
+    EXPECT_EQ(world.MainThread().Pending(), 0u);
+}
+
+TEST(MainThreadQueueThreads, TheLastWorldDropsWhatItsRunLeftQueued) {
+    int ran = 0;
+    {
+        engine::World world;
+        {
+            engine::World inner;  // an inner world going leaves the queue alone
+        }
+        EXPECT_EQ(engine::World::MainThreadActions().Pending(), 0u);
+        world.MainThread().Post([&] { ++ran; });
+        engine::World other;
+    }
+    EXPECT_EQ(engine::World::MainThreadActions().Pending(), 0u);
+    engine::World next;
+    next.Step(0.016f);
+    EXPECT_EQ(ran, 0);
+}
+
+TEST(MainThreadQueueThreads, ClearingMayPostFromADroppedActionsCaptures) {
+    engine::MainThreadQueue queue;
+    struct PostsWhenGone {
+        engine::MainThreadQueue* queue = nullptr;
+        ~PostsWhenGone() {
+            if (queue != nullptr) queue->Post([] {});
+        }
+    };
+    auto posts = std::make_shared<PostsWhenGone>();
+    posts->queue = &queue;
+    queue.Post([posts] {});
+    posts.reset();
+    queue.Clear();  // must not deadlock
+    EXPECT_EQ(queue.Pending(), 1u);
 }
 
 TEST(SerialWorkerThreads, JobsRunOneAtATimeInOrder) {

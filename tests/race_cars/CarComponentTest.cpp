@@ -207,13 +207,14 @@ TEST_F(CarComponent, EntersALoopAtMostTwiceBeforeItIsSteeredPast) {
 }
 
 TEST_F(CarComponent, BrakesOnTheCrashEventFor29FramesThenStops) {
+    FakeRace fake;  // the crash is raised by the race holding the instance
     TrackPrefab& track = BuildTrack(Corridor());
     CarPrefab& car = BuildCar();
     car.Position(*track.StartPath());
     car.Release();
     Step(20);
     ASSERT_FLOAT_EQ(car.CarSpeed(), 145.0f);
-    RaceController::OnCrash().Raise();
+    RaceController::ReportFirstCrash(fake);
     EXPECT_TRUE(car.Stopping());
     for (const auto& t : car.Trails()) EXPECT_TRUE(t->Emitting());
     int moving = 0;
@@ -240,6 +241,7 @@ TEST_F(CarComponent, BrakesOnTheCrashEventFor29FramesThenStops) {
 }
 
 TEST_F(CarComponent, ADestroyedCarNoLongerHearsTheCrashEvent) {
+    FakeRace fake;  // the crash is raised by the race holding the instance
     TrackPrefab& track = BuildTrack(Corridor());
     CarPrefab& car = BuildCar();
     car.Position(*track.StartPath());
@@ -247,7 +249,7 @@ TEST_F(CarComponent, ADestroyedCarNoLongerHearsTheCrashEvent) {
     engine::GameObject::Create("Cleaner").AddComponent<DestroyInFrame>(car.gameObject());
     Step();
     EXPECT_FALSE(RaceController::OnCrash().HasListeners());
-    RaceController::OnCrash().Raise();  // nothing left to call
+    RaceController::ReportFirstCrash(fake);  // nothing left to call
 }
 
 TEST_F(CarComponent, PausedTimeHoldsTheCarsStill) {

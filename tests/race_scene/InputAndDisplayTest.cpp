@@ -150,7 +150,8 @@ TEST_F(LapCounterTest, TheNeedleTurnsHalfAStepFirstThenWholeSteps) {
 TEST_F(LapCounterTest, ARestartBringsTheNeedleHomeAndTheNextPointTurnsHalfAStep) {
     for (int i = 1; i <= 3; ++i) counter->PointScored(i);
     Step(60);
-    Game::OnGameRestart().Raise();
+    ASSERT_TRUE(Game::OnGameRestart().HasListeners());
+    counter->OnGameRestart();  // what the race raises on a restart
     EXPECT_EQ(text->GetText(), "0");
     Step(60);
     EXPECT_NEAR(Angle(), 0.0f, 0.01f);
