@@ -42,12 +42,12 @@ ManagerSet Managers::Ensure() {
         auto& cloud = managers.AddComponent<CloudSaveManager>();
         auto& ads = managers.AddComponent<AdsManager>();
         managers.AddComponent<DesktopKeys>();
-        managers.AddComponent<HouseAdNavigation>();  // where a house ad's "Show me" leads
         set = {&manager, &audio, &messages, &cloud, &ads};
         managers.AddComponent<ManagerSetHolder>().set = set;
         manager.SetCloudSave(&cloud, cloud.LifeToken());
         cloud.SetGameManager(&manager);
         manager.SetPaidItemsSource(&Purchases::PaidItems);
+        managers.AddComponent<HouseAdNavigation>();  // where a house ad's "Show me" leads
         // The ads start once the remote configuration has.
         GameManager::ServiceSteps steps;
         steps.ads = [adsRef = set.ads] {
