@@ -124,7 +124,7 @@ void BuildAdsRunScene() {
 void BuildAdsCardScene() {
     game::Managers::Ensure();
     Backdrop();
-    if (const auto item = game::HouseAdInventory::Pick(game::Catalogue::Current())) {
+    if (const auto item = game::HouseAdInventory::Pick(game::Catalogue::Current(), game::DataManager::Coins())) {
         game::HouseAdPresenter::BuildCard(*item, nullptr);
     }
 }
@@ -132,7 +132,7 @@ void BuildAdsCardScene() {
 void BuildAdsSpotScene() {
     game::Managers::Ensure();
     Backdrop();
-    if (const auto item = game::HouseAdInventory::PickTrack(game::Catalogue::Current())) {
+    if (const auto item = game::HouseAdInventory::PickTrack(game::Catalogue::Current(), game::DataManager::Coins())) {
         game::HouseAdPresenter::BuildSpot(*item, nullptr);
     }
 }

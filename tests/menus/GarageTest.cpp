@@ -4,6 +4,8 @@
 
 #include "MenuFixture.h"
 #include "game/persistence/PreferencesManager.h"
+#include "game/manager/GameManager.h"
+#include "game/audio/AudioManager.h"
 #include "game/scenes/MenuScreens.h"
 #include "game/shell/MainMenu.h"
 #include "game/ui/Popup.h"
@@ -19,6 +21,7 @@ protected:
         engine::World::ConstructionScope scope(world);
         garage = &game::MenuScreens::GarageView(*canvas);
         menu = &engine::GameObject::Create("MainMenu").AddComponent<game::MainMenu>();
+        menu->SetParts({manager, nullptr, nullptr});
         menu->SetGarage(garage);
     }
     // Counts the saves the menu asks for.
@@ -70,10 +73,10 @@ TEST_F(GarageTest, ACloudSaveIsAskedForOnlyWhenTheFavouritesChanged) {
 
     menu->ShowGarage();
     Settle();
-    Toggle("free-b");
+    Toggle("free-b");  // out of the races: the other one is marked
     menu->HideGarage();
     EXPECT_EQ(cloud.saves, 1);
-    EXPECT_EQ(game::MainMenu::HashFavouriteCars(), "free-b");
+    EXPECT_EQ(game::MainMenu::HashFavouriteCars(), "free-a");
 }
 
 }  // namespace
