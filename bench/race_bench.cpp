@@ -49,7 +49,7 @@ struct Race {
         catalogue.AddComponent<game::Cars>();
         engine::GameObject::Create("Touch").AddComponent<game::TouchManager>();
         game = &engine::GameObject::Create("Game").AddComponent<game::Game>();
-        if (autopilot) engine::GameObject::Create("Autopilot").AddComponent<game::Autopilot>();
+        if (autopilot) engine::GameObject::Create("Autopilot").AddComponent<game::Autopilot>(*game);
         world.Step(kDt);
         game->ReleaseCar();
         for (int i = 0; i < 60 * 60 && game->CarsCount() < 6 && !game->IsGameOver(); ++i) world.Step(kDt);

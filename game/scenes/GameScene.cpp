@@ -73,7 +73,7 @@ std::vector<std::string> GameScene::RegisterTemplates() {
 }
 
 void GameScene::Build() {
-    engine::GameObject& managers = Managers::Ensure();
+    const ManagerSet managers = Managers::Ensure();
     RegisterTemplates();
     PopupTemplates::Register();
 
@@ -113,8 +113,8 @@ void GameScene::Build() {
     services.camera = &letterbox;
     services.tracks = &tracks;
     services.cars = &lineup;
-    services.manager = managers.GetComponent<GameManager>();
-    services.ads = managers.GetComponent<AdsManager>();
+    services.manager = managers.game;
+    services.ads = managers.ads;
     auto& race = gameObject.AddComponent<Game>(std::move(services));
     race.SetDesignRatio(designRatio);
     // The driver needs no lesson.

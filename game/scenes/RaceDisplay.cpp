@@ -363,6 +363,8 @@ RaceDisplay BuildRaceDisplay(GameObject& canvas) {
     // The conflicts screen the game-over popup's cloud prompt opens, over it.
     ConflictsPopup& conflicts = MenuScreens::ConflictsPopupView(canvas);
     LosePopup& losePopup = BuildLosePopup(canvas, conflicts.gameObject().GetComponent<Popup>());
+    // Drawn after the game-over popup, so the versions show above it, not behind.
+    conflicts.transform().SetAsLastSibling();
     TutorialPopup& tutorial = BuildTutorial(canvas);
 
     // Behind the track: the themed backdrop, seen wherever the track leaves room.
