@@ -12,6 +12,7 @@
 #include "engine/ui/Canvas.h"
 #include "game/ads/AdsManager.h"
 #include "game/audio/AudioManager.h"
+#include "game/cloud/CloudSaveManager.h"
 #include "game/audio/SoundLibrary.h"
 #include "game/core/Dev.h"
 #include "game/data/TrackFraming.h"
@@ -73,7 +74,7 @@ std::vector<std::string> GameScene::RegisterTemplates() {
 }
 
 void GameScene::Build() {
-    engine::GameObject& managers = Managers::Ensure();
+    const Managers::Live managers = Managers::Ensure();
     RegisterTemplates();
     PopupTemplates::Register();
 
@@ -113,9 +114,19 @@ void GameScene::Build() {
     services.camera = &letterbox;
     services.tracks = &tracks;
     services.cars = &lineup;
-    services.manager = managers.GetComponent<GameManager>();
-    services.ads = managers.GetComponent<AdsManager>();
+    services.manager = managers.object->GetComponent<GameManager>();
+    services.ads = managers.object->GetComponent<AdsManager>();
     auto& race = gameObject.AddComponent<Game>(std::move(services));
+    RaceServices shown;
+    shown.race = &race;
+    shown.tracks = &tracks;
+    shown.cars = &lineup;
+    shown.manager = managers.object->GetComponent<GameManager>();
+    shown.ads = managers.object->GetComponent<AdsManager>();
+    shown.cloud = managers.object->GetComponent<CloudSaveManager>();
+    shown.themes = managers.themes;
+    if (display.gameUI != nullptr) display.gameUI->SetServices(shown);
+    if (display.manualReleaser != nullptr) display.manualReleaser->SetRace(&race);
     race.SetDesignRatio(designRatio);
     // The driver needs no lesson.
     race.SetSkipTutorial(CurrentSettings().skipTutorial || CurrentSettings().autoplay);

@@ -309,8 +309,9 @@ LosePopup& BuildLosePopup(GameObject& canvas, Popup* conflictsPopup) {
     resolve->OnClick().Add([ref] {
         if (LosePopup* p = ref.Get()) p->ResolveSyncConflicts();
     });
-    help->OnClick().Add([] {
-        if (Game* game = Game::Instance()) game->NavigateToCloudHelp();
+    help->OnClick().Add([ref] {
+        LosePopup* p = ref.Get();
+        if (Game* game = p != nullptr ? p->Race() : nullptr) game->NavigateToCloudHelp();
     });
     // Escape after a race: home.
     shell.root->AddComponent<BackAction>().SetButton(home.button);

@@ -13,7 +13,7 @@
 
 namespace game {
 
-engine::GameObject& Managers::Ensure() {
+Managers::Live Managers::Ensure() {
     GameManager* existing = GameManager::Instance();
     engine::GameObject* live = existing != nullptr ? &existing->gameObject() : nullptr;
     if (live == nullptr) {
@@ -34,15 +34,18 @@ engine::GameObject& Managers::Ensure() {
         manager.SetServiceSteps(std::move(steps));
         engine::GameObject::DontDestroyOnLoad(managers);
     }
-    if (ThemeManager::Instance() == nullptr) {
-        auto& themes = engine::GameObject::Create("ThemeManager");
-        themes.AddComponent<ThemeManager>();
+    ThemeManager* themes = ThemeManager::Instance();
+    if (themes == nullptr) {
+        auto& own = engine::GameObject::Create("ThemeManager");
+        themes = &own.AddComponent<ThemeManager>();
     }
+    // The managers' own one claims the instance first when both were made now.
+    if (ThemeManager* kept = live->GetComponent<ThemeManager>()) themes = kept;
     CloudSaveHooks::Install();
     EffectPlayer::SetSink([](const Clip& clip, float volume) {
         if (AudioManager* audio = AudioManager::Instance()) audio->PlayEffect(clip, volume);
     });
-    return *live;
+    return {live, themes};
 }
 
 }  // namespace game

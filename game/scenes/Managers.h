@@ -8,11 +8,17 @@ class GameObject;
 
 namespace game {
 
+class ThemeManager;
+
 class Managers {
 public:
-    // The managers' object: the one that lives on, or one made now (its
-    // components wake once the scene is built, so builders take them from it).
-    static engine::GameObject& Ensure();
+    // What a scene builder hands on: made now or living on. Components made
+    // now wake once the scene is built, so builders take them from here.
+    struct Live {
+        engine::GameObject* object = nullptr;  // the managers' object
+        ThemeManager* themes = nullptr;        // the scene's colour themes
+    };
+    static Live Ensure();
 };
 
 }  // namespace game

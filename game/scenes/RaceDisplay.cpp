@@ -400,9 +400,10 @@ RaceDisplay BuildRaceDisplay(GameObject& canvas) {
     pause.restart->OnClick().Add([ref] {
         if (GameUI* g = ref.Get()) g->RestartRace();
     });
-    pause.home->OnClick().Add([] {
+    pause.home->OnClick().Add([ref] {
         // The pause stopped time; the menu runs on it.
-        if (Game* game = Game::Instance()) game->Unpause();
+        GameUI* g = ref.Get();
+        if (Game* game = g != nullptr ? g->Race() : nullptr) game->Unpause();
         engine::Time::SetTimeScale(1.0f);
         Scene::LoadScene("MainMenu");
     });

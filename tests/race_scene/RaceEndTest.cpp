@@ -167,6 +167,7 @@ protected:
     Game& Start(TrackData data, bool practice = false, std::vector<PracticeConfigData> rows = {}) {
         Game& g = StartRace(std::move(data), practice, std::move(rows));
         g.SetGameUI(ui);
+        ui->SetServices(DisplayServices(g));
         return g;
     }
     void Score(Game& g, int points) {
@@ -333,7 +334,7 @@ TEST_F(RaceEndTest, AGoalIsAchievedWhenTheRaceCoinsReachThePriceOfTheNextItemAsI
         bool achieved;
     };
     const Case cases[] = {{480, 505, true}, {480, 500, true}, {480, 495, false}, {500, 900, false} /* 500 was no goal */};
-    for (const Case& c : cases) EXPECT_EQ(GameUI::GoalAchieved(c.before, c.after), c.achieved) << c.before << " -> " << c.after;
+    for (const Case& c : cases) EXPECT_EQ(ui->GoalAchieved(c.before, c.after), c.achieved) << c.before << " -> " << c.after;
 }
 
 TEST_F(RaceEndTest, APendingLevelAdShowsTheSpinnerUntilTheButtonsAreEnabled) {
@@ -456,6 +457,7 @@ TEST_F(CountdownRestartTest, ARestartAtAnyMomentOfTheCountdownCountsAgainFromThr
     Countdown& countdown = object.AddComponent<Countdown>();
     countdown.SetPanel(object.GetComponent<Panel>());
     Game& g = StartRace(Rectangle({0.0f}, 6));
+    countdown.SetRace(&g);
     const float full = 3.0f * Countdown::NumberSeconds + Countdown::GoSeconds;
     for (const float at : {0.3f, 1.2f, 2.0f, 2.6f, 2.9f}) {  // 2.6 and 2.9: while "GO!" shows
         countdown.Count();

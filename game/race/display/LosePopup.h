@@ -17,6 +17,7 @@
 #include "engine/core/Templates.h"
 #include "engine/locale/Message.h"
 #include "game/ads/AdsManager.h"
+#include "game/race/display/RaceServices.h"
 
 namespace engine {
 class Animator;
@@ -26,6 +27,7 @@ class Text;
 
 namespace game {
 
+class Game;
 class LosePopupCoins;
 class LosePopupExtraCoins;
 class Popup;
@@ -70,6 +72,9 @@ public:
         std::function<void()> openGarage;
     };
     void SetParts(Parts p) { parts = std::move(p); }
+    // Also hands them to the extra-coins offer.
+    void SetServices(const RaceServices& given);
+    [[nodiscard]] Game* Race() const { return services.race.Get(); }
     [[nodiscard]] const Parts& GetParts() const { return parts; }
 
     void Show(std::int32_t totalCoinsBefore, std::int32_t coinsEarned, bool newHighScore, AdsManager::AdAction adAction);
@@ -106,6 +111,7 @@ private:
     void SetPromptVisible(engine::Animator* prompt, bool v);
 
     Parts parts;
+    RaceServices services;
     Popup* popup = nullptr;
     bool loadedAd = false;
     std::int32_t coinsEarned = 0;
