@@ -12,9 +12,10 @@
 #include "engine/ui/Canvas.h"
 #include "game/ads/AdsManager.h"
 #include "game/audio/AudioManager.h"
-#include "game/cloud/CloudSaveManager.h"
 #include "game/audio/SoundLibrary.h"
+#include "game/cloud/CloudSaveManager.h"
 #include "game/core/Dev.h"
+#include "game/core/Scene.h"
 #include "game/data/TrackFraming.h"
 #include "game/data/TrackGeometry.h"
 #include "game/manager/GameManager.h"
@@ -25,10 +26,11 @@
 #include "game/race/cars/Autopilot.h"
 #include "game/race/cars/CarButton.h"
 #include "game/race/cars/CarTemplate.h"
-#include "game/race/scene/CameraManager.h"
 #include "game/race/cars/EffectPlayer.h"
 #include "game/race/display/GameUI.h"
 #include "game/race/display/ManualReleaser.h"
+#include "game/race/display/RaceDisplay.h"
+#include "game/race/scene/CameraManager.h"
 #include "game/race/scene/Explosion.h"
 #include "game/race/scene/Game.h"
 #include "game/race/scene/Letterbox.h"
@@ -37,13 +39,34 @@
 #include "game/race/track/TrackPalette.h"
 #include "game/race/track/TrackTemplate.h"
 #include "game/scenes/Managers.h"
-#include "game/scenes/RaceDisplay.h"
+#include "game/shell/MainMenu.h"
 #include "game/ui/MessagesManager.h"
 #include "game/ui/PopupTemplates.h"
 
 namespace game {
 
 namespace {
+
+// Loads the main menu and, once it has started, hands it what to open.
+void OpenMainMenu(std::function<void(MainMenu&)> onStarted) {
+    Scene::LoadScene("MainMenu", [onStarted = std::move(onStarted)](const std::string&) {
+        MainMenu* menu = MainMenu::Instance();
+        if (menu == nullptr) return;
+        engine::Ref<MainMenu> ref(menu);
+        menu->SetOnSceneStarted([ref, onStarted] {
+            if (MainMenu* m = ref.Get()) onStarted(*m);
+        });
+    });
+}
+
+
+// The game-over popup's goals: back to the menu, with the track or the garage.
+LosePopupExits MenuExits() {
+    LosePopupExits exits;
+    exits.openTrack = [](const std::string& id) { OpenMainMenu([id](MainMenu& menu) { menu.SetInitialTrack(id); }); };
+    exits.openGarage = [] { OpenMainMenu([](MainMenu& menu) { menu.ShowGarage(); }); };
+    return exits;
+}
 
 GameSceneSettings& CurrentSettings() {
     static GameSceneSettings settings;
@@ -105,7 +128,7 @@ void GameScene::Build() {
 
     auto& canvasObject = engine::GameObject::Create("Canvas");
     canvasObject.AddComponent<engine::Canvas>();
-    const RaceDisplay display = BuildRaceDisplay(canvasObject);
+    const RaceDisplay display = BuildRaceDisplay(canvasObject, MenuExits());
 
     // The race controller last: its object is the parent of the track copy and of every car.
     auto& gameObject = engine::GameObject::Create("Game");

@@ -4,10 +4,10 @@
 
 #include "MenuFixture.h"
 #include "game/persistence/PreferencesManager.h"
-#include "game/scenes/MenuScreens.h"
 #include "game/shell/MainMenu.h"
 #include "game/ui/Popup.h"
 #include "game/ui/menus/Garage.h"
+#include "game/ui/menus/MenuScreens.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ protected:
         services.requestCloudSave = [this] { ++cloudSaves; };
         game::MainMenu::SetServices(services);
         engine::World::ConstructionScope scope(world);
-        garage = &game::MenuScreens::GarageView(*canvas);
+        garage = &game::MenuScreens::GarageView(*canvas, [this] { menu->HideGarage(); });
         menu = &engine::GameObject::Create("MainMenu").AddComponent<game::MainMenu>();
         menu->SetGarage(garage);
     }

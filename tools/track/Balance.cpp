@@ -8,6 +8,7 @@
 #include <random>
 
 #include "engine/anim/AnimatorSystem.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Paths.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -19,9 +20,8 @@
 #include "game/persistence/PreferencesManager.h"
 #include "game/progress/Catalogue.h"
 #include "game/race/cars/CarPrefab.h"
-#include "game/race/track/LaneState.h"
 #include "game/race/scene/Game.h"
-#include "engine/core/GameObject.h"
+#include "game/race/track/LaneState.h"
 #include "game/scenes/GameScene.h"
 
 namespace tools {

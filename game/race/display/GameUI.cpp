@@ -7,7 +7,8 @@
 #include "game/persistence/DataManager.h"
 #include "game/progress/Cars.h"
 #include "game/progress/Tracks.h"
-#include "game/services/Analytics.h"
+#include "game/race/cars/CarBody.h"
+#include "game/race/cars/CarPrefab.h"
 #include "game/race/display/Countdown.h"
 #include "game/race/display/GameBackground.h"
 #include "game/race/display/LapCounter.h"
@@ -15,10 +16,9 @@
 #include "game/race/display/PauseMenu.h"
 #include "game/race/display/ScorePoint.h"
 #include "game/race/display/TutorialPopup.h"
-#include "game/race/cars/CarBody.h"
-#include "game/race/cars/CarPrefab.h"
 #include "game/race/scene/Game.h"
 #include "game/race/track/Path.h"
+#include "game/services/Analytics.h"
 #include "game/ui/Popup.h"
 
 namespace game {

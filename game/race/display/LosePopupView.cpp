@@ -1,5 +1,5 @@
 #include "game/core/Translate.h"
-#include "game/scenes/LosePopupView.h"
+#include "game/race/display/LosePopupView.h"
 
 #include <functional>
 #include <memory>
@@ -20,7 +20,6 @@
 #include "game/race/display/LosePopupExtraCoins.h"
 #include "game/race/display/PurchasableNextItem.h"
 #include "game/race/scene/Game.h"
-#include "game/shell/MainMenu.h"
 #include "game/ui/ActivityIndicator.h"
 #include "game/ui/BackAction.h"
 #include "game/ui/FadeAnimation.h"
@@ -169,21 +168,9 @@ engine::Animator& Prompt(GameObject& root, const char* name, const std::string& 
     return animator;
 }
 
-// Loads the main menu and, once it has started, hands it what to open.
-void OpenMainMenu(std::function<void(MainMenu&)> onStarted) {
-    Scene::LoadScene("MainMenu", [onStarted = std::move(onStarted)](const std::string&) {
-        MainMenu* menu = MainMenu::Instance();
-        if (menu == nullptr) return;
-        engine::Ref<MainMenu> ref(menu);
-        menu->SetOnSceneStarted([ref, onStarted] {
-            if (MainMenu* m = ref.Get()) onStarted(*m);
-        });
-    });
-}
-
 }  // namespace
 
-LosePopup& BuildLosePopup(GameObject& canvas, Popup* conflictsPopup) {
+LosePopup& BuildLosePopup(GameObject& canvas, Popup* conflictsPopup, LosePopupExits exits) {
     const auto shell = PopupTemplates::BuildShell("LosePopup", &canvas, {kWindowWidth, 1560.0f});
     GameObject& face = *shell.face;
     LosePopup::Parts parts;
@@ -289,8 +276,8 @@ LosePopup& BuildLosePopup(GameObject& canvas, Popup* conflictsPopup) {
         &Prompt(*shell.root, "SaveErrorPrompt", T("lose.saveError"), T("lose.help"), Color::Hex(0xE5484D), help);
 
     parts.conflictsPopup = conflictsPopup;
-    parts.openTrack = [](const std::string& id) { OpenMainMenu([id](MainMenu& menu) { menu.SetInitialTrack(id); }); };
-    parts.openGarage = [] { OpenMainMenu([](MainMenu& menu) { menu.ShowGarage(); }); };
+    parts.openTrack = std::move(exits.openTrack);
+    parts.openGarage = std::move(exits.openGarage);
     auto& popup = shell.root->AddComponent<LosePopup>();
     popupCoins.SetParts(&popup, parts.coinsText, &coinPop.transform());
     popup.SetParts(std::move(parts));

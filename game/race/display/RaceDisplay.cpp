@@ -1,8 +1,8 @@
-#include "game/core/Translate.h"
-#include "game/scenes/RaceDisplay.h"
-#include "game/scenes/LosePopupView.h"
+#include "game/cloud/CloudViews.h"
 #include "game/cloud/ConflictsPopup.h"
-#include "game/scenes/MenuScreens.h"
+#include "game/core/Translate.h"
+#include "game/race/display/LosePopupView.h"
+#include "game/race/display/RaceDisplay.h"
 
 #include <memory>
 #include <string>
@@ -21,20 +21,20 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/audio/SoundLibrary.h"
+#include "game/core/Scene.h"
 #include "game/race/display/Countdown.h"
 #include "game/race/display/CrashFlash.h"
 #include "game/race/display/GameBackground.h"
 #include "game/race/display/GameUI.h"
-#include "game/race/display/PauseKeys.h"
 #include "game/race/display/LapCounter.h"
 #include "game/race/display/ManualReleaser.h"
+#include "game/race/display/PauseKeys.h"
 #include "game/race/display/PauseMenu.h"
 #include "game/race/display/ScorePoint.h"
 #include "game/race/display/TrackViewportArea.h"
 #include "game/race/display/TutorialPopup.h"
 #include "game/race/scene/Game.h"
 #include "game/ui/BackAction.h"
-#include "game/core/Scene.h"
 #include "game/ui/ControlAnimations.h"
 #include "game/ui/FadeAnimation.h"
 #include "game/ui/MusicSwitch.h"
@@ -337,7 +337,7 @@ TutorialPopup& BuildTutorial(GameObject& canvas) {
 
 }  // namespace
 
-RaceDisplay BuildRaceDisplay(GameObject& canvas) {
+RaceDisplay BuildRaceDisplay(GameObject& canvas, LosePopupExits exits) {
     auto& markers = Widgets::Stretched("ScorePoints", &canvas);
 
     // Under the display, so the dial and buttons stay readable through it.
@@ -360,8 +360,8 @@ RaceDisplay BuildRaceDisplay(GameObject& canvas) {
     Countdown& countdown = BuildCountdown(canvas);
     PauseParts pause = BuildPausePopup(canvas);
     // The conflicts screen the game-over popup's cloud prompt opens, over it.
-    ConflictsPopup& conflicts = MenuScreens::ConflictsPopupView(canvas);
-    LosePopup& losePopup = BuildLosePopup(canvas, conflicts.gameObject().GetComponent<Popup>());
+    ConflictsPopup& conflicts = CloudViews::ConflictsPopupView(canvas);
+    LosePopup& losePopup = BuildLosePopup(canvas, conflicts.gameObject().GetComponent<Popup>(), std::move(exits));
     TutorialPopup& tutorial = BuildTutorial(canvas);
 
     // Behind the track: the themed backdrop, seen wherever the track leaves room.
