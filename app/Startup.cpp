@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "app/AdsScenes.h"
+#include "app/AppContext.h"
 #include "app/ContentCheck.h"
 #include "app/DataFolderLock.h"
 #include "app/GalleryScene.h"
@@ -25,23 +26,16 @@
 #include "engine/input/InputScript.h"
 #include "engine/locale/Localization.h"
 #include "engine/net/Http.h"
-#include "game/ads/AdsManager.h"
 #include "game/core/App.h"
 #include "game/core/Deployment.h"
 #include "game/core/Dev.h"
 #include "game/core/Tools.h"
 #include "game/persistence/PreferencesManager.h"
-#include "game/privacy/PrivacyManager.h"
 #include "game/progress/Catalogue.h"
-#include "game/progress/Purchases.h"
 #include "game/progress/Track.h"
 #include "game/race/scene/Game.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/ShellScenes.h"
-#include "game/services/PrivacyAnswers.h"
-#include "game/services/Reviews.h"
-#include "game/shell/MainMenu.h"
-#include "game/ui/DesktopReviewsClient.h"
 
 namespace app {
 
@@ -168,17 +162,6 @@ int RunLaneloop(const std::vector<std::string>& args) {
     }
     // A refused service address or token: the game runs without that service.
     for (const auto& w : game::Deployment::Warnings()) std::cerr << "laneloop: " << w << "\n";
-    // The main menu preloads a rewarded video at its start (once the ads have started).
-    {
-        game::MainMenu::Services menu;
-        menu.loadRewardedVideo = [] {
-            if (game::AdsManager* ads = game::AdsManager::Instance()) ads->LoadRewardedVideo();
-        };
-        game::MainMenu::SetServices(std::move(menu));
-    }
-    game::Reviews::SetClientFactory([] { return std::make_unique<game::DesktopReviewsClient>(); });
-    game::PrivacyAnswers::SetSource({&game::PrivacyManager::EnableDataCollection, &game::PrivacyManager::IsUnderConsentAge});
-    game::Purchases::ServePaidItems();
 
     // A race on a named track: the track must be in the catalogue.
     if (!o.track.empty()) {
@@ -202,6 +185,8 @@ int RunLaneloop(const std::vector<std::string>& args) {
     settings.screenshot = o.screenshot;
     if (o.dt) settings.fixedDt = *o.dt;
     settings.frames = o.frames;
+    // SIGINT, SIGTERM and SIGHUP quit through the loop, so the game saves first.
+    settings.quitSignals = true;
     if (o.headless && !o.frames && o.script.empty()) settings.frames = 60;
 
     std::optional<engine::InputScript> script;
@@ -214,6 +199,8 @@ int RunLaneloop(const std::vector<std::string>& args) {
         }
     }
 
+    // Before the world: the world's objects may ask for what it provides until they go.
+    AppContext context;
     engine::Application application(settings);
     if (!application.Init()) {
         std::cerr << "laneloop: could not start the display: " << SDL_GetError() << "\n";

@@ -45,6 +45,9 @@ public:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
+    // The app is about to quit (window closed, a quit signal, the run's end):
+    // the last moment to keep anything. Objects still exist.
+    virtual void OnApplicationQuit() {}
 
     // Physics contacts, delivered after the frame's physics step.
     virtual void OnCollisionEnter2D(const Collision2D& /*collision*/) {}

@@ -108,6 +108,18 @@ void World::SetApplicationPaused(bool paused) {
     }
 }
 
+void World::NotifyApplicationQuit() {
+    if (quitNotified_) return;
+    quitNotified_ = true;
+    CallbackScope scope(*this);
+    const std::size_t count = components_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = components_[i];
+        if (c == nullptr || !c->live_ || c->destroyed_) continue;
+        Guarded(*c, "OnApplicationQuit", [&] { c->OnApplicationQuit(); });
+    }
+}
+
 void World::RunStarts() {
     // A borrowed list keeps its room between frames (should a Start run the
     // starts again, that run gets an empty one).

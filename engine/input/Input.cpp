@@ -60,6 +60,12 @@ void InputSystem::HandleEvent(const SDL_Event& e) {
             queue_.push_back({RawKind::MouseMove, 0,
                               WindowToPixel(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y))});
             break;
+        case SDL_MOUSEWHEEL: {
+            if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+            const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+            wheelPending_ += Vec2{e.wheel.preciseX, e.wheel.preciseY} * flip;
+            break;
+        }
         case SDL_KEYDOWN:
             if (e.key.repeat == 0) queue_.push_back({RawKind::Key, static_cast<int>(e.key.keysym.sym), {}});
             break;
@@ -75,6 +81,7 @@ void InputSystem::InjectMouseDown(int button, Vec2 pixel) { queue_.push_back({Ra
 void InputSystem::InjectMouseUp(int button, Vec2 pixel) { queue_.push_back({RawKind::MouseUp, button, pixel}); }
 void InputSystem::InjectMouseMove(Vec2 pixel) { queue_.push_back({RawKind::MouseMove, 0, pixel}); }
 void InputSystem::InjectKeyDown(SDL_Keycode key) { queue_.push_back({RawKind::Key, static_cast<int>(key), {}}); }
+void InputSystem::InjectWheel(Vec2 notches) { wheelPending_ += notches; }
 
 bool InputSystem::KeyDown(SDL_Keycode key) const {
     return std::find(keysDown_.begin(), keysDown_.end(), key) != keysDown_.end();
@@ -91,6 +98,8 @@ void InputSystem::BeginFrame(World& /*world*/) {
     std::fill(std::begin(mouseDown_), std::end(mouseDown_), false);
     std::fill(std::begin(mouseUp_), std::end(mouseUp_), false);
     keysDown_.clear();
+    wheel_ = wheelPending_;
+    wheelPending_ = {};
 
     // Kept between frames so that a press allocates nothing once the lists have grown.
     std::vector<Raw>& events = frameEvents_;
@@ -196,6 +205,11 @@ Vec2 Input::MousePosition() {
 bool Input::GetKeyDown(SDL_Keycode key) {
     auto* s = System();
     return s != nullptr && s->KeyDown(key);
+}
+
+Vec2 Input::MouseWheel() {
+    auto* s = System();
+    return s != nullptr ? s->Wheel() : Vec2{};
 }
 
 bool Input::IsPointerOverUi(int fingerId) {

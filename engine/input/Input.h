@@ -50,6 +50,8 @@ public:
     void InjectMouseUp(int button, Vec2 pixel);
     void InjectMouseMove(Vec2 pixel);
     void InjectKeyDown(SDL_Keycode key);
+    // Wheel notches, y > 0 away from the player (scroll up).
+    void InjectWheel(Vec2 notches);
 
     [[nodiscard]] std::span<const Touch> Touches() const { return touches_; }
     [[nodiscard]] bool MouseButton(int b) const { return b >= 0 && b < kButtons && mouseHeld_[b]; }
@@ -57,6 +59,8 @@ public:
     [[nodiscard]] bool MouseButtonUp(int b) const { return b >= 0 && b < kButtons && mouseUp_[b]; }
     [[nodiscard]] Vec2 MousePosition() const { return mousePosition_; }
     [[nodiscard]] bool KeyDown(SDL_Keycode key) const;
+    // This frame's wheel turns in notches (0 when the wheel did not move).
+    [[nodiscard]] Vec2 Wheel() const { return wheel_; }
 
     // The interface answers whether a pointer at this pixel is over one of its elements.
     void SetPointerOverUiTest(std::function<bool(Vec2)> test) { overUi_ = std::move(test); }
@@ -94,6 +98,8 @@ private:
     bool mouseDown_[kButtons] = {};
     bool mouseUp_[kButtons] = {};
     Vec2 mousePosition_;
+    Vec2 wheelPending_;
+    Vec2 wheel_;
     std::vector<SDL_Keycode> keysDown_;
     std::function<bool(Vec2)> overUi_;
 };
@@ -109,6 +115,7 @@ public:
     [[nodiscard]] static bool GetMouseButtonUp(int button);
     [[nodiscard]] static Vec2 MousePosition();
     [[nodiscard]] static bool GetKeyDown(SDL_Keycode key);
+    [[nodiscard]] static Vec2 MouseWheel();
     // Whether the pointer (the mouse, or the finger with this id) is over an interface element.
     [[nodiscard]] static bool IsPointerOverUi(int fingerId = -1);
     [[nodiscard]] static InputSystem* System();

@@ -1,9 +1,11 @@
 #include "engine/ui/ScrollView.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 
@@ -65,7 +67,31 @@ void ScrollView::OnDrag(PointerEventData& event) {
 
 void ScrollView::OnEndDrag(PointerEventData& /*event*/) { dragging_ = false; }
 
+float ScrollView::RequestedStep() const {
+    float step = 0.0f;
+    const auto* viewport = gameObject().GetComponent<RectTransform>();
+    if (const float notches = Input::MouseWheel().y; notches != 0.0f && viewport != nullptr &&
+                                                     viewport->ContainsScreenPoint(Input::MousePosition())) {
+        step -= notches * lineStep_;
+    }
+    if (!keyboard_) return step;
+    const float page = viewport != nullptr ? std::max(lineStep_, viewport->Size().y - lineStep_) : lineStep_;
+    if (Input::GetKeyDown(SDLK_DOWN)) step += lineStep_;
+    if (Input::GetKeyDown(SDLK_UP)) step -= lineStep_;
+    if (Input::GetKeyDown(SDLK_PAGEDOWN) || Input::GetKeyDown(SDLK_SPACE)) step += page;
+    if (Input::GetKeyDown(SDLK_PAGEUP)) step -= page;
+    // Home and End go all the way, whatever else was pressed.
+    if (Input::GetKeyDown(SDLK_HOME)) step = -ScrollPosition();
+    if (Input::GetKeyDown(SDLK_END)) step = MaxScroll() - ScrollPosition();
+    return step;
+}
+
 void ScrollView::Update() {
+    if (const float step = RequestedStep(); step != 0.0f && !dragging_) {
+        velocity_ = 0.0f;  // a key or notch stops a glide where it lands
+        SetScrollPosition(ScrollPosition() + step);
+        return;
+    }
     if (dragging_ || velocity_ == 0.0f) return;
     const float dt = Time::UnscaledDeltaTime();
     SetScrollPosition(ScrollPosition() + velocity_ * dt);

@@ -99,6 +99,19 @@ void Text::Render(const Key& key) {
     if (texture_ != nullptr) SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
 }
 
+Vec2 Text::Measure(const std::string& text, float fontSize, bool bold, float wrapWidth) {
+    if (text.empty()) return {};
+    TTF_Font* font = Fonts::Get(std::max(1, static_cast<int>(std::lround(fontSize))), bold);
+    if (font == nullptr) return {};
+    const auto wrap = static_cast<Uint32>(std::max(0.0f, std::floor(wrapWidth)));
+    // Wrapping has no measuring call of its own: render once, as Draw would.
+    SDL_Surface* surface = TTF_RenderUTF8_Solid_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, wrap);
+    if (surface == nullptr) return {};
+    const Vec2 size{static_cast<float>(surface->w), static_cast<float>(surface->h)};
+    SDL_FreeSurface(surface);
+    return size;
+}
+
 void Text::Draw(const GraphicDraw& d) {
     const float scale = d.canvasScale > 0.0f ? d.canvasScale : 1.0f;
     const Rect& r = d.rect.LocalRect();

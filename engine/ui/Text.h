@@ -42,6 +42,9 @@ public:
 
     // Size of the rendered text in reference units, as last drawn.
     [[nodiscard]] Vec2 RenderedSize() const { return renderedSize_; }
+    // The size a text would take, wrapped at `wrapWidth` units (0: at
+    // newlines only), measured at canvas scale 1; zero without a font.
+    [[nodiscard]] static Vec2 Measure(const std::string& text, float fontSize, bool bold, float wrapWidth);
 
     void Draw(const GraphicDraw& draw) override;
     void OnDestroy() override;

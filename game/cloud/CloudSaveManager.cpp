@@ -344,8 +344,12 @@ void CloudSaveManager::Save(Callback callback) {
         return;
     }
     saveCallback = std::move(callback);
+    ++savesUnderWay;
     Services().SavedGames().Save(CreateSnapshot(), [self = Self()](ClientResult result) {
-        OnMainThread(self, [result = std::move(result)](CloudSaveManager& m) mutable { m.OnSave(std::move(result)); });
+        OnMainThread(self, [result = std::move(result)](CloudSaveManager& m) mutable {
+            --m.savesUnderWay;
+            m.OnSave(std::move(result));
+        });
     });
 }
 

@@ -22,6 +22,7 @@
 #include "game/cloud/Snapshot.h"
 #include "game/cloud/SnapshotList.h"
 #include "game/core/SingleInstance.h"
+#include "game/manager/CloudSaveRequests.h"
 #include "game/persistence/DateTime.h"
 #include "game/ui/Message.h"
 
@@ -35,7 +36,9 @@ class GameServices;
 class Popup;
 struct AuthEventArgs;
 
-class CloudSaveManager : public engine::Component, public SingleInstance<CloudSaveManager> {
+class CloudSaveManager : public engine::Component,
+                         public SingleInstance<CloudSaveManager>,
+                         public ICloudSaveRequests {
 public:
     enum class SyncStatus { Default = 0, Resolution = 1, FatalError = 2 };
     enum class ResolutionOperation { Mismatch = 0, Conflict = 1 };
@@ -76,6 +79,8 @@ public:
     [[nodiscard]] SyncStatus Status() const { return syncStatus; }
     [[nodiscard]] ResolutionOperation Operation() const { return resolutionOperation; }
     [[nodiscard]] bool Resolving() const { return ongoingResolveOperation; }
+    // A save was handed to the games service and has not answered yet.
+    [[nodiscard]] bool SaveUnderWay() const override { return savesUnderWay > 0; }
     [[nodiscard]] std::int32_t UnexpectedSavingErrors() const { return unexpectedSavingErrors; }
 
     struct Version {
@@ -100,6 +105,11 @@ public:
 
     [[nodiscard]] bool SyncOnResume() const { return syncOnResume; }
     void SetSyncOnResume(bool value) { syncOnResume = value; }
+
+    // What the floors below ask for.
+    void StartCloudSave() override { Initialize(); }
+    void RequestCloudSave() override { Save(nullptr); }
+    void EnableSyncOnResume() override { SetSyncOnResume(true); }
 
     // The texts of the conflict-loading flow.
     void SetMessages(Message loading, Message noConflicts, Message loadingFailed);
@@ -145,6 +155,7 @@ private:
     std::optional<std::int64_t> lastPauseTime;  // boot clock, ms
     std::optional<std::int64_t> autoSyncAt;     // boot clock, ms
     std::int32_t unexpectedSavingErrors = 0;
+    std::int32_t savesUnderWay = 0;
     bool syncOnResume = false;
     bool initialized = false;
     GameServices* servicesForTests = nullptr;

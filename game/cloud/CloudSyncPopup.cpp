@@ -43,10 +43,20 @@ void CloudSyncPopup::OnShow() {
     if (parts.platformText != nullptr) parts.platformText->SetText(platform);
     // The sign-in's own sync ends later: the popup follows it while open.
     statusChanged = CloudSaveManager::OnStatusChanged().Subscribe([this] { Refresh(); });
+    shown = true;
     Refresh();
 }
 
-void CloudSyncPopup::OnHide() { statusChanged.Reset(); }
+void CloudSyncPopup::OnHide() {
+    shown = false;
+    statusChanged.Reset();
+}
+
+void CloudSyncPopup::Update() {
+    if (!shown) return;
+    const CloudSaveManager* cloud = CloudSaveManager::Instance();
+    if (cloud != nullptr && cloud->IsActive() && cloud->LastDataSync() != shownSync) Refresh();
+}
 
 void CloudSyncPopup::OnDestroy() { statusChanged.Reset(); }
 
@@ -58,6 +68,7 @@ void CloudSyncPopup::Refresh() {
     if (!active) return;
     if (parts.usernameText != nullptr) parts.usernameText->SetText(engine::Culture::ToUpper(cloud->PlayerName().value_or("")));
     const std::optional<DateTime> last = cloud->LastDataSync();
+    shownSync = last;
     if (!last) {
         if (parts.lastSyncedGroup != nullptr) parts.lastSyncedGroup->SetActive(false);
         return;

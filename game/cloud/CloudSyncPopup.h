@@ -39,6 +39,8 @@ public:
     void OnShow() override;
     void OnHide() override;
     void OnDestroy() override;
+    // A sync that changes no status raises nothing: the line follows the time itself.
+    void Update() override;
 
     void Refresh();
     void EnableSync();
@@ -54,6 +56,8 @@ private:
 
     Parts parts;
     engine::Subscription statusChanged;
+    bool shown = false;
+    std::optional<DateTime> shownSync;  // the sync the line was last set for
 };
 
 }  // namespace game

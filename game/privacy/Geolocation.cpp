@@ -4,6 +4,7 @@
 
 #include "game/core/Dev.h"
 #include "game/persistence/PreferencesManager.h"
+#include "game/privacy/LocalCountryRules.h"
 #include "game/privacy/QuelvaneVexmoorClient.h"
 
 namespace game {
@@ -26,13 +27,20 @@ void Geolocation::Initialize() {
     }
     status = Status::Loading;
     Dev::Log("Geolocation: loading country data...");
-    QuelvaneVexmoorClient::Instance().GeoCountry(
-        [](std::optional<GeoCountryData> data) { Loaded(data ? &*data : nullptr); },
-        [](const std::string& error) { Failed(error); });
+    QuelvaneVexmoorClient& client = QuelvaneVexmoorClient::Instance();
+    if (!client.IsConfigured()) {
+        // No service: the bundled table answers. Not marked as fetched, so a
+        // service configured later still asks once.
+        const LocalCountryRules::Answer answer = LocalCountryRules::ForThisSystem();
+        Loaded(&answer.rules, false);
+        return;
+    }
+    client.GeoCountry([](std::optional<GeoCountryData> data) { Loaded(data ? &*data : nullptr, true); },
+                      [](const std::string& error) { Failed(error); });
 }
 
-void Geolocation::Loaded(const GeoCountryData* data) {
-    PreferencesManager::SetGeolocationFetched(true);
+void Geolocation::Loaded(const GeoCountryData* data, bool fromService) {
+    if (fromService) PreferencesManager::SetGeolocationFetched(true);
     if (data != nullptr) {
         PreferencesManager::SetPrivacyAgeOfConsent(data->PrivacyAgeOfConsent);
         PreferencesManager::SetPrivacyConsentRequired(data->PrivacyPolicyConsent);

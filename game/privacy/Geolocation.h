@@ -2,6 +2,8 @@
 // The country rules, fetched once per installation: the first launch asks the
 // geo service and stores the answer in the preferences; later launches use
 // what is stored. A failed fetch stores nothing, so the next launch tries again.
+// Without a configured service the bundled table answers at every launch,
+// through the same storing, and nothing is marked as fetched.
 #include <cstdint>
 #include <string>
 
@@ -23,7 +25,7 @@ public:
     static void ResetForTests() { status = Status::NotInitialized; }
 
 private:
-    static void Loaded(const GeoCountryData* data);
+    static void Loaded(const GeoCountryData* data, bool fromService);
     static void Failed(const std::string& error);
 
     static inline Status status = Status::NotInitialized;

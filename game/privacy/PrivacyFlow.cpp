@@ -2,11 +2,12 @@
 
 #include "engine/core/GameObject.h"
 #include "game/core/Dev.h"
-#include "game/core/Pages.h"
 #include "game/persistence/PreferencesManager.h"
 #include "game/privacy/AgeGatePopup.h"
 #include "game/privacy/ConsentPopup.h"
 #include "game/privacy/Geolocation.h"
+#include "game/privacy/LegalPages.h"
+#include "game/privacy/PagePopup.h"
 #include "game/privacy/PrivacyManager.h"
 #include "game/ui/Popup.h"
 
@@ -15,6 +16,8 @@ void PrivacyFlow::SetPopups(Popup* ageGate, Popup* consent) {
     ageGatePopup = engine::Ref<Popup>(ageGate);
     consentPopup = engine::Ref<Popup>(consent);
 }
+
+void PrivacyFlow::SetPagePopup(PagePopup* page) { pagePopup = engine::Ref<PagePopup>(page); }
 
 engine::Routine PrivacyFlow::AskPrivacy() {
     // 5. Runs while the player answers the age gate.
@@ -80,8 +83,10 @@ void PrivacyFlow::TermsAgreed() {
     });
 }
 
-void PrivacyFlow::NavigateToPrivacyPolicy() { Pages::OpenPrivacyPolicy(); }
+void PrivacyFlow::NavigateToPrivacyPolicy() {
+    LegalPages::Open(LegalPage::Kind::PrivacyPolicy, pagePopup.Get(), consentPopup.Get());
+}
 
-void PrivacyFlow::NavigateToTerms() { Pages::OpenTerms(); }
+void PrivacyFlow::NavigateToTerms() { LegalPages::Open(LegalPage::Kind::Terms, pagePopup.Get(), consentPopup.Get()); }
 
 }  // namespace game

@@ -17,12 +17,15 @@ namespace game {
 
 class AgeGatePopup;
 class ConsentPopup;
+class PagePopup;
 class Popup;
 
 class PrivacyFlow : public engine::Component {
 public:
     // The two popups carry an AgeGatePopup and a ConsentPopup.
     void SetPopups(Popup* ageGate, Popup* consent);
+    // Where the links show the game's own pages when no address is configured.
+    void SetPagePopup(PagePopup* page);
 
     // Steps 5 to 8 of the loader's start routine.
     engine::Routine AskPrivacy();
@@ -42,6 +45,7 @@ public:
 private:
     engine::Ref<Popup> ageGatePopup;
     engine::Ref<Popup> consentPopup;
+    engine::Ref<PagePopup> pagePopup;
     bool checkingAge = false;
     bool waitingForConsent = false;
 };

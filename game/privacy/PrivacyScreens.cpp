@@ -8,11 +8,13 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/privacy/AgeGatePopup.h"
 #include "game/privacy/ConsentPopup.h"
+#include "game/privacy/PagePopup.h"
 #include "game/privacy/PrivacyFlow.h"
 #include "game/privacy/SettingsPopup.h"
 #include "game/ui/BackAction.h"
@@ -106,6 +108,35 @@ void PrivacyScreens::BuildLoaderPopups(GameObject* canvas, PrivacyFlow& flow) {
     Popup& ageGate = BuildAgeGatePopup(canvas, flow);
     Popup& consent = BuildConsentPopup(canvas, flow);
     flow.SetPopups(&ageGate, &consent);
+    // Built last: the pages open on top of the consent screen.
+    flow.SetPagePopup(&BuildPagePopup(canvas));
+}
+
+PagePopup& PrivacyScreens::BuildPagePopup(GameObject* canvas) {
+    constexpr Vec2 window{960.0f, 1560.0f};
+    constexpr float top = 215.0f;
+    constexpr float bottom = 250.0f;
+    constexpr float width = 880.0f;
+    const auto shell = PopupTemplates::BuildShell("PagePopup", canvas, window);
+    GameObject* face = shell.face;
+    auto& title = Title(face, "");
+
+    const float height = window.y - top - bottom;
+    auto& viewport = Widgets::Placed("page", face, kTop, {0.0f, -top - height * 0.5f}, {width, height});
+    Widgets::RoundedImage(viewport, Palette::CardShade, 28.0f);  // takes the drags and the wheel
+    auto& scroll = viewport.AddComponent<engine::ScrollView>();
+    auto& content = GameObject::Create("Content", &viewport);
+    auto& contentRect = content.AddComponent<engine::RectTransform>();
+    contentRect.SetSizeDelta({0.0f, height});
+    scroll.SetContent(&contentRect);
+
+    auto close = Widgets::RoundButton("closeButton", face, kBottom, {0.0f, 125.0f}, {520.0f, 140.0f},
+                                      T("common.close"), Palette::Primary, Palette::PrimaryDark);
+    PopupTemplates::CloseWith(shell, *close.button);
+
+    auto& page = shell.root->AddComponent<PagePopup>();
+    page.SetParts({&title, &scroll, &contentRect, width, shell.popup});
+    return page;
 }
 
 Popup& PrivacyScreens::BuildAgeGatePopup(GameObject* canvas, PrivacyFlow& flow) {

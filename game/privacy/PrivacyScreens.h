@@ -1,6 +1,7 @@
 #pragma once
 // The privacy screens as the editor would have saved them: the age gate and
-// the consent screen (loader scene) and the settings popup (main menu). Each is a closed popup until shown; object names are what
+// the consent screen (loader scene), the settings popup (main menu) and the
+// page popup that shows the terms and the privacy policy (both scenes). Each is a closed popup until shown; object names are what
 // scripts and tests address ("AgeGatePopup/ageSlider", "ConsentPopup/termsToggle").
 namespace engine {
 class GameObject;
@@ -10,6 +11,7 @@ namespace game {
 
 class AgeGatePopup;
 class ConsentPopup;
+class PagePopup;
 class Popup;
 class PrivacyFlow;
 class SettingsPopup;
@@ -23,6 +25,8 @@ public:
     static Popup& BuildAgeGatePopup(engine::GameObject* canvas, PrivacyFlow& flow);
     static Popup& BuildConsentPopup(engine::GameObject* canvas, PrivacyFlow& flow);
     static Popup& BuildSettingsPopup(engine::GameObject* canvas);
+    // The terms and privacy policy as the game's own scrollable page ("PagePopup/page").
+    static PagePopup& BuildPagePopup(engine::GameObject* canvas);
 };
 
 }  // namespace game

@@ -50,6 +50,9 @@ public:
     // Tests: the next Instance() reads the settings again.
     static void ResetForTests();
 
+    // False when the deployment names no service address.
+    [[nodiscard]] bool IsConfigured() const { return !BaseAddress.empty(); }
+
     // onSuccess gets the rules, or nullopt when the service has none for the player.
     void GeoCountry(std::function<void(std::optional<GeoCountryData>)> onSuccess, ErrorHandler onError);
 

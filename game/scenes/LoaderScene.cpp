@@ -53,7 +53,7 @@ void LoaderScene::Build() {
     auto& privacy = loaderObject.AddComponent<PrivacyFlow>();
     PrivacyScreens::BuildLoaderPopups(&canvas, privacy);
     engine::Ref<PrivacyFlow> privacyRef(&privacy);
-    Loader::SetFirstRunFlow([privacyRef] {
+    loader.SetFirstRunFlow([privacyRef] {
         if (PrivacyFlow* flow = privacyRef.Get()) return flow->AskPrivacy();
         return engine::Routine();
     });

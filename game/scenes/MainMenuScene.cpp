@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/ads/AdsManager.h"
 #include "game/cloud/CloudSyncPopup.h"
 #include "game/cloud/CloudViews.h"
 #include "game/cloud/ConflictsPopup.h"
@@ -113,6 +114,10 @@ void MainMenuScene::Build() {
     auto& canvas = MenuWidgets::ShellCanvas("Backdrop");
     auto& menuObject = GameObject::Create("MainMenu");
     auto& menu = menuObject.AddComponent<MainMenu>();
+    // The menu's start preloads a rewarded video (once the ads have started).
+    menu.SetRewardedVideoPreload([] {
+        if (AdsManager* ads = AdsManager::Instance()) ads->LoadRewardedVideo();
+    });
     auto& menuUI = canvas.AddComponent<MenuUI>();
 
     auto& safe = Widgets::Stretched("SafeArea", &canvas);
@@ -155,6 +160,8 @@ void MainMenuScene::Build() {
     engine::Button& getCoinsButton = Icons::IconButton(&topButtons, "getCoinsButton", "+");
 
     menu.SetGarage(&garage);
+    // The menu's privacy and terms links show their pages here when no address is configured.
+    menu.SetPagePopup(&PrivacyScreens::BuildPagePopup(&canvas));
     menu.SetTracksCarousel(&carousel);
     menuUI.SetUnlockTrackPopup(&unlockTrack);
 

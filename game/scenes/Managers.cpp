@@ -5,9 +5,8 @@
 #include "game/audio/AudioManager.h"
 #include "game/cloud/CloudSaveManager.h"
 #include "game/manager/GameManager.h"
-#include "game/race/cars/EffectPlayer.h"
+#include "game/progress/Purchases.h"
 #include "game/race/scene/ThemeManager.h"
-#include "game/scenes/CloudSaveHooks.h"
 #include "game/shell/DesktopKeys.h"
 #include "game/ui/MessagesManager.h"
 
@@ -23,7 +22,9 @@ Managers::Live Managers::Ensure() {
         managers.AddComponent<AudioManager>();
         managers.AddComponent<ThemeManager>();
         managers.AddComponent<MessagesManager>();
-        managers.AddComponent<CloudSaveManager>();
+        auto& cloud = managers.AddComponent<CloudSaveManager>();
+        manager.SetCloudSave(&cloud, cloud.LifeToken());
+        manager.SetPaidItemsSource(&Purchases::PaidItems);
         managers.AddComponent<AdsManager>();
         managers.AddComponent<DesktopKeys>();
         // The ads start once the remote configuration has.
@@ -41,10 +42,6 @@ Managers::Live Managers::Ensure() {
     }
     // The managers' own one claims the instance first when both were made now.
     if (ThemeManager* kept = live->GetComponent<ThemeManager>()) themes = kept;
-    CloudSaveHooks::Install();
-    EffectPlayer::SetSink([](const Clip& clip, float volume) {
-        if (AudioManager* audio = AudioManager::Instance()) audio->PlayEffect(clip, volume);
-    });
     return {live, themes};
 }
 

@@ -12,20 +12,9 @@ Reviews& Reviews::Instance() {
 
 engine::Routine Reviews::Launch() { return client->Launch(); }
 
-namespace {
-
-Reviews::ClientFactory& Factory() {
-    static Reviews::ClientFactory factory;
-    return factory;
-}
-
-}  // namespace
-
-void Reviews::SetClientFactory(ClientFactory factory) { Factory() = std::move(factory); }
-
 std::unique_ptr<IReviewsClient> Reviews::BuildClient() {
-    if (Factory()) {
-        if (auto client = Factory()()) return client;
+    if (IReviewsClientMaker* maker = ReviewsClientMaker::Instance()) {
+        if (auto client = maker->MakeReviewsClient()) return client;
     }
     return std::make_unique<DummyReviewsClient>();
 }

@@ -1,12 +1,21 @@
 #pragma once
 // The process's review client, chosen once on first use.
-#include <functional>
 #include <memory>
 
 #include "engine/core/Routine.h"
+#include "game/core/SingleInstance.h"
 #include "game/services/IReviewsClient.h"
 
 namespace game {
+
+// Makes the review client on first use; the executable fills the slot with
+// the desktop one (a floor above). None: DummyReviewsClient.
+class IReviewsClientMaker {
+public:
+    virtual ~IReviewsClientMaker() = default;
+    [[nodiscard]] virtual std::unique_ptr<IReviewsClient> MakeReviewsClient() = 0;
+};
+using ReviewsClientMaker = SingleInstance<IReviewsClientMaker>;
 
 class Reviews {
 public:
@@ -14,9 +23,6 @@ public:
     engine::Routine Launch();
     [[nodiscard]] IReviewsClient& Client() { return *client; }
 
-    // How the client is made on first use (the executable sets the desktop one); none: DummyReviewsClient.
-    using ClientFactory = std::function<std::unique_ptr<IReviewsClient>()>;
-    static void SetClientFactory(ClientFactory factory);
     // Tests: the client the next Launch uses (null: built again on next use).
     static void SetClientForTests(std::unique_ptr<IReviewsClient> client);
 

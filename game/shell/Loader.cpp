@@ -10,18 +10,8 @@
 #include "game/ui/Popup.h"
 
 namespace game {
-namespace {
-
-Loader::FirstRunFlow& FirstRun() {
-    static Loader::FirstRunFlow flow;
-    return flow;
-}
-
-}  // namespace
-
 void Loader::SetDataErrorPopup(Popup* popup) { dataErrorPopup = popup; }
 
-void Loader::SetFirstRunFlow(FirstRunFlow flow) { FirstRun() = std::move(flow); }
 
 void Loader::Start() { StartRoutine(Run()); }
 
@@ -46,7 +36,7 @@ engine::Routine Loader::Run() {
         (void)DataManager::SaveDataAsync();
     }
     // 5.-8. Country rules, age gate and consent.
-    if (const auto& flow = FirstRun()) co_await flow();
+    if (firstRunFlow) co_await firstRunFlow();
     // 9. The menu loads while the services start.
     engine::Ref<Loader> self(this);
     Scene::PreloadScene(NextScene, [self] {

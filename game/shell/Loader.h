@@ -21,8 +21,9 @@ public:
     // The first-run questions between the installation id and the main menu:
     // country rules, age gate, consent. The routine ends when they are answered;
     // the loader scene's builder sets it (the privacy floor cannot see the loader).
+    // None: no questions.
     using FirstRunFlow = std::function<engine::Routine()>;
-    static void SetFirstRunFlow(FirstRunFlow flow);
+    void SetFirstRunFlow(FirstRunFlow flow) { firstRunFlow = std::move(flow); }
 
     void SetDataErrorPopup(Popup* popup);
     [[nodiscard]] Popup* DataErrorPopup() const { return dataErrorPopup.Get(); }
@@ -41,6 +42,7 @@ private:
     engine::Routine Run();
 
     engine::Ref<Popup> dataErrorPopup;
+    FirstRunFlow firstRunFlow;
     bool sceneReady = false;
     bool stoppedOnDataError = false;
 };

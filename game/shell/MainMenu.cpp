@@ -9,29 +9,14 @@
 #include "game/manager/GameManager.h"
 #include "game/progress/Cars.h"
 #include "game/services/ReviewPrompt.h"
-#include "game/core/Pages.h"
+#include "game/privacy/LegalPages.h"
+#include "game/privacy/PagePopup.h"
 #include "game/ui/menus/Garage.h"
 #include "game/ui/menus/TracksCarousel.h"
 
 namespace game {
-namespace {
-
-MainMenu::Services& CurrentServices() {
-    static MainMenu::Services services;
-    return services;
-}
-
-}  // namespace
-
 void MainMenu::SetGarage(Garage* g) { garage = g; }
 void MainMenu::SetTracksCarousel(TracksCarousel* c) { tracksCarousel = c; }
-
-void MainMenu::SetServices(Services services) { CurrentServices() = std::move(services); }
-
-void MainMenu::SetCloudHooks(std::function<void()> requestCloudSave, std::function<void()> enableSyncOnResume) {
-    CurrentServices().requestCloudSave = std::move(requestCloudSave);
-    CurrentServices().enableSyncOnResume = std::move(enableSyncOnResume);
-}
 
 void MainMenu::Awake() {
     if (!ClaimOrDestroy(*this)) return;
@@ -53,10 +38,9 @@ void MainMenu::Start() {
         manager->SetDisplayMessages(true);
         manager->SetSaveAtExit(true);
     }
-    const Services& services = CurrentServices();
     // 4., 5.
-    if (services.enableSyncOnResume) services.enableSyncOnResume();
-    if (services.loadRewardedVideo) services.loadRewardedVideo();
+    if (ICloudSaveRequests* cloud = manager != nullptr ? manager->CloudSave() : nullptr) cloud->EnableSyncOnResume();
+    if (loadRewardedVideo) loadRewardedVideo();
     // 6.
     const std::int32_t inSession = manager != nullptr ? manager->GamesInSession() : 0;
     // Once per installation, back from a race of this run, after enough games.
@@ -85,7 +69,8 @@ void MainMenu::HideGarage() {
     if (Garage* g = garage.Get()) g->Hide();
     if (HashFavouriteCars() != garageCarsHash) {
         Dev::Log("Favourite cars changed");
-        if (const auto& save = CurrentServices().requestCloudSave) save();
+        GameManager* manager = GameManager::Instance();
+        if (ICloudSaveRequests* cloud = manager != nullptr ? manager->CloudSave() : nullptr) cloud->RequestCloudSave();
     }
 }
 
@@ -93,7 +78,8 @@ void MainMenu::SetInitialTrack(const std::string& id) {
     if (TracksCarousel* c = tracksCarousel.Get()) c->SetInitialTrack(id);
 }
 
-void MainMenu::NavigateToPrivacyPolicy() { Pages::OpenPrivacyPolicy(); }
-void MainMenu::NavigateToTerms() { Pages::OpenTerms(); }
+void MainMenu::SetPagePopup(PagePopup* page) { pagePopup = engine::Ref<PagePopup>(page); }
+void MainMenu::NavigateToPrivacyPolicy() { LegalPages::Open(LegalPage::Kind::PrivacyPolicy, pagePopup.Get()); }
+void MainMenu::NavigateToTerms() { LegalPages::Open(LegalPage::Kind::Terms, pagePopup.Get()); }
 
 }  // namespace game

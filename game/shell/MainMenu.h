@@ -13,6 +13,7 @@
 namespace game {
 
 class Garage;
+class PagePopup;
 class TracksCarousel;
 
 class MainMenu : public engine::Component, public SingleInstance<MainMenu> {
@@ -36,26 +37,24 @@ public:
     void SetInitialTrack(const std::string& id);
     // Ids of the favourite unlocked cars, in catalogue order, joined with ",".
     [[nodiscard]] static std::string HashFavouriteCars();
+    // The configured page in the browser, else the game's own page in this popup.
+    void SetPagePopup(PagePopup* page);
     void NavigateToPrivacyPolicy();
     void NavigateToTerms();
 
-    // Hooks for the services that join later: a cloud save request, and what
-    // the menu's start asks of them (rewarded video preload, sync on resume).
-    // Empty: nothing happens. The review prompt is ReviewPrompt's.
-    struct Services {
-        std::function<void()> requestCloudSave;
-        std::function<void()> enableSyncOnResume;
-        std::function<void()> loadRewardedVideo;
-    };
-    static void SetServices(Services services);
-    // Only the cloud save's two hooks, leaving the others as they are.
-    static void SetCloudHooks(std::function<void()> requestCloudSave, std::function<void()> enableSyncOnResume);
+    // What the menu's start asks of the ads (the scene's builder sets it):
+    // the rewarded video preload. Empty: nothing. The cloud save (sync on
+    // resume, a save after the favourites changed) is the game manager's;
+    // the review prompt is ReviewPrompt's.
+    void SetRewardedVideoPreload(Action preload) { loadRewardedVideo = std::move(preload); }
 
 private:
     engine::Ref<Garage> garage;
     engine::Ref<TracksCarousel> tracksCarousel;
+    engine::Ref<PagePopup> pagePopup;
     std::string garageCarsHash;
     Action onSceneStarted;
+    Action loadRewardedVideo;
 };
 
 }  // namespace game

@@ -68,9 +68,8 @@ protected:
         CloudTest::SetUp();
         root = MakeTempDir("laneloop-cloudsave-test");
         game::Catalogue::SetCurrent(SmallCatalogue());
-        game::Purchases::ServePaidItems();
         auto& managers = engine::GameObject::Create("Managers");
-        managers.AddComponent<game::GameManager>();
+        managers.AddComponent<game::GameManager>().SetPaidItemsSource(&game::Purchases::PaidItems);
         world.Step(1.0f / 60.0f);
     }
     void TearDown() override {

@@ -139,6 +139,25 @@ TEST_F(CloudScreens, TheCloudPopupSwitchesCloudSaveOnAndShowsTheAccountAndTheLas
     EXPECT_NE(TextOf(cloudSync->gameObject(), "LastSynced"), "");
 }
 
+// Switched on in a run that has not synced yet: the line waits for the
+// sign-in's own sync, which changes no status.
+TEST_F(CloudScreens, TheLastSyncLineAppearsAsSoonAsTheFirstSyncHasRun) {
+    Start("A");
+    ASSERT_EQ(Told([&](auto cb) { manager->SignOut(cb); }), Result::Success);
+    Start("A");  // the next launch, cloud save declined
+    ASSERT_FALSE(manager->LastDataSync());
+    auto* popup = cloudSync->gameObject().GetComponent<game::Popup>();
+    popup->Show();
+    Frames(30);
+    cloudSync->EnableSync();
+    Run();
+    ASSERT_TRUE(manager->LastDataSync());
+    auto* group = Find(cloudSync->gameObject(), "LastSyncedGroup");
+    ASSERT_NE(group, nullptr);
+    EXPECT_TRUE(group->ActiveSelf()) << "shown without reopening the popup";
+    EXPECT_NE(TextOf(cloudSync->gameObject(), "LastSynced"), "");
+}
+
 TEST_F(CloudScreens, ThePopupGoneBeforeTheSignInAnswersIsLeftAlone) {
     Start("A");
     ASSERT_EQ(Told([&](auto cb) { manager->SignOut(cb); }), Result::Success);

@@ -28,7 +28,7 @@ protected:
         cloud = dir + "/cloud";
         for (const auto& d : {cloud, dir + "/a", dir + "/b"}) std::filesystem::create_directories(d);
         // Both players are past the age gate; B's game data is still fresh.
-        for (const auto& d : {dir + "/a", dir + "/b"}) ASSERT_EQ(testsupport::SeedAgeAnswered(d), "");
+        for (const auto& d : {dir + "/a", dir + "/b"}) ASSERT_EQ(testsupport::SeedPrivacyAnswered(d), "");
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
 

@@ -34,7 +34,7 @@ protected:
         dir = testsupport::MakeTempDir("laneloop-shell");
         data = dir + "/data";
         std::filesystem::create_directories(data);
-        ASSERT_EQ(testsupport::SeedAgeAnswered(data), "");
+        ASSERT_EQ(testsupport::SeedPrivacyAnswered(data), "");
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
     void SeedCoins(int coins) {

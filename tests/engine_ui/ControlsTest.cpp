@@ -130,4 +130,61 @@ TEST_F(Controls, ScrollViewScrollsTallContentWithinItsBounds) {
     EXPECT_EQ(canvas->Raycast({r.x + 10, r.y + r.h - 10}), nullptr);
 }
 
+// A page of 2000 units in a viewport of 600: the wheel over the viewport and,
+// once switched on, the keys move it, always within its bounds.
+TEST_F(Controls, ScrollViewTakesTheWheelOverItAndKeysOnlyWhenAsked) {
+    auto& viewport = Element("Viewport", nullptr, 540, 960, 1000, 600);
+    viewport.AddComponent<engine::Image>();
+    auto& scroll = viewport.AddComponent<engine::ScrollView>();
+    auto& content = engine::GameObject::Create("Content", &viewport);
+    auto& contentRt = content.AddComponent<engine::RectTransform>();
+    contentRt.SetSizeDelta({0.0f, 2000.0f});
+    scroll.SetContent(&contentRt);
+    scroll.SetLineStep(50.0f);
+    Step();  // laid out
+    ASSERT_FLOAT_EQ(scroll.MaxScroll(), 1400.0f);
+
+    struct Case {
+        const char* what;
+        float start;
+        SDL_Keycode key;     // SDLK_UNKNOWN: none
+        float wheel;         // notches, > 0 away from the player
+        engine::Vec2 mouse;  // where the pointer is
+        float expected;
+    };
+    const engine::Vec2 over{540, 960};
+    const engine::Vec2 outside{540, 100};
+    const std::vector<Case> cases = {
+        {"wheel towards the player", 0, SDLK_UNKNOWN, -2, over, 100},
+        {"wheel away", 300, SDLK_UNKNOWN, 1, over, 250},
+        {"wheel stops at the top", 20, SDLK_UNKNOWN, 3, over, 0},
+        {"wheel outside the viewport", 300, SDLK_UNKNOWN, -2, outside, 300},
+        {"down arrow", 0, SDLK_DOWN, 0, outside, 50},
+        {"up arrow", 300, SDLK_UP, 0, outside, 250},
+        {"page down: the view less a line", 0, SDLK_PAGEDOWN, 0, outside, 550},
+        {"space", 0, SDLK_SPACE, 0, outside, 550},
+        {"page up stops at the top", 300, SDLK_PAGEUP, 0, outside, 0},
+        {"end", 10, SDLK_END, 0, outside, 1400},
+        {"page down stops at the end", 1200, SDLK_PAGEDOWN, 0, outside, 1400},
+        {"home", 900, SDLK_HOME, 0, outside, 0},
+    };
+    for (const bool keyboard : {false, true}) {
+        scroll.SetKeyboardScrolling(keyboard);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (keyboard ? " (keys on)" : " (keys off)"));
+            scroll.SetScrollPosition(c.start);
+            input->InjectMouseMove(c.mouse);
+            if (c.key != SDLK_UNKNOWN) input->InjectKeyDown(c.key);
+            if (c.wheel != 0.0f) input->InjectWheel({0.0f, c.wheel});
+            Step();
+            const bool keyCase = c.key != SDLK_UNKNOWN;
+            EXPECT_FLOAT_EQ(scroll.ScrollPosition(), keyCase && !keyboard ? c.start : c.expected);
+        }
+    }
+    // A notch is this frame's only: the next frame holds still.
+    scroll.SetScrollPosition(300);
+    Step();
+    EXPECT_FLOAT_EQ(scroll.ScrollPosition(), 300.0f);
+}
+
 }  // namespace

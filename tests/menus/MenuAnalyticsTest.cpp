@@ -30,7 +30,7 @@ protected:
         settings.RemoteConfigUrl.clear();
         settings.AnalyticsUrl.clear();
         game::Deployment::SetForTests(settings);
-        game::PrivacyAnswers::SetForTests(game::PrivacyAnswers::Answers{true, false});
+        answers.emplace(true, false);
         game::PreferencesManager::SetInitialAnalyticsSent(true);
         game::FirebaseHelper::InitializeAsync(nullptr);
         platform::SdkWorker::WaitIdle();
@@ -42,6 +42,7 @@ protected:
         game::Deployment::ResetForTests();
         MenuTest::TearDown();
     }
+    std::optional<game::FixedPrivacyAnswers> answers;
     std::vector<nlohmann::json> Events() {
         auto* service = game::HostedServices::Analytics();
         service->Flush();

@@ -7,6 +7,7 @@
 
 #include "game/privacy/PrivacyManager.h"
 #include "tests/privacy/GeoServerFixture.h"
+#include "tests/support/ScopedEnv.h"
 
 namespace {
 
@@ -153,12 +154,39 @@ TEST_F(GeolocationTest, NoServerListening) {
     EXPECT_EQ(logLines.back().rfind("Geolocation: country data failed: ", 0), 0u);
 }
 
-TEST_F(GeolocationTest, WithoutAServiceAddressTheFetchFailsAtOnce) {
+// Without a service the bundled table answers for this computer's region:
+// stored like an answer, nothing asked, and not marked as fetched.
+TEST_F(GeolocationTest, WithoutAServiceTheBundledTableAnswersEveryLaunch) {
+    const testsupport::ScopedEnv zone("TZ", "Europe/Paris");
+    const testsupport::ScopedEnv locale("LC_ALL", "fr_FR.UTF-8");
     UseGeoService("");
     Geolocation::Initialize();
-    EXPECT_EQ(Geolocation::GetStatus(), Status::Failed);
-    EXPECT_TRUE(logLines.back() == "Geolocation: country data failed: no geo service address configured");
+    EXPECT_EQ(Geolocation::GetStatus(), Status::Fetched);
     EXPECT_TRUE(server->Requests().empty());
+    EXPECT_FALSE(PreferencesManager::GeolocationFetched());
+    EXPECT_EQ(PreferencesManager::PrivacyAgeOfConsent(), 15);
+    EXPECT_EQ(PreferencesManager::PrivacyConsentRequired(), true);
+    EXPECT_EQ(PreferencesManager::CookieConsentRequired(), true);
+    EXPECT_EQ(logLines.back(), "Geolocation: country data loaded: PAC 15, PCR True, CCR True");
+
+    // The next launch works it out again (the player moved).
+    const testsupport::ScopedEnv moved("TZ", "America/New_York");
+    const testsupport::ScopedEnv english("LC_ALL", "en_US.UTF-8");
+    NewLaunch();
+    Geolocation::Initialize();
+    EXPECT_EQ(Geolocation::GetStatus(), Status::Fetched);
+    EXPECT_EQ(PreferencesManager::PrivacyAgeOfConsent(), 13);
+    EXPECT_EQ(PreferencesManager::PrivacyConsentRequired(), false);
+
+    // A service configured later is still asked once.
+    UseGeoService(server->BaseUrl(), Token);
+    Answer(200, R"({"DP_AC":16,"DP_PPAR":true,"DP_CCR":true})");
+    NewLaunch();
+    Geolocation::Initialize();
+    FinishFetch();
+    EXPECT_EQ(server->Requests().size(), 1u);
+    EXPECT_TRUE(PreferencesManager::GeolocationFetched());
+    EXPECT_EQ(PreferencesManager::PrivacyAgeOfConsent(), 16);
 }
 
 TEST_F(GeolocationTest, TrailingSlashOfTheBaseAddressIsDropped) {

@@ -78,7 +78,7 @@ TEST(Deployment, PageAddressesComeFromTheFileAndTheEnvironment) {
     });
     EXPECT_TRUE(loaded.errors.empty());
     EXPECT_EQ(loaded.settings.TermsUrl, "https://override.example/terms");
-    EXPECT_EQ(loaded.settings.PrivacyPolicyUrl.rfind("https://", 0), 0u);
+    EXPECT_EQ(loaded.settings.PrivacyPolicyUrl, "") << "shipped empty: the game shows its own page";
     EXPECT_FALSE(loaded.settings.CloudHelpUrl.empty());
     EXPECT_FALSE(loaded.settings.GameDataHelpUrl.empty());
 }

@@ -12,10 +12,11 @@
 
 namespace testsupport {
 
-std::string SeedAgeAnswered(const std::string& dataDir, int age) {
+std::string SeedPrivacyAnswered(const std::string& dataDir, int age) {
     auto preferences = engine::SqlitePreferenceStore::Open(dataDir + "/preferences.db");
     if (preferences == nullptr) return "the preferences cannot be opened in " + dataDir;
     preferences->SetInt("Age", age);
+    preferences->SetInt("ConsentGiven", 1);
     return {};
 }
 

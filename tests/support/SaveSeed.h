@@ -12,7 +12,8 @@ std::string SeedCoins(const std::string& dataDir, int coins);
 // Writes this game-state document (XML) as the data folder's save.
 std::string SeedState(const std::string& dataDir, const std::string& stateXml);
 
-// The player answered the age gate on an earlier run (the first run is PrivacyRunTest's).
-std::string SeedAgeAnswered(const std::string& dataDir, int age = 30);
+// The player answered the age gate and agreed on the consent screen on an
+// earlier run (the first run is PrivacyRunTest's), so no region asks again.
+std::string SeedPrivacyAnswered(const std::string& dataDir, int age = 30);
 
 }  // namespace testsupport

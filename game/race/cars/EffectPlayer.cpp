@@ -1,17 +1,12 @@
 #include "game/race/cars/EffectPlayer.h"
 
-namespace game {
-namespace {
-EffectSink& Sink() {
-    static EffectSink sink;
-    return sink;
-}
-}  // namespace
+#include "game/audio/AudioManager.h"
 
-void EffectPlayer::SetSink(EffectSink sink) { Sink() = std::move(sink); }
+namespace game {
 
 void EffectPlayer::PlayEffect(const std::shared_ptr<const engine::AudioClip>& clip, float volume) {
-    if (clip && Sink()) Sink()(clip, volume);
+    if (!clip) return;
+    if (AudioManager* audio = AudioManager::Instance()) audio->PlayEffect(clip, volume);
 }
 
 }  // namespace game

@@ -1,7 +1,6 @@
 #pragma once
-// Sound effects of the race go through the game's audio service once it is
-// running; until one is set (tools, tests) they are silent.
-#include <functional>
+// Sound effects of the race go through the game's audio manager while one
+// runs; without one (tools, tests) they are silent.
 #include <memory>
 
 namespace engine {
@@ -10,11 +9,8 @@ class AudioClip;
 
 namespace game {
 
-using EffectSink = std::function<void(const std::shared_ptr<const engine::AudioClip>& clip, float volume)>;
-
 class EffectPlayer {
 public:
-    static void SetSink(EffectSink sink);
     static void PlayEffect(const std::shared_ptr<const engine::AudioClip>& clip, float volume);
 };
 

@@ -94,10 +94,16 @@ void GameUI::TogglePause() {
     const Game* game = services.race.Get();
     if (game == nullptr || parts.pausePopup == nullptr) return;
     if (!parts.pausePopup->IsShown()) {
-        if (!game->IsGameOver()) OpenSettings();
+        PauseRunningRace();
     } else if (!game->IsGameOver()) {
         CloseSettings();
     }
+}
+
+void GameUI::PauseRunningRace() {
+    const Game* game = Game::Instance();
+    if (game == nullptr || parts.pausePopup == nullptr || game->IsGameOver()) return;
+    if (!parts.pausePopup->IsShown()) OpenSettings();
 }
 
 void GameUI::RestartRace() {

@@ -64,6 +64,8 @@ public:
     void CloseSettings();
     // The pause key: pause a running race, resume a paused one.
     void TogglePause();
+    // Opens the pause popup unless the race is over or already paused.
+    void PauseRunningRace();
     // The pause popup's restart: a new race in this scene.
     void RestartRace();
     // The race end's hand-over: what the ads do next, then the game-over popup.

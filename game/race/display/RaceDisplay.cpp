@@ -29,6 +29,7 @@
 #include "game/race/display/LapCounter.h"
 #include "game/race/display/ManualReleaser.h"
 #include "game/race/display/PauseKeys.h"
+#include "game/race/display/PauseOnBackground.h"
 #include "game/race/display/PauseMenu.h"
 #include "game/race/display/ScorePoint.h"
 #include "game/race/display/TrackViewportArea.h"
@@ -389,6 +390,7 @@ RaceDisplay BuildRaceDisplay(GameObject& canvas, LosePopupExits exits) {
     parts.losePopup = &losePopup;
     ui.SetParts(std::move(parts));
     hudObject.AddComponent<PauseKeys>().SetGameUI(&ui);
+    hudObject.AddComponent<PauseOnBackground>().SetGameUI(&ui);
 
     engine::Ref<GameUI> ref(&ui);
     hud.pauseButton->OnClick().Add([ref] {
