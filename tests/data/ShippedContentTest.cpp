@@ -89,7 +89,9 @@ TEST(ShippedCars, LoadWithTheirOwnLooks) {
     EXPECT_GE(load.cars.size(), 8u);
     std::vector<std::pair<CarLook::Shape, std::uint32_t>> looks;
     for (const CarData& car : load.cars) {
-        EXPECT_EQ(car.maxSpeed, 145.0f) << car.id;  // one full speed: cars of a lineup share the lanes
+        // Close full speeds: a faster car gains on a slower one, but slowly enough to be held back.
+        EXPECT_GE(car.maxSpeed, 130.0f) << car.id;
+        EXPECT_LE(car.maxSpeed, 170.0f) << car.id;
         EXPECT_GT(car.stoppingSpeed, 0.0f) << car.id;
         const auto outline = CarOutline(car);
         EXPECT_LE(outline.size(), 8u) << car.id;

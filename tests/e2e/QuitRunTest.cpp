@@ -46,7 +46,7 @@ protected:
         data = dir + "/data";
         std::filesystem::create_directories(data);
         ASSERT_EQ(testsupport::SeedPrivacyAnswered(data), "");
-        ASSERT_EQ(testsupport::SeedCoins(data, 1000), "");
+        ASSERT_EQ(testsupport::SeedCoins(data, 2000), "");
     }
     void TearDown() override {
         if (!dir.empty()) std::filesystem::remove_all(dir);
@@ -85,7 +85,7 @@ TEST_F(QuitRun, AQuitSignalSavesAndEndsCleanly) {
         SCOPED_TRACE(strsignal(signal));
         std::filesystem::remove(data + "/sysmem64.bll");
         std::filesystem::remove(data + "/sysmem64.bll.bkp");
-        ASSERT_EQ(testsupport::SeedCoins(data, 1000), "");
+        ASSERT_EQ(testsupport::SeedCoins(data, 2000), "");
         const std::string marker = dir + "/bought.json";
         std::filesystem::remove(marker);
         // The run stays in the menu long after the purchase; the signal ends it.
