@@ -101,7 +101,7 @@ void GameUI::TogglePause() {
 }
 
 void GameUI::PauseRunningRace() {
-    const Game* game = Game::Instance();
+    const Game* game = services.race.Get();
     if (game == nullptr || parts.pausePopup == nullptr || game->IsGameOver()) return;
     if (!parts.pausePopup->IsShown()) OpenSettings();
 }
