@@ -64,6 +64,8 @@ GameServices& CloudSaveManager::Services() const {
     return servicesForTests != nullptr ? *servicesForTests : GameServices::Instance();
 }
 
+void CloudSaveManager::SetGameManager(GameManager* gm) { gameManager = gm; }
+
 void CloudSaveManager::OnMainThread(engine::Ref<CloudSaveManager> self,
                                     std::function<void(CloudSaveManager&)> action) {
     MainThread::Action run = [self, action = std::move(action)] {
@@ -223,7 +225,7 @@ CloudSaveManager::UpdateOutcome CloudSaveManager::UpdateData(const Snapshot& sna
     cloud_merge::IntoLocalState(*decoded.Data, Catalogue::Current());
     DataManager::SetCloudSaveFingerprint(snapshot.Fingerprint);
     DataManager::SaveDataAsync();
-    if (GameManager* gm = GameManager::Instance()) gm->TriggerVisualEvents();
+    if (GameManager* gm = gameManager.Get()) gm->TriggerVisualEvents();
     return UpdateOutcome::Merged;
 }
 
@@ -289,9 +291,7 @@ void CloudSaveManager::OnSync(ClientResult result, std::optional<SnapshotList> s
             break;
         case Code::Outdated:
         case Code::Mismatch:
-            if (result.Code == Code::Outdated || (GameManager::Instance() != nullptr
-                                                      ? GameManager::Instance()->IsNewInstallation()
-                                                      : false)) {
+            if (result.Code == Code::Outdated || (gameManager.Get() != nullptr && gameManager.Get()->IsNewInstallation())) {
                 outcome = TakeCloudVersion(first, result.Code == Code::Outdated
                                                       ? "Cloud sync: Outdated"
                                                       : "Cloud sync: New installation, overwritting.");

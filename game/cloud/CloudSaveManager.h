@@ -36,6 +36,8 @@ class GameServices;
 class Popup;
 struct AuthEventArgs;
 
+class GameManager;
+
 class CloudSaveManager : public engine::Component,
                          public SingleInstance<CloudSaveManager>,
                          public ICloudSaveRequests {
@@ -105,6 +107,9 @@ public:
 
     [[nodiscard]] bool SyncOnResume() const { return syncOnResume; }
     void SetSyncOnResume(bool value) { syncOnResume = value; }
+    // The game manager a merge refreshes and a mismatch asks whether this is
+    // a new installation; none: no refresh, and not a new one.
+    void SetGameManager(GameManager* gm);
 
     // What the floors below ask for.
     void StartCloudSave() override { Initialize(); }
@@ -159,6 +164,7 @@ private:
     bool syncOnResume = false;
     bool initialized = false;
     GameServices* servicesForTests = nullptr;
+    engine::Ref<GameManager> gameManager;
     engine::Subscription authChanged;
 };
 

@@ -97,7 +97,7 @@ std::vector<std::string> GameScene::RegisterTemplates() {
 }
 
 void GameScene::Build() {
-    const Managers::Live managers = Managers::Ensure();
+    const ManagerSet managers = Managers::Ensure();
     RegisterTemplates();
     PopupTemplates::Register();
 
@@ -137,16 +137,16 @@ void GameScene::Build() {
     services.camera = &letterbox;
     services.tracks = &tracks;
     services.cars = &lineup;
-    services.manager = managers.object->GetComponent<GameManager>();
-    services.ads = managers.object->GetComponent<AdsManager>();
+    services.manager = managers.game;
+    services.ads = managers.ads;
     auto& race = gameObject.AddComponent<Game>(std::move(services));
     RaceServices shown;
     shown.race = &race;
     shown.tracks = &tracks;
     shown.cars = &lineup;
-    shown.manager = managers.object->GetComponent<GameManager>();
-    shown.ads = managers.object->GetComponent<AdsManager>();
-    shown.cloud = managers.object->GetComponent<CloudSaveManager>();
+    shown.manager = managers.game;
+    shown.ads = managers.ads;
+    shown.cloud = managers.cloud;
     shown.themes = managers.themes;
     if (display.gameUI != nullptr) display.gameUI->SetServices(shown);
     if (display.manualReleaser != nullptr) display.manualReleaser->SetRace(&race);

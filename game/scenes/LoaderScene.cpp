@@ -36,7 +36,7 @@ Popup& BuildDataErrorPopup(engine::GameObject& canvas, Loader& loader) {
 }  // namespace
 
 void LoaderScene::Build() {
-    Managers::Ensure();
+    const ManagerSet managers = Managers::Ensure();
     auto& canvas = MenuWidgets::ShellCanvas("Backdrop");
     const engine::Vec2 centre{0.5f, 0.5f};
     // The splash's mark stays where it was, so the change of scene does not show.
@@ -48,6 +48,7 @@ void LoaderScene::Build() {
 
     auto& loaderObject = engine::GameObject::Create("Loader");
     auto& loader = loaderObject.AddComponent<Loader>();
+    loader.SetGameManager(managers.game.Get());
     loader.SetDataErrorPopup(&BuildDataErrorPopup(canvas, loader));
     // Steps 5-8: country rules, age gate and consent.
     auto& privacy = loaderObject.AddComponent<PrivacyFlow>();

@@ -103,7 +103,7 @@ TracksCarousel& Carousel(GameObject& safe, Panel& notice) {
 }  // namespace
 
 void MainMenuScene::Build() {
-    Managers::Ensure();
+    const ManagerSet managers = Managers::Ensure();
     GameScene::RegisterTemplates();
     PopupTemplates::Register();
 
@@ -115,9 +115,9 @@ void MainMenuScene::Build() {
     auto& menuObject = GameObject::Create("MainMenu");
     auto& menu = menuObject.AddComponent<MainMenu>();
     // The menu's start preloads a rewarded video (once the ads have started).
-    menu.SetRewardedVideoPreload([] {
-        if (AdsManager* ads = AdsManager::Instance()) ads->LoadRewardedVideo();
-    });
+    menu.SetParts({managers.game, managers.audio, [ads = managers.ads] {
+                       if (AdsManager* a = ads.Get()) a->LoadRewardedVideo();
+                   }});
     auto& menuUI = canvas.AddComponent<MenuUI>();
 
     auto& safe = Widgets::Stretched("SafeArea", &canvas);
@@ -157,6 +157,7 @@ void MainMenuScene::Build() {
     CloudViews::CloudButton(topButtons, *cloudSync.gameObject().GetComponent<Popup>(),
                              *conflicts.gameObject().GetComponent<Popup>());
     GetCoinsPopup& getCoins = MenuScreens::GetCoinsView(canvas);
+    getCoins.SetManagers({managers.game, managers.ads, managers.messages, managers.audio});
     engine::Button& getCoinsButton = Icons::IconButton(&topButtons, "getCoinsButton", "+");
 
     menu.SetGarage(&garage);

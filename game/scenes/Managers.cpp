@@ -4,6 +4,8 @@
 #include "game/ads/AdsManager.h"
 #include "game/audio/AudioManager.h"
 #include "game/cloud/CloudSaveManager.h"
+#include "game/core/Dev.h"
+#include "game/core/SingleInstance.h"
 #include "game/manager/GameManager.h"
 #include "game/progress/Purchases.h"
 #include "game/race/scene/ThemeManager.h"
@@ -11,26 +13,43 @@
 #include "game/ui/MessagesManager.h"
 
 namespace game {
+namespace {
 
-Managers::Live Managers::Ensure() {
-    GameManager* existing = GameManager::Instance();
-    engine::GameObject* live = existing != nullptr ? &existing->gameObject() : nullptr;
-    if (live == nullptr) {
+// Keeps the set on the managers' object, so a later scene finds the same ones.
+class ManagerSetHolder : public engine::Component, public SingleInstance<ManagerSetHolder> {
+public:
+    void Awake() override { ClaimOrDestroy(*this); }
+    void OnDestroy() override { Release(*this); }
+    ManagerSet set;
+};
+
+}  // namespace
+
+ManagerSet Managers::Ensure() {
+    ManagerSet set;
+    if (ManagerSetHolder* holder = ManagerSetHolder::Instance()) {
+        set = holder->set;
+    } else if (GameManager::Instance() != nullptr) {
+        // A second set would destroy itself at once; the scene goes without.
+        Dev::LogWarning("Managers: a game manager made elsewhere; this scene gets none of the managers");
+    } else {
         auto& managers = engine::GameObject::Create("Managers");
-        live = &managers;
         auto& manager = managers.AddComponent<GameManager>();
-        managers.AddComponent<AudioManager>();
-        managers.AddComponent<ThemeManager>();
-        managers.AddComponent<MessagesManager>();
+        auto& audio = managers.AddComponent<AudioManager>();
+        auto& themes = managers.AddComponent<ThemeManager>();
+        auto& messages = managers.AddComponent<MessagesManager>();
         auto& cloud = managers.AddComponent<CloudSaveManager>();
-        manager.SetCloudSave(&cloud, cloud.LifeToken());
-        manager.SetPaidItemsSource(&Purchases::PaidItems);
-        managers.AddComponent<AdsManager>();
+        auto& ads = managers.AddComponent<AdsManager>();
         managers.AddComponent<DesktopKeys>();
+        set = {&manager, &audio, &messages, &cloud, &ads, &themes};
+        managers.AddComponent<ManagerSetHolder>().set = set;
+        manager.SetCloudSave(&cloud, cloud.LifeToken());
+        cloud.SetGameManager(&manager);
+        manager.SetPaidItemsSource(&Purchases::PaidItems);
         // The ads start once the remote configuration has.
         GameManager::ServiceSteps steps;
-        steps.ads = [] {
-            if (AdsManager* ads = AdsManager::Instance()) ads->Initialize();
+        steps.ads = [adsRef = set.ads] {
+            if (AdsManager* a = adsRef.Get()) a->Initialize();
         };
         manager.SetServiceSteps(std::move(steps));
         engine::GameObject::DontDestroyOnLoad(managers);
@@ -40,9 +59,9 @@ Managers::Live Managers::Ensure() {
         auto& own = engine::GameObject::Create("ThemeManager");
         themes = &own.AddComponent<ThemeManager>();
     }
-    // The managers' own one claims the instance first when both were made now.
-    if (ThemeManager* kept = live->GetComponent<ThemeManager>()) themes = kept;
-    return {live, themes};
+    // The set's own one claims the instance first when both were made now.
+    if (!set.themes) set.themes = themes;
+    return set;
 }
 
 }  // namespace game

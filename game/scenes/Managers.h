@@ -1,24 +1,32 @@
 #pragma once
-// The long-lived managers (game, audio, themes, messages, ads, desktop keys) on
-// one object that survives scene loads. The first scene creates them; a
-// scene started directly (--scene) creates them when none exist yet.
-namespace engine {
-class GameObject;
-}
+// The long-lived managers (game, audio, themes, messages, cloud save, ads,
+// desktop keys) on one object that survives scene loads. The first scene
+// creates them; a scene started directly (--scene) creates them when none
+// exist yet. Scene builders hand what each component needs from the set.
+#include "engine/core/Object.h"
 
 namespace game {
 
+class AdsManager;
+class AudioManager;
+class CloudSaveManager;
+class GameManager;
+class MessagesManager;
 class ThemeManager;
+
+struct ManagerSet {
+    engine::Ref<GameManager> game;
+    engine::Ref<AudioManager> audio;
+    engine::Ref<MessagesManager> messages;
+    engine::Ref<CloudSaveManager> cloud;
+    engine::Ref<AdsManager> ads;
+    engine::Ref<ThemeManager> themes;  // the scene's colour themes
+};
 
 class Managers {
 public:
-    // What a scene builder hands on: made now or living on. Components made
-    // now wake once the scene is built, so builders take them from here.
-    struct Live {
-        engine::GameObject* object = nullptr;  // the managers' object
-        ThemeManager* themes = nullptr;        // the scene's colour themes
-    };
-    static Live Ensure();
+    // Creates the managers unless they exist, and returns them.
+    static ManagerSet Ensure();
 };
 
 }  // namespace game

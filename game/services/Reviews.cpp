@@ -5,10 +5,10 @@
 namespace game {
 
 Reviews& Reviews::Instance() {
-    static Reviews reviews;
-    if (!reviews.client) reviews.client = BuildClient();
-    return reviews;
+    return Slot<Reviews>::GetOrMake([] { return std::make_unique<Reviews>(BuildClient()); });
 }
+
+Reviews::Reviews(std::unique_ptr<IReviewsClient> c) : client(c ? std::move(c) : BuildClient()) {}
 
 engine::Routine Reviews::Launch() { return client->Launch(); }
 
@@ -17,11 +17,6 @@ std::unique_ptr<IReviewsClient> Reviews::BuildClient() {
         if (auto client = maker->MakeReviewsClient()) return client;
     }
     return std::make_unique<DummyReviewsClient>();
-}
-
-void Reviews::SetClientForTests(std::unique_ptr<IReviewsClient> c) {
-    static_cast<void>(Instance());
-    Instance().client = std::move(c);
 }
 
 }  // namespace game

@@ -19,12 +19,13 @@ using ReviewsClientMaker = SingleInstance<IReviewsClientMaker>;
 
 class Reviews {
 public:
+    // Made on first use with the client the maker slot gives (Slot<Reviews>:
+    // a test may Set one with its own client, or Reset it).
     static Reviews& Instance();
+    explicit Reviews(std::unique_ptr<IReviewsClient> client);
     engine::Routine Launch();
     [[nodiscard]] IReviewsClient& Client() { return *client; }
 
-    // Tests: the client the next Launch uses (null: built again on next use).
-    static void SetClientForTests(std::unique_ptr<IReviewsClient> client);
 
 private:
     static std::unique_ptr<IReviewsClient> BuildClient();

@@ -12,6 +12,8 @@
 namespace game {
 void Loader::SetDataErrorPopup(Popup* popup) { dataErrorPopup = popup; }
 
+void Loader::SetGameManager(GameManager* manager) { gameManager = manager; }
+
 
 void Loader::Start() { StartRoutine(Run()); }
 
@@ -42,7 +44,7 @@ engine::Routine Loader::Run() {
     Scene::PreloadScene(NextScene, [self] {
         if (Loader* l = self.Get()) l->sceneReady = true;
     });
-    if (GameManager* manager = GameManager::Instance()) manager->Initialize();
+    if (GameManager* manager = gameManager.Get()) manager->Initialize();
     // 10.
     while (!sceneReady) co_await engine::NextFrame();
     Scene::ActivatePreloadedScene();

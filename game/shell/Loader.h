@@ -11,6 +11,7 @@
 
 namespace game {
 
+class GameManager;
 class Popup;
 
 class Loader : public engine::Component {
@@ -24,6 +25,8 @@ public:
     // None: no questions.
     using FirstRunFlow = std::function<engine::Routine()>;
     void SetFirstRunFlow(FirstRunFlow flow) { firstRunFlow = std::move(flow); }
+    // The game manager whose services start while the menu loads (the scene's builder sets it).
+    void SetGameManager(GameManager* manager);
 
     void SetDataErrorPopup(Popup* popup);
     [[nodiscard]] Popup* DataErrorPopup() const { return dataErrorPopup.Get(); }
@@ -43,6 +46,7 @@ private:
 
     engine::Ref<Popup> dataErrorPopup;
     FirstRunFlow firstRunFlow;
+    engine::Ref<GameManager> gameManager;
     bool sceneReady = false;
     bool stoppedOnDataError = false;
 };

@@ -31,16 +31,16 @@ void MainMenu::Start() {
     // 1. The race kept the screen awake.
     SDL_EnableScreenSaver();
     // 2. Music already playing goes on.
-    if (AudioManager* audio = AudioManager::Instance()) audio->Initialize(true);
+    if (AudioManager* audio = parts.audio.Get()) audio->Initialize(true);
     // 3.
-    GameManager* manager = GameManager::Instance();
+    GameManager* manager = parts.game.Get();
     if (manager != nullptr) {
         manager->SetDisplayMessages(true);
         manager->SetSaveAtExit(true);
     }
     // 4., 5.
     if (ICloudSaveRequests* cloud = manager != nullptr ? manager->CloudSave() : nullptr) cloud->EnableSyncOnResume();
-    if (loadRewardedVideo) loadRewardedVideo();
+    if (parts.loadRewardedVideo) parts.loadRewardedVideo();
     // 6.
     const std::int32_t inSession = manager != nullptr ? manager->GamesInSession() : 0;
     // Once per installation, back from a race of this run, after enough games.
@@ -69,7 +69,7 @@ void MainMenu::HideGarage() {
     if (Garage* g = garage.Get()) g->Hide();
     if (HashFavouriteCars() != garageCarsHash) {
         Dev::Log("Favourite cars changed");
-        GameManager* manager = GameManager::Instance();
+        GameManager* manager = parts.game.Get();
         if (ICloudSaveRequests* cloud = manager != nullptr ? manager->CloudSave() : nullptr) cloud->RequestCloudSave();
     }
 }

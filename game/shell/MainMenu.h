@@ -12,7 +12,9 @@
 
 namespace game {
 
+class AudioManager;
 class Garage;
+class GameManager;
 class PagePopup;
 class TracksCarousel;
 
@@ -42,11 +44,17 @@ public:
     void NavigateToPrivacyPolicy();
     void NavigateToTerms();
 
-    // What the menu's start asks of the ads (the scene's builder sets it):
-    // the rewarded video preload. Empty: nothing. The cloud save (sync on
-    // resume, a save after the favourites changed) is the game manager's;
-    // the review prompt is ReviewPrompt's.
-    void SetRewardedVideoPreload(Action preload) { loadRewardedVideo = std::move(preload); }
+    // What the menu works with, from the scene's builder: the game manager
+    // (messages, saving, games in session, and its cloud save for the sync
+    // on resume and a save after the favourites changed), the music, and the
+    // ads' rewarded video preload. A missing one is skipped. The review
+    // prompt is ReviewPrompt's.
+    struct Parts {
+        engine::Ref<GameManager> game;
+        engine::Ref<AudioManager> audio;
+        Action loadRewardedVideo;
+    };
+    void SetParts(Parts p) { parts = std::move(p); }
 
 private:
     engine::Ref<Garage> garage;
@@ -54,7 +62,7 @@ private:
     engine::Ref<PagePopup> pagePopup;
     std::string garageCarsHash;
     Action onSceneStarted;
-    Action loadRewardedVideo;
+    Parts parts;
 };
 
 }  // namespace game

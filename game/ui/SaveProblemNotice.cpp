@@ -20,11 +20,12 @@ SaveProblemNotice* current = nullptr;
 SaveProblemNotice* SaveProblemNotice::Make() {
     auto& root = engine::GameObject::Create(ObjectName);
     root.AddComponent<engine::Canvas>().SetSortingOrder(SortingOrder);
-    auto& strip = Widgets::Placed("Strip", &root, {0.5f, 0.0f}, {0.0f, 150.0f}, {1000.0f, 150.0f});
-    Widgets::RoundedImage(strip, engine::Color::Hex(0x8A1C1C, 235), 40.0f).SetRaycastTarget(false);
+    // Along the bottom edge, below the menus' big buttons.
+    auto& strip = Widgets::Placed("Strip", &root, {0.5f, 0.0f}, {0.0f, 72.0f}, {1000.0f, 112.0f});
+    Widgets::RoundedImage(strip, engine::Color::Hex(0x8A1C1C, 235), 36.0f).SetRaycastTarget(false);
     auto& label = Widgets::Stretched("Text", &strip);
-    label.GetComponent<engine::RectTransform>()->SetOffsets({40.0f, 10.0f}, {-40.0f, -10.0f});
-    auto& text = Widgets::Label(label, Message(TextKey).LocalizedText(), 40.0f, true, Palette::White);
+    label.GetComponent<engine::RectTransform>()->SetOffsets({36.0f, 8.0f}, {-36.0f, -8.0f});
+    auto& text = Widgets::Label(label, Message(TextKey).LocalizedText(), 36.0f, true, Palette::White);
     text.SetWrap(true);
     text.SetShrinkToFit(true);
     text.SetRaycastTarget(false);

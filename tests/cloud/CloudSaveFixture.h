@@ -69,7 +69,8 @@ protected:
         root = MakeTempDir("laneloop-cloudsave-test");
         game::Catalogue::SetCurrent(SmallCatalogue());
         auto& managers = engine::GameObject::Create("Managers");
-        managers.AddComponent<game::GameManager>().SetPaidItemsSource(&game::Purchases::PaidItems);
+        gameManager = &managers.AddComponent<game::GameManager>();
+        gameManager->SetPaidItemsSource(&game::Purchases::PaidItems);
         world.Step(1.0f / 60.0f);
     }
     void TearDown() override {
@@ -115,6 +116,7 @@ protected:
         cloudObject = &engine::GameObject::Create("Cloud");
         manager = &cloudObject->AddComponent<game::CloudSaveManager>();
         manager->SetGameServicesForTests(d.Services.get());
+        manager->SetGameManager(gameManager);
         world.Step(1.0f / 60.0f);
         if (initialize) {
             manager->Initialize();
@@ -175,6 +177,7 @@ protected:
     Device* running = nullptr;
     engine::GameObject* cloudObject = nullptr;
     game::CloudSaveManager* manager = nullptr;
+    game::GameManager* gameManager = nullptr;
     engine::World world;
 };
 

@@ -20,7 +20,7 @@ namespace {
 using testsupport::GamePath;
 using testsupport::RunProgram;
 
-// From the menu: buy the second track (400 coins) and stop on the menu.
+// From the menu: buy the second track (1,400 coins of 2,000) and stop on the menu.
 const char* const BuyPretzel =
     "wait-scene Loader\n"
     "wait-scene MainMenu\n"

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "MenuFixture.h"
+#include "game/audio/AudioManager.h"
+#include "game/manager/GameManager.h"
 #include "game/persistence/PreferencesManager.h"
 #include "game/shell/MainMenu.h"
 #include "game/ui/Popup.h"
@@ -19,6 +21,7 @@ protected:
         engine::World::ConstructionScope scope(world);
         garage = &game::MenuScreens::GarageView(*canvas, [this] { menu->HideGarage(); });
         menu = &engine::GameObject::Create("MainMenu").AddComponent<game::MainMenu>();
+        menu->SetParts({manager, nullptr, nullptr});
         menu->SetGarage(garage);
     }
     // Counts the saves the menu asks for.

@@ -5,6 +5,8 @@
 
 #include "MenuFixture.h"
 #include "game/core/Deployment.h"
+#include "game/manager/GameManager.h"
+#include "game/audio/AudioManager.h"
 #include "game/persistence/PreferencesManager.h"
 #include "game/progress/ResultsPopup.h"
 #include "game/progress/ResultsView.h"
@@ -63,6 +65,7 @@ TEST_F(MenuAnalyticsTest, MarkingAFavouriteIsReportedAndTakingTheMarkAwayIsNot) 
         engine::World::ConstructionScope scope(world);
         garage = &game::MenuScreens::GarageView(*canvas);
         menu = &engine::GameObject::Create("MainMenu").AddComponent<game::MainMenu>();
+        menu->SetParts({manager, nullptr, nullptr});
         menu->SetGarage(garage);
     }
     Step();

@@ -40,7 +40,7 @@ protected:
     }
     void TearDown() override {
         ResetServices();
-        game::Reviews::SetClientForTests(nullptr);
+        game::Slot<game::Reviews>::Reset();
         game::Deployment::ResetForTests();
         GameTest::TearDown();
     }

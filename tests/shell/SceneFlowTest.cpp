@@ -95,8 +95,9 @@ protected:
         world.RegisterScene("Loader", [this] { built.emplace_back("Loader"); });
         world.RegisterScene("Splash", [this] {
             engine::GameObject::Create("Main Camera").AddComponent<engine::Camera>();
-            engine::GameObject::Create("Splash").AddComponent<game::Splash>();
+            auto& splash = engine::GameObject::Create("Splash").AddComponent<game::Splash>();
             logo = &engine::GameObject::Create("CompanyLogo").AddComponent<game::CompanyLogo>();
+            logo->SetSplash(&splash);
         });
         world.LoadSceneNow("Splash");
     }
@@ -133,6 +134,7 @@ protected:
             manager = &managers.AddComponent<game::GameManager>();
             loader = &engine::GameObject::Create("Loader").AddComponent<game::Loader>();
             loader->SetFirstRunFlow(firstRun);
+            loader->SetGameManager(manager);
         });
         world.LoadSceneNow("Loader");
     }

@@ -51,7 +51,8 @@ void GarageCar::UpdateStatus() {
 void GarageCar::Clicked() {
     if (!hasCar) return;
     if (!car.IsUnlocked(true)) {
-        if (Garage* garage = Garage::Instance()) garage->ShowUnlockCarPopup(*this);
+        // The cell sits in its garage's grid.
+        if (Garage* garage = gameObject().GetComponentInParent<Garage>()) garage->ShowUnlockCarPopup(*this);
         return;
     }
     if (AudioManager* audio = AudioManager::Instance()) audio->PlayTouchSound(1.0f);
