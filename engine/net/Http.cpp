@@ -185,6 +185,14 @@ bool IsAllowedUrl(std::string_view url) {
     return EqualsIgnoreCase(host, "localhost") || host == "[::1]" || IsLoopbackIpv4(host);
 }
 
+const char* UserAgent() {
+#ifdef LANELOOP_USER_AGENT
+    return LANELOOP_USER_AGENT;
+#else
+    return "Laneloop";
+#endif
+}
+
 HttpResponse Perform(const HttpRequest& request) {
     HttpResponse response;
     if (!IsAllowedUrl(request.url)) {
@@ -217,6 +225,7 @@ HttpResponse Perform(const HttpRequest& request) {
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(curl, CURLOPT_PROXY, "");  // no proxy from the environment
+    curl_easy_setopt(curl, CURLOPT_USERAGENT, UserAgent());
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);

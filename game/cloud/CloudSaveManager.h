@@ -17,6 +17,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "game/cloud/Auth.h"
+#include "game/cloud/CloudFailure.h"
 #include "game/cloud/CloudSaveData.h"
 #include "game/cloud/OperationResult.h"
 #include "game/cloud/Snapshot.h"
@@ -51,6 +52,9 @@ public:
     static constexpr std::int64_t AutoSyncDelayMillis = 1200;
     static constexpr std::int64_t AutoSyncMinIntervalMillis = 5000;
     static constexpr std::int32_t SaveFailingThreshold = 5;
+    // An unreachable cloud is tried again after this, doubling up to the maximum.
+    static constexpr std::int64_t RetryFirstDelayMillis = 5000;
+    static constexpr std::int64_t RetryMaxDelayMillis = 5 * 60 * 1000;
     static constexpr const char* RemoteFileName = "savedgame";
 
     // Raised on the main thread when the status, the sign-in or the versions waiting changed.
@@ -84,6 +88,8 @@ public:
     // A save was handed to the games service and has not answered yet.
     [[nodiscard]] bool SaveUnderWay() const override { return savesUnderWay > 0; }
     [[nodiscard]] std::int32_t UnexpectedSavingErrors() const { return unexpectedSavingErrors; }
+    // Why the last sign-in, sync, save or resolution failed (None after a success).
+    [[nodiscard]] CloudFailure LastFailure() const { return lastFailure; }
 
     struct Version {
         std::optional<CloudSaveData> Data;      // null: it could not be read
@@ -122,6 +128,8 @@ public:
     // Tests: the clients to use instead of GameServices::Instance().
     void SetGameServicesForTests(GameServices* services) { servicesForTests = services; }
     [[nodiscard]] std::optional<std::int64_t> AutoSyncAtForTests() const { return autoSyncAt; }
+    // When the unreachable cloud is tried again (boot clock, ms), if it is to be.
+    [[nodiscard]] std::optional<std::int64_t> RetryAtForTests() const { return retryAt; }
 
 private:
     GameServices& Services() const;
@@ -140,6 +148,13 @@ private:
     void OnAuthChanged(const std::optional<std::string>& playerId);
     // Takes the cloud version on the sync's behalf; false when the merge did not happen.
     OperationResult TakeCloudVersion(const SnapshotPtr& cloud, const char* logLine);
+    // What failed for want of a connection is tried again with back-off while the game runs.
+    enum class Retry { SignIn, Sync, Save };
+    void RetryLater(Retry what);
+    void RetryDue();
+    void ConnectionWorked();
+    // After a sync found nothing to take: uploads what only this computer has (an offline race, a purchase).
+    void SaveIfCloudBehind(const SnapshotPtr& fetched);
 
     static inline engine::Event<> onStatusChanged;
 
@@ -161,6 +176,10 @@ private:
     std::optional<std::int64_t> autoSyncAt;     // boot clock, ms
     std::int32_t unexpectedSavingErrors = 0;
     std::int32_t savesUnderWay = 0;
+    CloudFailure lastFailure = CloudFailure::None;
+    std::optional<std::int64_t> retryAt;  // boot clock, ms
+    std::int64_t retryDelay = RetryFirstDelayMillis;
+    bool retrySignIn = false, retrySync = false, retrySave = false;
     bool syncOnResume = false;
     bool initialized = false;
     GameServices* servicesForTests = nullptr;

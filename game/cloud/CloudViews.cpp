@@ -28,7 +28,7 @@ namespace {
 
 using namespace menu_layout;
 
-constexpr Vec2 kRow{780.0f, 230.0f};
+constexpr Vec2 kRow{780.0f, 270.0f};
 constexpr float kBoxHeight = 2.0f * kRow.y + 30.0f + 40.0f;
 constexpr float kBoxLongerHeight = 3.0f * kRow.y + 2.0f * 30.0f + 40.0f;
 
@@ -108,6 +108,11 @@ ConflictItem& VersionRow(GameObject& group) {
     engine::Text& tracks = Figure(good, "Tracks", 330.0f, T("conflicts.tracks"));
     engine::Text& cars = Figure(good, "Cars", 490.0f, T("conflicts.cars"));
     Icons::CoinIcon(&good, {0.0f, 0.5f}, {40.0f, 3.0f}, 40.0f);
+    // Versions often differ only in the favourite cars: say which they are.
+    auto& favourites = Widgets::Placed("Favourites", &good, {0.0f, 0.0f}, {290.0f, 30.0f}, {540.0f, 40.0f});
+    engine::Text& favouritesText = Widgets::Label(favourites, "", 28.0f, false, Palette::SoftInk);
+    favouritesText.SetAlignment(engine::Text::HAlign::Left);
+    favouritesText.SetShrinkToFit(true);
 
     auto& corrupt = Widgets::Stretched("Corrupt", &root);
     auto& corruptText = Widgets::Placed("Text", &corrupt, {0.0f, 0.5f}, {300.0f, 0.0f}, {540.0f, 110.0f});
@@ -118,7 +123,7 @@ ConflictItem& VersionRow(GameObject& group) {
     auto keep = Widgets::RoundButton("keepButton", &root, {1.0f, 0.5f}, {-120.0f, 0.0f}, {200.0f, 100.0f},
                                      T("conflicts.keep"), Palette::Primary, Palette::PrimaryDark);
     auto& item = root.AddComponent<ConflictItem>();
-    item.SetParts({&coins, &tracks, &cars, &dateText, &good, &corrupt});
+    item.SetParts({&coins, &tracks, &cars, &dateText, &favouritesText, &good, &corrupt});
     engine::Ref<ConflictItem> ref(&item);
     keep.button->OnClick().Add([ref] {
         if (ConflictItem* i = ref.Get()) i->Select();

@@ -7,6 +7,7 @@
 #include "engine/core/Event.h"
 #include "game/cloud/Auth.h"
 #include "game/cloud/AuthEventArgs.h"
+#include "game/cloud/CloudFailure.h"
 
 namespace game {
 
@@ -24,6 +25,8 @@ public:
     // `silent`: without any prompt to the player.
     virtual void SignIn(bool silent, Callback callback) = 0;
     virtual void SignOut(Callback callback) = 0;
+    // Why the last sign-in failed (None after a success, or when the client cannot tell).
+    [[nodiscard]] virtual CloudFailure LastSignInFailure() const { return CloudFailure::None; }
 };
 
 }  // namespace game

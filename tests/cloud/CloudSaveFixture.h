@@ -93,10 +93,14 @@ protected:
         d.Id = id;
         d.DataDir = root / id;
         std::filesystem::create_directories(d.DataDir);
-        d.Service = std::make_shared<platform::GamesService>(std::make_unique<HookedStore>(
-            std::make_unique<platform::FolderSavedGameStore>(folder, false, "Ann"), d.Hooks));
+        d.Service = std::make_shared<platform::GamesService>(std::make_unique<HookedStore>(MakeStore(d), d.Hooks));
         d.Services = std::make_unique<game::GameServices>(d.Service);
         return d;
+    }
+
+    // The shared store as one device sees it (default: the cloud folder).
+    virtual std::unique_ptr<platform::SavedGameStore> MakeStore(const Device& /*device*/) {
+        return std::make_unique<platform::FolderSavedGameStore>(folder, false, "Ann");
     }
 
     // Stops the running installation (if any) and runs `id` (made on first use) with a fresh manager.

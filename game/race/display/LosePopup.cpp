@@ -203,6 +203,8 @@ void LosePopup::ConflictsPromptVisible(bool v) { SetPromptVisible(parts.syncFail
 void LosePopup::SaveErrorPromptVisible(bool v) { SetPromptVisible(parts.saveErrorAnimator, v); }
 
 void LosePopup::ResolveSyncConflicts() {
+    // The versions take over from the prompt (and open above this popup).
+    ConflictsPromptVisible(false);
     if (CloudSaveManager* cloud = services.cloud.Get()) cloud->LoadAndResolveConflicts(parts.conflictsPopup, &gameObject());
 }
 

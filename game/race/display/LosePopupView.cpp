@@ -153,13 +153,15 @@ engine::Text& StatChip(GameObject& parent, const char* name, Vec2 pos, const std
 // A prompt above the window: a message and one button.
 engine::Animator& Prompt(GameObject& root, const char* name, const std::string& text, const std::string& buttonText,
                          Color c, engine::Button*& button) {
-    auto& prompt = Widgets::Placed(name, &root, kTop, {0.0f, -150.0f}, {900.0f, 170.0f});
+    // In the band above the window (the window's top lies 180 units below the
+    // screen's at the tallest window a 9:16 screen gives), never over its title.
+    auto& prompt = Widgets::Placed(name, &root, kTop, {0.0f, -82.0f}, {900.0f, 128.0f});
     prompt.AddComponent<engine::CanvasGroup>();
     auto& content = Widgets::Stretched("Content", &prompt);
     Chip(content, c, 40.0f);
-    TextAt(content, "Text", {0.0f, 0.5f}, {40.0f + 270.0f, 0.0f}, {540.0f, 110.0f}, text, 40.0f, true, Palette::White)
+    TextAt(content, "Text", {0.0f, 0.5f}, {40.0f + 270.0f, 0.0f}, {540.0f, 100.0f}, text, 38.0f, true, Palette::White)
         .SetWrap(true);
-    auto b = Widgets::RoundButton("Button", &content, {1.0f, 0.5f}, {-30.0f - 130.0f, 0.0f}, {260.0f, 110.0f},
+    auto b = Widgets::RoundButton("Button", &content, {1.0f, 0.5f}, {-22.0f - 130.0f, 0.0f}, {260.0f, 92.0f},
                                   buttonText, Palette::White, Palette::QuietDark, Palette::Ink);
     button = b.button;
     auto& animator = prompt.AddComponent<engine::Animator>();

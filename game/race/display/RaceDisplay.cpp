@@ -363,6 +363,8 @@ RaceDisplay BuildRaceDisplay(GameObject& canvas, LosePopupExits exits) {
     // The conflicts screen the game-over popup's cloud prompt opens, over it.
     ConflictsPopup& conflicts = CloudViews::ConflictsPopupView(canvas);
     LosePopup& losePopup = BuildLosePopup(canvas, conflicts.gameObject().GetComponent<Popup>(), std::move(exits));
+    // Drawn after the game-over popup, so the versions show above it, not behind.
+    conflicts.transform().SetAsLastSibling();
     TutorialPopup& tutorial = BuildTutorial(canvas);
 
     // Behind the track: the themed backdrop, seen wherever the track leaves room.
