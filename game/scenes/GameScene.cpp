@@ -15,7 +15,6 @@
 #include "game/audio/SoundLibrary.h"
 #include "game/cloud/CloudSaveManager.h"
 #include "game/core/Dev.h"
-#include "game/core/Scene.h"
 #include "game/data/TrackFraming.h"
 #include "game/data/TrackGeometry.h"
 #include "game/manager/GameManager.h"
@@ -39,7 +38,7 @@
 #include "game/race/track/TrackPalette.h"
 #include "game/race/track/TrackTemplate.h"
 #include "game/scenes/Managers.h"
-#include "game/shell/MainMenu.h"
+#include "game/scenes/MenuNavigation.h"
 #include "game/ui/MessagesManager.h"
 #include "game/ui/PopupTemplates.h"
 
@@ -47,24 +46,11 @@ namespace game {
 
 namespace {
 
-// Loads the main menu and, once it has started, hands it what to open.
-void OpenMainMenu(std::function<void(MainMenu&)> onStarted) {
-    Scene::LoadScene("MainMenu", [onStarted = std::move(onStarted)](const std::string&) {
-        MainMenu* menu = MainMenu::Instance();
-        if (menu == nullptr) return;
-        engine::Ref<MainMenu> ref(menu);
-        menu->SetOnSceneStarted([ref, onStarted] {
-            if (MainMenu* m = ref.Get()) onStarted(*m);
-        });
-    });
-}
-
-
 // The game-over popup's goals: back to the menu, with the track or the garage.
 LosePopupExits MenuExits() {
     LosePopupExits exits;
-    exits.openTrack = [](const std::string& id) { OpenMainMenu([id](MainMenu& menu) { menu.SetInitialTrack(id); }); };
-    exits.openGarage = [] { OpenMainMenu([](MainMenu& menu) { menu.ShowGarage(); }); };
+    exits.openTrack = MenuNavigation::OpenOnTrack;
+    exits.openGarage = MenuNavigation::OpenGarage;
     return exits;
 }
 
@@ -116,9 +102,13 @@ void GameScene::Build() {
     const TrackLook look = track != nullptr && track->data ? track->data->look : TrackLook{};
     const float designRatio = track != nullptr && track->data ? track->data->designRatio : 0.5625f;
 
+    // A track wider than its view is seen from a little farther away, kerbs
+    // and all inside the frame; the race itself (units, speeds, taps) is unchanged.
+    const TrackGeometry geometry = track != nullptr && track->data ? SampleTrack(*track->data) : TrackGeometry{};
+    const float fit = track != nullptr && track->data ? TrackFraming::FitScale(*track->data, geometry) : 1.0f;
     auto& cameraObject = engine::GameObject::Create("Main Camera");
     auto& camera = cameraObject.AddComponent<engine::Camera>();
-    camera.SetOrthographicSize(look.view.y * 0.5f);
+    camera.SetOrthographicSize(look.view.y * 0.5f / fit);
     const TrackPalette palette = TrackPaletteFor(look.backdrop);
     camera.SetBackgroundColor(palette.ground);
     camera.SetBarColor(palette.clear);
@@ -166,9 +156,10 @@ void GameScene::Build() {
         const float scale = gameObject.transform().LocalScale().x;
         const engine::View view = camera.CurrentView();
         const ViewportInsets unsafe = UnsafeBands(view.pixelRect, engine::Screen::SafeArea(), static_cast<float>(engine::Screen::Height()));
-        const float pixelsPerTrackUnit = std::max(view.pixelsPerUnit * scale, 1e-3f);
-        const FramingInsets insets{unsafe.top / pixelsPerTrackUnit, unsafe.bottom / pixelsPerTrackUnit};
-        const float shift = TrackFraming::ShiftDown(*track->data, SampleTrack(*track->data), insets);
+        // Insets in units of the view the bands are measured in (the camera sees 1/fit of it).
+        const float pixelsPerViewUnit = std::max(view.pixelsPerUnit * scale / fit, 1e-3f);
+        const FramingInsets insets{unsafe.top / pixelsPerViewUnit, unsafe.bottom / pixelsPerViewUnit};
+        const float shift = TrackFraming::ShiftDown(*track->data, geometry, insets, fit);
         gameObject.transform().SetPosition({0.0f, -shift * scale});
     }
 
