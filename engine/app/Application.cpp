@@ -112,7 +112,8 @@ int Application::Run() {
         ++framesRun_;
         if (frameDrawn_.HasListeners()) frameDrawn_.Raise();
         display_->Present();
-        if (!headless) {
+        // A captured mix is only true to what a player hears when the game runs in real time.
+        if (!headless || AudioDevice::Capturing()) {
             // Pace to the target rate where vsync does not already do it.
             const double target = 1.0 / settings_.targetFps;
             const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(freq);

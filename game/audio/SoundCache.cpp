@@ -13,13 +13,14 @@
 namespace game {
 namespace {
 
-constexpr char kMagic[8] = {'L', 'L', 'S', 'O', 'U', 'N', 'D', '1'};
+constexpr char kMagic[8] = {'L', 'L', 'S', 'O', 'U', 'N', 'D', '2'};
 
 struct Header {
     char magic[8];
     std::uint32_t channels;
     std::uint32_t sampleRate;
     std::uint64_t samples;
+    std::uint64_t fingerprint;  // of what the sound was made from: a changed tune is made again
 };
 
 // File names from our own sound names only: letters and digits, the rest '-'.
@@ -42,6 +43,7 @@ Clip SoundCache::Load(const std::string& name, int sampleRate) {
     Header h{};
     std::memcpy(&h, read.Bytes.data(), sizeof h);
     if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 || h.sampleRate != static_cast<std::uint32_t>(sampleRate) ||
+        h.fingerprint != SoundBank::Fingerprint(name) ||
         h.channels < 1 || h.channels > 2 || h.samples != (read.Bytes.size() - sizeof h) / sizeof(float) ||
         (read.Bytes.size() - sizeof h) % sizeof(float) != 0) {
         return nullptr;
@@ -67,6 +69,7 @@ bool SoundCache::Save(const std::string& name, int sampleRate, const engine::Aud
         h.channels = static_cast<std::uint32_t>(clip.Channels());
         h.sampleRate = static_cast<std::uint32_t>(sampleRate);
         h.samples = clip.Samples().size();
+        h.fingerprint = SoundBank::Fingerprint(name);
         const bool written =
             engine::SafeFile::WriteAll(out.Get(), {reinterpret_cast<const char*>(&h), sizeof h}, temp, error) &&
             engine::SafeFile::WriteAll(out.Get(),
