@@ -36,6 +36,10 @@ public:
     void StopRoutine(RoutineHandle& handle);
     void StopAllRoutines();
 
+    // Bits a floor above gives its own kinds of component, so that a walk over
+    // every component of a tree tells them apart without a cast each frame.
+    [[nodiscard]] std::uint32_t KindBits() const { return kindBits_; }
+
     // Lifecycle, called by the world.
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -54,6 +58,9 @@ public:
     virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
     virtual void OnTriggerExit2D(Collider2D& /*other*/) {}
 
+protected:
+    void AddKindBits(std::uint32_t bits) { kindBits_ |= bits; }
+
 private:
     friend class GameObject;
     friend class World;
@@ -66,6 +73,7 @@ private:
     bool destroyed_ = false;   // Destroy requested
     bool startQueued_ = false;
     std::size_t registryIndex_ = 0;
+    std::uint32_t kindBits_ = 0;
 };
 
 }  // namespace engine

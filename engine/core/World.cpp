@@ -215,6 +215,7 @@ void World::RefreshLive(Component& c) {
     const bool should = c.awoken_ && c.enabled_ && !c.destroyed_ && c.owner_->activeInHierarchy_;
     if (should == c.live_) return;
     c.live_ = should;
+    LayoutVersion::Bump();
     if (should) {
         for (auto& s : systems_) s->ComponentLiveChanged(c, true);
         InCallback(c, "OnEnable", [&] { c.OnEnable(); });
@@ -254,6 +255,7 @@ void World::QueueDestroy(GameObject& object) {
 void World::QueueTree(GameObject& object) {
     if (object.destroyed_) return;
     object.destroyed_ = true;
+    LayoutVersion::Bump();
     destroyObjects_.push_back(&object);
     for (Transform* child : object.transform_.Children()) QueueTree(child->gameObject());
 }
@@ -268,6 +270,7 @@ void World::QueueDestroy(Component& component) {
 void World::FinishComponent(Component& c) {
     if (c.live_) {
         c.live_ = false;
+        LayoutVersion::Bump();
         InCallback(c, "OnDisable", [&] { c.OnDisable(); });
         for (auto& s : systems_) s->ComponentLiveChanged(c, false);
     }

@@ -131,10 +131,13 @@ void CloudSaveManager::SignOut(Callback callback) {
 void CloudSaveManager::OnSignIn(Auth::ResultCode code) {
     const SyncStatus entry = syncStatus;
     OperationResult result = OperationResult::Error;
-    lastFailure = code == Auth::ResultCode::Success ? CloudFailure::None : Services().Auth().LastSignInFailure();
+    lastFailure = Services().Auth().LastSignInFailure();
     switch (code) {
         case Auth::ResultCode::Success: {
             ConnectionWorked();
+            // A read-only share: syncs read it, saves stop (as after a refused upload).
+            readOnlyShare = lastFailure == CloudFailure::ReadOnly;
+            if (readOnlyShare) syncStatus = SyncStatus::FatalError;
             const bool wasEnabled = PreferencesManager::CloudSaveEnabled();
             PreferencesManager::SetCloudSaveEnabled(true);
             PreferencesManager::SetCloudSaveDiscarded(false);
@@ -281,11 +284,12 @@ void CloudSaveManager::OnSync(ClientResult result, std::optional<SnapshotList> s
     OperationResult outcome = OperationResult::Error;
     const SnapshotPtr first = snapshots && !snapshots->empty() ? snapshots->front() : nullptr;
     bool syncAgain = false;
-    lastFailure = result.Cause;
+    // On a read-only share that stays the reason nothing is saved, whatever the sync found.
+    lastFailure = readOnlyShare && result.Cause == CloudFailure::None ? CloudFailure::ReadOnly : result.Cause;
     if (result.Code != Code::NetworkError && result.Code != Code::Busy) ConnectionWorked();
     switch (result.Code) {
         case Code::Success:
-            syncStatus = SyncStatus::Default;
+            syncStatus = readOnlyShare ? SyncStatus::FatalError : SyncStatus::Default;
             lastDataSync = DateTime::Now();
             cancelledMerges = 0;
             Dev::Log("Cloud sync: Success");
@@ -390,6 +394,7 @@ void CloudSaveManager::OnSave(ClientResult result) {
             break;
         case Code::NotAvailable:
             syncStatus = SyncStatus::FatalError;
+            readOnlyShare = result.Cause == CloudFailure::ReadOnly;
             Dev::LogWarning("Cloud save: Feature not available");
             break;
         case Code::NetworkError:
@@ -631,8 +636,8 @@ void CloudSaveManager::SaveIfCloudBehind(const SnapshotPtr& fetched) {
     const bool differs = fetched && fetched->Status == Snapshot::DataStatus::Saved &&
                          !fetched->DataEquals(CurrentData().ToBytes());
     if (!pending && !differs) return;
-    // A save with a caller waiting carries the newest data already.
-    if (saveCallback || !IsActive()) return;
+    // A save under way already carries this computer's progress.
+    if (savesUnderWay > 0 || !IsActive()) return;
     Dev::Log("Cloud sync: local progress is newer, saving");
     Save(nullptr);
 }

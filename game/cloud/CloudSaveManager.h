@@ -177,6 +177,7 @@ private:
     std::int32_t unexpectedSavingErrors = 0;
     std::int32_t savesUnderWay = 0;
     CloudFailure lastFailure = CloudFailure::None;
+    bool readOnlyShare = false;  // the store takes no saves: stays FatalError across syncs
     std::optional<std::int64_t> retryAt;  // boot clock, ms
     std::int64_t retryDelay = RetryFirstDelayMillis;
     bool retrySignIn = false, retrySync = false, retrySave = false;

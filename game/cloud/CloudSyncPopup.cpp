@@ -107,7 +107,9 @@ void CloudSyncPopup::EnableSync() {
         // Say why: a refused password and an unreachable server want different things of the player.
         const CloudSaveManager* manager = CloudSaveManager::Instance();
         const CloudFailure cause = manager != nullptr ? manager->LastFailure() : CloudFailure::None;
-        p->OnAnswer(result == CloudSaveManager::OperationResult::Error,
+        // Signed in to a read-only share: on, but nothing will be saved there.
+        const bool readOnly = cause == CloudFailure::ReadOnly;
+        p->OnAnswer(result == CloudSaveManager::OperationResult::Error || readOnly,
                     CloudFailureMessage(cause, p->parts.signInFailedMessage));
     });
 }

@@ -25,7 +25,8 @@ public:
     // `silent`: without any prompt to the player.
     virtual void SignIn(bool silent, Callback callback) = 0;
     virtual void SignOut(Callback callback) = 0;
-    // Why the last sign-in failed (None after a success, or when the client cannot tell).
+    // Why the last sign-in failed (None when the client cannot tell); after a
+    // success, ReadOnly when the store takes no saves, else None.
     [[nodiscard]] virtual CloudFailure LastSignInFailure() const { return CloudFailure::None; }
 };
 

@@ -37,6 +37,7 @@ void LaneloopCloudAuthClient::SignIn(bool silent, Callback callback) {
                 loggedPlayerId = result.SignedIn.Id;
                 loggedPlayerName = result.SignedIn.Name;
                 code = Auth::ResultCode::Success;
+                if (result.ReadOnly) failure = CloudFailure::ReadOnly;
                 break;
             }
             case platform::SignInStatus::SignInRequired: code = Auth::ResultCode::NotSignedIn; break;

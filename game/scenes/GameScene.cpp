@@ -92,9 +92,13 @@ void GameScene::Build() {
     const TrackLook look = track != nullptr && track->data ? track->data->look : TrackLook{};
     const float designRatio = track != nullptr && track->data ? track->data->designRatio : 0.5625f;
 
+    // A track wider than its view is seen from a little farther away, kerbs
+    // and all inside the frame; the race itself (units, speeds, taps) is unchanged.
+    const TrackGeometry geometry = track != nullptr && track->data ? SampleTrack(*track->data) : TrackGeometry{};
+    const float fit = track != nullptr && track->data ? TrackFraming::FitScale(*track->data, geometry) : 1.0f;
     auto& cameraObject = engine::GameObject::Create("Main Camera");
     auto& camera = cameraObject.AddComponent<engine::Camera>();
-    camera.SetOrthographicSize(look.view.y * 0.5f);
+    camera.SetOrthographicSize(look.view.y * 0.5f / fit);
     const TrackPalette palette = TrackPaletteFor(look.backdrop);
     camera.SetBackgroundColor(palette.ground);
     camera.SetBarColor(palette.clear);
@@ -132,9 +136,10 @@ void GameScene::Build() {
         const float scale = gameObject.transform().LocalScale().x;
         const engine::View view = camera.CurrentView();
         const ViewportInsets unsafe = UnsafeBands(view.pixelRect, engine::Screen::SafeArea(), static_cast<float>(engine::Screen::Height()));
-        const float pixelsPerTrackUnit = std::max(view.pixelsPerUnit * scale, 1e-3f);
-        const FramingInsets insets{unsafe.top / pixelsPerTrackUnit, unsafe.bottom / pixelsPerTrackUnit};
-        const float shift = TrackFraming::ShiftDown(*track->data, SampleTrack(*track->data), insets);
+        // Insets in units of the view the bands are measured in (the camera sees 1/fit of it).
+        const float pixelsPerViewUnit = std::max(view.pixelsPerUnit * scale / fit, 1e-3f);
+        const FramingInsets insets{unsafe.top / pixelsPerViewUnit, unsafe.bottom / pixelsPerViewUnit};
+        const float shift = TrackFraming::ShiftDown(*track->data, geometry, insets, fit);
         gameObject.transform().SetPosition({0.0f, -shift * scale});
     }
 

@@ -9,6 +9,7 @@
 #include "game/manager/GameManager.h"
 #include "game/progress/Purchases.h"
 #include "game/race/scene/ThemeManager.h"
+#include "game/scenes/MenuNavigation.h"
 #include "game/shell/DesktopKeys.h"
 #include "game/ui/MessagesManager.h"
 
@@ -46,6 +47,7 @@ ManagerSet Managers::Ensure() {
         manager.SetCloudSave(&cloud, cloud.LifeToken());
         cloud.SetGameManager(&manager);
         manager.SetPaidItemsSource(&Purchases::PaidItems);
+        managers.AddComponent<HouseAdNavigation>();  // where a house ad's "Show me" leads
         // The ads start once the remote configuration has.
         GameManager::ServiceSteps steps;
         steps.ads = [adsRef = set.ads] {

@@ -12,6 +12,7 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/locale/Culture.h"
 #include "engine/render/Mesh2D.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
@@ -123,6 +124,12 @@ Hud BuildHud(GameObject& safe) {
         pivot.transform().SetLocalRotation(-45.0f * static_cast<float>(i));
         Bar(pivot, "Mark", {0.0f, 88.0f}, {12.0f, i == 0 ? 34.0f : 22.0f}, Color::Hex(0xFFFFFF, i == 0 ? 230 : 150), 6.0f);
     }
+    // What the dial counts, on its face under the needle's cap (the HUD takes no more of the track's room).
+    auto& caption = Widgets::Placed("DialLabel", &counter, kCentre, {0.0f, -50.0f}, {150.0f, 36.0f});
+    auto& captionText = Widgets::Label(caption, engine::Culture::ToUpper(T("race.dialLabel")), 24.0f, true,
+                                       Color::Hex(0xFFFFFF, 200));
+    captionText.SetRaycastTarget(false);
+    captionText.SetShrinkToFit(true);
     auto& needleObject = Widgets::Placed("Needle", &counter, kCentre, {0.0f, 0.0f}, {20.0f, 104.0f});
     needleObject.GetComponent<engine::RectTransform>()->SetPivot({0.5f, 0.12f});
     auto& needle = Widgets::RoundedImage(needleObject, Palette::Accent, 10.0f);

@@ -45,6 +45,7 @@ struct SignInResult {
     SignInStatus Status = SignInStatus::Failed;
     std::string ErrorText;
     Player SignedIn;  // when Status is Success
+    bool ReadOnly = false;  // signed in, but the store refuses writes (a read-only share)
 };
 
 // An opened saved game: its name, the bytes it held when opened (empty for a

@@ -194,7 +194,26 @@ SignInResult WebDavSavedGameStore::SignIn(bool /*silent*/) {
     locks_ = AnnouncesLocks(engine::net::Perform(Request("OPTIONS", collection_, user_, password_, timeoutSeconds_)));
     RemoveLeftoverUpload();
     const std::string name = playerName_.empty() ? user_ : playerName_;
-    return {SignInStatus::Success, {}, Player{user_, name}};
+    SignInResult signedIn{SignInStatus::Success, {}, Player{user_, name}};
+    signedIn.ReadOnly = RefusesWrites();
+    return signedIn;
+}
+
+bool WebDavSavedGameStore::RefusesWrites() {
+    // A tiny upload of ours, removed at once (and by the leftover clean-up if we are killed meanwhile).
+    const std::string probeName = std::string(".laneloop-write-check") + UploadInfix + RandomSuffix();
+    NoteUpload(probeName);
+    HttpRequest put = Request("PUT", UrlOf(probeName), user_, password_, timeoutSeconds_);
+    put.headers = {{"Content-Type", "application/octet-stream"}};
+    put.body = "ok";
+    const HttpResponse probe = engine::net::Perform(put);
+    if (Answered(probe, 403) || Answered(probe, 405)) {
+        NoteUpload("");
+        return true;
+    }
+    const HttpResponse gone = engine::net::Perform(Request("DELETE", UrlOf(probeName), user_, password_, timeoutSeconds_));
+    if (gone.Ok() || Answered(gone, 404)) NoteUpload("");
+    return false;
 }
 
 OpenResult WebDavSavedGameStore::Open(const std::string& name, const VersionDate& /*versionDate*/) {

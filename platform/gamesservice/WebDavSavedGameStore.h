@@ -5,7 +5,7 @@
 //
 // Sign-in is an authenticated PROPFIND of the collection (created, parent by
 // parent, when missing); it also removes an upload of ours that a killed
-// commit left behind. Open is a GET (404: a new, empty saved game). Commit
+// commit left behind, and tries a tiny upload to tell a read-only share. Open is a GET (404: a new, empty saved game). Commit
 // uploads to a temporary name and MOVEs it over the slot, so the slot is never
 // half written. ETags cannot be trusted to tell versions apart (some servers
 // derive them from the modification second and the size, some send a weak
@@ -43,6 +43,8 @@ private:
     bool CreateCollection(std::string& error);
     void RemoveLeftoverUpload();
     void NoteUpload(const std::string& name) const;
+    // Whether the collection takes no uploads (a read-only share); tried once per sign-in.
+    bool RefusesWrites();
 
     std::string collection_;  // ends with '/'
     std::string user_;

@@ -172,6 +172,8 @@ TEST_P(CloudRefusals, AReadOnlyShareStopsSavingWithoutCrashReportsOrAConflictLat
 
     auto& next = Start("A");
     EXPECT_NE(next.Status(), Status::Resolution);
+    EXPECT_EQ(next.Status(), Status::FatalError) << "known read-only from the sign-in on";
+    EXPECT_EQ(next.LastFailure(), CloudFailure::ReadOnly);
     EXPECT_EQ(DataManager::Coins(), 400);
 }
 

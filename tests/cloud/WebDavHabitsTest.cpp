@@ -146,7 +146,11 @@ TEST_F(WebDavHabits, AKilledCommitsUploadIsRemovedAtTheNextSignInAndNothingElse)
     ASSERT_EQ(again.SignIn(), Auth::ResultCode::Success);
     EXPECT_EQ(server.File(std::string(Collection) + SlotName), "kept");
     const auto requests = server.Requests();
-    for (std::size_t i = before; i < requests.size(); ++i) EXPECT_NE(requests[i].method, "DELETE") << requests[i].path;
+    for (std::size_t i = before; i < requests.size(); ++i) {
+        if (requests[i].method != "DELETE") continue;
+        EXPECT_NE(requests[i].path.find("/.laneloop-write-check.upload-"), std::string::npos)
+            << requests[i].path << ": only the sign-in's own write check is removed";
+    }
 }
 
 TEST_F(WebDavHabits, AReadOnlyShareIsNotAvailableForSavingNotARefusedLogin) {
@@ -155,13 +159,20 @@ TEST_F(WebDavHabits, AReadOnlyShareIsNotAvailableForSavingNotARefusedLogin) {
         installations.clear();
         server.SetHabits({LocalWebDavServer::ETags::Content, true, refusal, false});
         Installation& a = Install("A", Store());
-        ASSERT_EQ(a.SignIn(), Auth::ResultCode::Success);
+        ASSERT_EQ(a.SignIn(), Auth::ResultCode::Success) << "reading works";
+        EXPECT_EQ(a.Services->Auth().LastSignInFailure(), CloudFailure::ReadOnly) << "told at sign-in";
         const OperationResult saved = a.Save(Snapshot(B("a1"), std::nullopt));
         EXPECT_EQ(saved.Code, Code::NotAvailable) << saved.Message;
         EXPECT_EQ(saved.Cause, CloudFailure::ReadOnly);
         EXPECT_NE(saved.Message.find("read-only"), std::string::npos) << saved.Message;
         EXPECT_TRUE(a.Services->Auth().SignedIn());
     }
+    // A share that takes writes says nothing at sign-in, and the check leaves nothing behind.
+    server.SetHabits({});
+    Installation& b = Install("B", Store());
+    ASSERT_EQ(b.SignIn(), Auth::ResultCode::Success);
+    EXPECT_EQ(b.Services->Auth().LastSignInFailure(), CloudFailure::None);
+    EXPECT_TRUE(server.AllNames(Collection).empty());
 }
 
 TEST_F(WebDavHabits, ARefusedPasswordSaysSoAndTheEchoedRequestReachesNoLog) {

@@ -157,13 +157,14 @@ TEST_F(WebDav, RefusedAfterSignInIsNotSignedInWithTheServerText) {
 }
 
 TEST_F(WebDav, SlotsLargerThanSixteenMebibytesAreRefused) {
-    Installation& a = Install("A", Store());
-    ASSERT_EQ(a.SignIn(), Auth::ResultCode::Success);
     {
+        // Before the sign-in: rclone keeps the listing it read then for a while.
         std::ofstream out(folder / "cloud" / SlotName, std::ios::binary);
         const std::string block(1024 * 1024, 'x');
         for (int i = 0; i < 17; ++i) out << block;
     }
+    Installation& a = Install("A", Store());
+    ASSERT_EQ(a.SignIn(), Auth::ResultCode::Success);
     const SyncOutcome big = a.Sync(Snapshot(B("a1"), std::nullopt));
     EXPECT_EQ(big.Result.Code, Code::UnexpectedError);
     EXPECT_NE(big.Result.Message.find("16 MiB"), std::string::npos) << big.Result.Message;

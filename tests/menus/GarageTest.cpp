@@ -73,10 +73,10 @@ TEST_F(GarageTest, ACloudSaveIsAskedForOnlyWhenTheFavouritesChanged) {
 
     menu->ShowGarage();
     Settle();
-    Toggle("free-b");
+    Toggle("free-b");  // out of the races: the other one is marked
     menu->HideGarage();
     EXPECT_EQ(cloud.saves, 1);
-    EXPECT_EQ(game::MainMenu::HashFavouriteCars(), "free-b");
+    EXPECT_EQ(game::MainMenu::HashFavouriteCars(), "free-a");
 }
 
 }  // namespace

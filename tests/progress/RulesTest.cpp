@@ -273,6 +273,47 @@ TEST_F(CatalogTest, TrackListsInCatalogueOrder) {
     EXPECT_EQ(Ids(tracks.GetAllUnlocked()), (std::vector<std::string>{"free", "dear"}));
 }
 
+// The garage's tick: which cars race, and what taking one out or in does
+// to the marks (free-a, free-b free; priced, pricier not owned unless said).
+TEST_F(CatalogTest, ACarRacesWhenMarkedOrWhileNoneIsAndTakingOneOutKeepsTheOthersIn) {
+    auto& cars = engine::GameObject::Create("Cars").AddComponent<Cars>();
+    struct Case {
+        const char* what;
+        std::vector<std::string> owned;
+        std::vector<std::string> marked;
+        const char* car;
+        bool races;
+        bool changed;
+        std::vector<std::string> racingAfter;
+    };
+    const Case cases[] = {
+        {"none marked: every unlocked car races", {"pricier"}, {}, "", true, false, {"free-a", "free-b", "pricier"}},
+        {"out while none marked: the others are marked", {"pricier"}, {}, "free-a", false, true, {"free-b", "pricier"}},
+        {"out while marked: only its mark goes", {}, {"free-a", "free-b"}, "free-a", false, true, {"free-b"}},
+        {"in: marked beside the others", {"pricier"}, {"free-b"}, "free-a", true, true, {"free-a", "free-b"}},
+        {"in as the last one out: no marks left", {}, {"free-b"}, "free-a", true, true, {"free-a", "free-b"}},
+        {"the last car in the races stays", {}, {"free-b"}, "free-b", false, false, {"free-b"}},
+        {"a locked car never races", {}, {}, "priced", true, false, {"free-a", "free-b"}},
+    };
+    for (const Case& c : cases) {
+        DataManager::Clear();
+        PreferencesManager::SetStore(std::make_unique<engine::MemoryPreferenceStore>());
+        for (const auto& id : c.owned) DataManager::AddCar(id);
+        for (const auto& id : c.marked) PreferencesManager::SetCarFavourite(id, true);
+        for (const Car& car : cars.GetAll()) {
+            if (car.id == c.car) {
+                EXPECT_EQ(car.SetRaces(c.races), c.changed) << c.what;
+            }
+        }
+        std::vector<std::string> racing;
+        for (const Car& car : cars.GetAll()) {
+            if (car.Races()) racing.push_back(car.id);
+        }
+        EXPECT_EQ(racing, c.racingAfter) << c.what;
+        EXPECT_EQ(Ids(cars.GetLineup()).size(), c.racingAfter.size()) << c.what << ": the race takes the ticked cars";
+    }
+}
+
 TEST_F(CatalogTest, CarListsInCatalogueOrder) {
     DataManager::AddCar("pricier");
     auto& cars = engine::GameObject::Create("Cars").AddComponent<Cars>();

@@ -96,8 +96,8 @@ struct LocalWebDavServer::State {
     std::function<void(const Seen&)> hook;
     std::vector<Seen> seen;
 
-    int port = 0;
-    int listenFd = -1;
+    std::atomic<int> port{0};
+    std::atomic<int> listenFd{-1};
     std::atomic<bool> running{true};
     std::atomic<bool> away{false};
     std::thread thread;
@@ -122,34 +122,34 @@ struct LocalWebDavServer::State {
     }
 
     void Listen() {
-        listenFd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (listenFd < 0) throw std::runtime_error("webdav test server: no socket");
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd < 0) throw std::runtime_error("webdav test server: no socket");
         const int yes = 1;
-        ::setsockopt(listenFd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         address.sin_port = htons(static_cast<std::uint16_t>(port));
         socklen_t length = sizeof address;
-        if (::bind(listenFd, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-            ::listen(listenFd, 16) != 0 ||
-            ::getsockname(listenFd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-            ::close(listenFd);
-            listenFd = -1;
+        if (::bind(fd, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(fd, 16) != 0 ||
+            ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+            ::close(fd);
             throw std::runtime_error("webdav test server: cannot listen on 127.0.0.1");
         }
         port = ntohs(address.sin_port);
+        listenFd = fd;
     }
 
     void Loop() {
         while (running) {
-            if (away || listenFd < 0) {
+            const int listening = listenFd;
+            if (away || listening < 0) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
                 continue;
             }
-            pollfd p{listenFd, POLLIN, 0};
+            pollfd p{listening, POLLIN, 0};
             if (::poll(&p, 1, 20) <= 0) continue;
-            const int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC);
+            const int fd = ::accept4(listening, nullptr, nullptr, SOCK_CLOEXEC);
             if (fd < 0) continue;
             Serve(fd);
             ::close(fd);
@@ -340,7 +340,7 @@ LocalWebDavServer::LocalWebDavServer(std::string user, std::string password)
 LocalWebDavServer::~LocalWebDavServer() {
     state_->running = false;
     if (state_->thread.joinable()) state_->thread.join();
-    if (state_->listenFd >= 0) ::close(state_->listenFd);
+    if (const int fd = state_->listenFd.exchange(-1); fd >= 0) ::close(fd);
 }
 
 std::string LocalWebDavServer::BaseUrl() const { return "http://127.0.0.1:" + std::to_string(state_->port); }
@@ -365,10 +365,8 @@ void LocalWebDavServer::GoAway() {
     // The accept loop never touches the socket while away; closing it refuses connections.
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     std::lock_guard lock(state_->mutex);
-    if (state_->listenFd >= 0) {
-        ::close(state_->listenFd);
-        state_->listenFd = -1;
-    }
+    const int fd = state_->listenFd.exchange(-1);
+    if (fd >= 0) ::close(fd);
 }
 
 void LocalWebDavServer::ComeBack() {
