@@ -188,6 +188,17 @@ AudioClip::~AudioClip() {
     if (chunk_ != nullptr) Mix_FreeChunk(chunk_);
 }
 
+void AudioClip::DropChunk() const {
+    if (pending_.valid()) {
+        if (Ready()) Made().DropChunk();
+        return;
+    }
+    if (chunk_ == nullptr || !source_.empty()) return;  // a decoded file keeps its only copy
+    Mix_FreeChunk(chunk_);
+    chunk_ = nullptr;
+    chunkGeneration_ = 0;
+}
+
 Mix_Chunk* AudioClip::Chunk() const {
     const auto& s = mixer::Get();
     if (!s.open) return nullptr;

@@ -202,3 +202,20 @@ TEST_F(DeviceAudio, TheMixersCopyHoldsTheClipsSamples) {
         }
     }
 }
+
+TEST_F(DeviceAudio, ADroppedMixerCopyIsMadeAgainWhenTheClipPlaysNext) {
+    const auto clip = ToneClip(5.0);
+    AudioChannel channel;
+    channel.SetClip(clip);
+    channel.Play();
+    const Mix_Chunk* first = clip->Chunk();
+    ASSERT_NE(first, nullptr);
+    channel.SetClip(ToneClip(1.0));
+    clip->DropChunk();
+    clip->DropChunk();  // twice is fine
+    channel.SetClip(clip);
+    channel.Play();
+    EXPECT_TRUE(channel.IsPlaying());
+    EXPECT_NE(clip->Chunk(), nullptr);
+    EXPECT_EQ(Mix_Playing(-1), 1);
+}
