@@ -210,8 +210,8 @@ def practice_table():
 
 TAU = 2 * math.pi
 LOOP_AT, LOOP_R = 0.62 * math.pi, 1.15
-STAR_RX, STAR_RY, STAR_DY, STAR_TIP_R, STAR_SPIKE = 3.4, 4.3, -0.8, 0.55, 1.2
-STAR_START = 0.975
+STAR_RX, STAR_RY, STAR_DY, STAR_TIP_R, STAR_SPIKE = 3.4, 4.3, -0.8, 0.55, 2.0
+STAR_START = 0.012
 STAR_CHECKS = (0, 2, 3)
 STAR_CHECK_AT = 0.25
 STAR_SCHEDULE = [0, 4.8, 4, 4, 4, 4]
