@@ -339,7 +339,7 @@ def cloverleaf():
     t.checkpoint(left, math.pi)
     t.checkpoint(right, math.pi, other=True)
     t.checkpoint(eight, 0.5 * math.pi)
-    t.data["carConfig"] = schedule([0, 4.75, 4, 3.5, 5, 5], {1: ["west-loop"], 2: ["cross", "south"]})
+    t.data["carConfig"] = schedule([0, 4.75, 4, 3.5, 5, 5.25], {1: ["west-loop"], 2: ["cross", "south"]})
     t.write()
 
 
