@@ -11,7 +11,9 @@
 
 #include "app/AdsScenes.h"
 #include "app/ContentCheck.h"
+#if !LANELOOP_WEB
 #include "app/DataFolderLock.h"
+#endif
 #include "app/GalleryScene.h"
 #include "app/Options.h"
 #include "app/PopupShowcase.h"
@@ -42,6 +44,9 @@
 #include "game/services/Reviews.h"
 #include "game/shell/MainMenu.h"
 #include "game/ui/DesktopReviewsClient.h"
+#if LANELOOP_WEB
+#include "platform/web/BrowserPage.h"
+#endif
 
 namespace app {
 
@@ -84,6 +89,9 @@ std::string Joined(const std::vector<std::string>& items) {
 
 // A window needs a display server; without one SDL's own message is cryptic.
 bool DisplayReachable() {
+#if LANELOOP_WEB
+    return true;  // a page always has its canvas
+#endif
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
         const char* v = std::getenv(name);
         if (v != nullptr && *v != '\0') return true;
@@ -137,7 +145,9 @@ int RunLaneloop(const std::vector<std::string>& args) {
         std::cerr << "laneloop: " << error << "\n";
         return 1;
     }
+#if !LANELOOP_WEB
     // A second game on the same folder would be a second writer of the same save.
+    // (A page takes a cross-tab lock before it starts the game instead.)
     DataFolderLock folderLock;
     if (std::string error; folderLock.Acquire(engine::Paths::DataDir(), error) != DataFolderLock::Result::Locked) {
         if (error.empty()) {
@@ -148,6 +158,7 @@ int RunLaneloop(const std::vector<std::string>& args) {
         }
         return 1;
     }
+#endif
     if (!o.language.empty()) engine::Localization::SetLanguage(o.language);
     // A seed makes a run repeatable: lineups, themes and branch choices.
     if (o.seedGiven) game::Tools::SetSeed(o.seed);
@@ -247,23 +258,29 @@ int RunLaneloop(const std::vector<std::string>& args) {
     // A test run's track and lesson-skipping stay this run's: the player's choice and flag are kept.
     game::GameScene::SetSettings({.autoplay = o.autoplay, .track = o.track, .skipTutorial = o.noTutorial});
     world.LoadSceneNow(start);
-    int code = application.Run();
-    // A request still waiting (a silent geo service, an analytics post) must not hold up the exit.
-    engine::net::CancelAll();
-    if (!scriptFailure.empty()) {
-        std::cerr << "laneloop: " << scriptFailure << "\n";
-        code = 3;
-    }
-    // Headless runs report how the race went (tests and benchmarks read it).
-    if (o.headless) {
-        if (const game::Game* race = game::Game::Instance()) {
-            std::cout << "race: track=" << (race->GetCurrentTrack() != nullptr ? race->GetCurrentTrack()->id : "")
-                      << " over=" << (race->IsGameOver() ? "yes" : "no") << " points=" << race->TotalPoints()
-                      << " time=" << race->GameTime() << " cars=" << race->CarsCount() << "\n";
+    // What follows the last frame: the same on the desktop and in a page.
+    const auto finish = [&](int code) {
+        // A request still waiting (a silent geo service, an analytics post) must not hold up the exit.
+        engine::net::CancelAll();
+        if (!scriptFailure.empty()) {
+            std::cerr << "laneloop: " << scriptFailure << "\n";
+            code = 3;
         }
-        std::cout << "scene: " << world.ActiveSceneName() << "\n";
-    }
-    return code;
+        // Headless runs report how the race went (tests and benchmarks read it).
+        if (o.headless) {
+            if (const game::Game* race = game::Game::Instance()) {
+                std::cout << "race: track=" << (race->GetCurrentTrack() != nullptr ? race->GetCurrentTrack()->id : "")
+                          << " over=" << (race->IsGameOver() ? "yes" : "no") << " points=" << race->TotalPoints()
+                          << " time=" << race->GameTime() << " cars=" << race->CarsCount() << "\n";
+            }
+            std::cout << "scene: " << world.ActiveSceneName() << "\n";
+        }
+        return code;
+    };
+#if LANELOOP_WEB
+    platform::web::RunInBrowser(application, [&application, finish] { return finish(application.Finish()); });
+#endif
+    return finish(application.Run());
 }
 
 }  // namespace app
