@@ -225,7 +225,10 @@ int RunLaneloop(const std::vector<std::string>& args) {
         }
     }
 
-    engine::Application application(settings);
+    // On the heap, as is what the frames reach: a page's frames run after this
+    // function has given its stack back to the browser.
+    const auto ownedApplication = std::make_shared<engine::Application>(settings);
+    engine::Application& application = *ownedApplication;
     if (!application.Init()) {
         std::cerr << "laneloop: could not start the display: " << SDL_GetError() << "\n";
         return 1;
@@ -236,17 +239,17 @@ int RunLaneloop(const std::vector<std::string>& args) {
     if (o.fpsGiven) game::App::SetFixedFrameRate(o.fps);
     engine::World& world = application.world();
     engine::Subscription scriptFrames;
-    std::string scriptFailure;
+    const auto scriptFailure = std::make_shared<std::string>();
     if (script) {
         // Headless, a script without quit and without --frames ends after its last action.
         const bool endWithScript = o.headless && !o.frames && !script->HasQuit();
         auto& player = world.AddSystem<engine::InputScriptPlayer>(std::move(*script), application.input());
         player.Prime(world);
-        scriptFrames = application.FrameDrawn().Subscribe([&application, &world, &player, endWithScript, &scriptFailure] {
+        scriptFrames = application.FrameDrawn().Subscribe([&application, &world, &player, endWithScript, scriptFailure] {
             const auto after = player.FrameDrawn(static_cast<long>(world.Clock().frameCount), world.Clock().unscaledTime);
             for (const auto& path : after.screenshots) application.display().SavePng(path);
-            if (!after.failure.empty() && scriptFailure.empty()) {
-                scriptFailure = after.failure;
+            if (!after.failure.empty() && scriptFailure->empty()) {
+                *scriptFailure = after.failure;
                 application.RequestQuit();
             }
             if (after.quit || (endWithScript && player.Finished())) application.RequestQuit();
@@ -259,15 +262,15 @@ int RunLaneloop(const std::vector<std::string>& args) {
     game::GameScene::SetSettings({.autoplay = o.autoplay, .track = o.track, .skipTutorial = o.noTutorial});
     world.LoadSceneNow(start);
     // What follows the last frame: the same on the desktop and in a page.
-    const auto finish = [&](int code) {
+    const auto finish = [&world, scriptFailure, headless = o.headless](int code) {
         // A request still waiting (a silent geo service, an analytics post) must not hold up the exit.
         engine::net::CancelAll();
-        if (!scriptFailure.empty()) {
-            std::cerr << "laneloop: " << scriptFailure << "\n";
+        if (!scriptFailure->empty()) {
+            std::cerr << "laneloop: " << *scriptFailure << "\n";
             code = 3;
         }
         // Headless runs report how the race went (tests and benchmarks read it).
-        if (o.headless) {
+        if (headless) {
             if (const game::Game* race = game::Game::Instance()) {
                 std::cout << "race: track=" << (race->GetCurrentTrack() != nullptr ? race->GetCurrentTrack()->id : "")
                           << " over=" << (race->IsGameOver() ? "yes" : "no") << " points=" << race->TotalPoints()
@@ -278,7 +281,8 @@ int RunLaneloop(const std::vector<std::string>& args) {
         return code;
     };
 #if LANELOOP_WEB
-    platform::web::RunInBrowser(application, [&application, finish] { return finish(application.Finish()); });
+    // The page keeps the game (and the application with it) for as long as it lives.
+    platform::web::RunInBrowser(application, [ownedApplication, finish] { return finish(ownedApplication->Finish()); });
 #endif
     return finish(application.Run());
 }

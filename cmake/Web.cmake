@@ -69,6 +69,8 @@ function(laneloop_web_page target)
     -sPTHREAD_POOL_SIZE=16
     -sINITIAL_MEMORY=134217728 -sALLOW_MEMORY_GROWTH=1
     -sENVIRONMENT=web,worker -sEXIT_RUNTIME=0
-    -sMINIFY_HTML=0)  # its minifier is not a Debian package
+    -sMINIFY_HTML=0  # its minifier is not a Debian package
+    # What SDL's browser code calls in the runtime (the first touch resumes the sound).
+    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${_web}/sdl-runtime.json")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${_web}/shell.html" "${_web}/page.js")
 endfunction()

@@ -2,7 +2,8 @@
 // the one-tab lock, where files live (content packed in, saves on IndexedDB),
 // what the browser says about the player's region, and when the saves are
 // copied to the browser's storage.
-if (!ENVIRONMENT_IS_PTHREAD) (function () {
+// Only the page itself: the game's worker threads load this file too.
+if (typeof window === 'object') (function () {
   var DATA = '/data';
   var params = new URLSearchParams(location.search);
   var local = /^(127\.\d+\.\d+\.\d+|localhost|\[::1\])$/.test(location.hostname);
