@@ -3,7 +3,9 @@
 #include <SDL.h>
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <string>
 #include <memory>
 #include <utility>
 
@@ -13,15 +15,40 @@
 namespace platform::web {
 namespace {
 
+// How long the game's own work takes per frame, per scene: the figure to set
+// beside the desktop's (the browser's compositing is not in it).
+struct FrameTimes {
+    std::string scene;
+    long frames = 0;
+    double totalMs = 0.0;
+    double worstMs = 0.0;
+
+    void Add(double ms) {
+        ++frames;
+        totalMs += ms;
+        worstMs = std::max(worstMs, ms);
+    }
+    void Report() const {
+        if (frames == 0) return;
+        std::printf("frames: %s %ld, mean %.2f ms, worst %.2f ms\n", scene.c_str(), frames, totalMs / static_cast<double>(frames),
+                    worstMs);
+    }
+};
+
 struct Run {
     engine::Application* application = nullptr;
     std::function<int()> ended;
     engine::Subscription sceneLog;
+    FrameTimes times;
 };
 
 void Frame(void* arg) {
     auto* run = static_cast<Run*>(arg);
-    if (run->application->RunFrame()) return;
+    const double start = emscripten_get_now();
+    const bool more = run->application->RunFrame();
+    run->times.Add(emscripten_get_now() - start);
+    if (more) return;
+    run->times.Report();
     emscripten_cancel_main_loop();
     const int code = run->ended ? run->ended() : run->application->Finish();
     std::fflush(stdout);
@@ -45,7 +72,9 @@ void RunInBrowser(engine::Application& application, std::function<int()> ended) 
     // Lives as long as the page.
     auto* run = new Run{&application, std::move(ended), {}};
     // The desktop prints the scene once at exit; a page has no exit, so every change is logged.
-    run->sceneLog = application.world().SceneLoaded().Subscribe([](const std::string& name) {
+    run->sceneLog = application.world().SceneLoaded().Subscribe([run](const std::string& name) {
+        run->times.Report();
+        run->times = FrameTimes{name};
         std::printf("scene: %s\n", name.c_str());
         std::fflush(stdout);
     });

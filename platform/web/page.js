@@ -56,6 +56,11 @@ if (typeof window === 'object') (function () {
     });
   }
   Module.laneloopFlush = flushData;
+  if (local) {
+    // For tests on this computer: read what a script wrote, and whether every save is stored.
+    Module.laneloopReadFile = function (path) { return FS.readFile(path, { encoding: 'utf8' }); };
+    Module.laneloopStored = function () { return flush.enabled && !flush.busy && dataStamp() === flush.stamp; };
+  }
 
   Module.preRun = Module.preRun || [];
   Module.preRun.push(function () {
@@ -63,14 +68,19 @@ if (typeof window === 'object') (function () {
     // tab would write the same saves with nobody coordinating them.
     if (navigator.locks && navigator.locks.request) {
       addRunDependency('laneloop-lock');
-      navigator.locks.request('laneloop-data', { ifAvailable: true }, function (lock) {
-        if (!lock) {
-          say('Laneloop is already open in another tab. Close this one, or that one and reload.');
-          return undefined;  // never started
-        }
-        removeRunDependency('laneloop-lock');
-        return new Promise(function () {});  // held as long as the page lives
-      });
+      var tries = 0;
+      (function claim() {
+        navigator.locks.request('laneloop-data', { ifAvailable: true }, function (lock) {
+          if (!lock) {
+            // A reloaded page's previous self may still be letting go: ask again for a moment.
+            if (++tries < 10) { setTimeout(claim, 200); return undefined; }
+            say('Laneloop is already open in another tab. Close this one, or that one and reload.');
+            return undefined;  // never started
+          }
+          removeRunDependency('laneloop-lock');
+          return new Promise(function () {});  // held as long as the page lives
+        });
+      })();
     } else {
       console.warn('laneloop: this browser cannot lock the game to one tab');
     }
