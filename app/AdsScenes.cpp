@@ -23,6 +23,7 @@
 #include "game/scenes/Managers.h"
 #include "game/ui/PopupTemplates.h"
 #include "game/ui/Widgets.h"
+#include "platform/ads/HouseAds.h"
 
 namespace app {
 namespace {
@@ -67,8 +68,13 @@ private:
             AdsManager* ads = AdsManager::Instance();
             if (ads == nullptr) break;
             ads->GameStarting();
-            // The network answers on its own thread: give it a few frames.
-            for (int i = 0; i < 30; ++i) co_await engine::NextFrame();
+            // The network answers on its own thread: give it a few frames, each
+            // after it has answered what it was asked (frames of a still screen
+            // cost next to nothing, so counting them alone gives it no time).
+            for (int i = 0; i < 30; ++i) {
+                platform::ads::HouseAds::WaitIdle();
+                co_await engine::NextFrame();
+            }
             ads = AdsManager::Instance();
             const std::int32_t coins = 5 * std::uniform_int_distribution<int>(0, 10)(coinsDraw);
             game::DataManager::SetTrackGames(kTrack, game::DataManager::GetTrackGames(kTrack) + 1);
@@ -118,7 +124,7 @@ void BuildAdsRunScene() {
 void BuildAdsCardScene() {
     game::Managers::Ensure();
     Backdrop();
-    if (const auto item = game::HouseAdInventory::Pick(game::Catalogue::Current())) {
+    if (const auto item = game::HouseAdInventory::Pick(game::Catalogue::Current(), game::DataManager::Coins())) {
         game::HouseAdPresenter::BuildCard(*item, nullptr);
     }
 }
@@ -126,7 +132,7 @@ void BuildAdsCardScene() {
 void BuildAdsSpotScene() {
     game::Managers::Ensure();
     Backdrop();
-    if (const auto item = game::HouseAdInventory::PickTrack(game::Catalogue::Current())) {
+    if (const auto item = game::HouseAdInventory::PickTrack(game::Catalogue::Current(), game::DataManager::Coins())) {
         game::HouseAdPresenter::BuildSpot(*item, nullptr);
     }
 }

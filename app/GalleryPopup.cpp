@@ -5,6 +5,7 @@
 #include "engine/anim/StateBehaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
+#include "game/ui/FadeAnimation.h"
 
 namespace app::gallery {
 namespace {
@@ -29,23 +30,22 @@ std::shared_ptr<const engine::AnimatorController> GalleryPopup::Controller() {
     static const auto controller = [] {
         using engine::AnimProperty;
         using engine::Curve;
-        auto c = std::make_shared<engine::AnimatorController>();
-        c->AddBool("Visible");
-        c->AddState("Closed").Hold("", AnimProperty::Alpha, 0.0f).Hold("Window", AnimProperty::Scale, 0.6f);
-        c->AddState("Opening", 0.35f)
-            .Tween("", AnimProperty::Alpha, 0.0f, 1.0f, Curve::EaseOut(), 0.0f, 0.2f)
-            .Tween("Window", AnimProperty::Scale, 0.6f, 1.0f, Curve::BackOut())
-            .Behaviour(std::make_shared<OnOpen>());
-        c->AddState("Open").Hold("", AnimProperty::Alpha, 1.0f).Hold("Window", AnimProperty::Scale, 1.0f);
-        c->AddState("Closing", 0.22f)
-            .Tween("", AnimProperty::Alpha, 1.0f, 0.0f, Curve::EaseIn())
-            .Tween("Window", AnimProperty::Scale, 1.0f, 0.85f, Curve::EaseIn())
-            .Behaviour(std::make_shared<OnClose>());
-        c->AddTransition("Closed", "Opening").When("Visible");
-        c->AddTransition("Opening", "Open").AtEnd();
-        c->AddTransition("Open", "Closing").When("Visible", false);
-        c->AddTransition("Closing", "Closed").AtEnd();
-        return c;
+        game::FadeStates states;
+        auto c = game::FadeController({.hidden = "Closed",
+                                       .showing = "Opening",
+                                       .shown = "Open",
+                                       .hiding = "Closing",
+                                       .inSeconds = 0.35f,
+                                       .alphaInSeconds = 0.2f,
+                                       .outSeconds = 0.22f,
+                                       .scaled = "Window",
+                                       .hiddenScale = 0.6f,
+                                       .outScale = 0.85f},
+                                      &states);
+        states.showing->Behaviour(std::make_shared<OnOpen>());
+        states.shown->Hold("Window", AnimProperty::Scale, 1.0f);
+        states.hiding->Behaviour(std::make_shared<OnClose>());
+        return std::shared_ptr<const engine::AnimatorController>(c);
     }();
     return controller;
 }

@@ -10,7 +10,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
 #include "engine/core/World.h"
-#include "engine/locale/Localization.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -19,6 +18,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/audio/AudioManager.h"
+#include "game/core/Translate.h"
 #include "game/ui/ContentToggle.h"
 #include "game/ui/ControlAnimations.h"
 #include "game/ui/FlexibleGridLayoutGroup.h"
@@ -43,7 +43,7 @@ using game::Message;
 using game::Palette;
 using game::Widgets;
 
-std::string T(const char* key) { return engine::Localization::Text(key); }
+using game::T;
 
 // Messages wait their turn: the next one opens when the previous one closed.
 class MessageQueue : public engine::Component {

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "app/AdsScenes.h"
+#include "app/AppContext.h"
 #include "app/ContentCheck.h"
 #if !LANELOOP_WEB
 #include "app/DataFolderLock.h"
@@ -27,23 +28,16 @@
 #include "engine/input/InputScript.h"
 #include "engine/locale/Localization.h"
 #include "engine/net/Http.h"
-#include "game/ads/AdsManager.h"
 #include "game/core/App.h"
 #include "game/core/Deployment.h"
 #include "game/core/Dev.h"
 #include "game/core/Tools.h"
 #include "game/persistence/PreferencesManager.h"
-#include "game/privacy/PrivacyManager.h"
 #include "game/progress/Catalogue.h"
-#include "game/progress/Purchases.h"
 #include "game/progress/Track.h"
 #include "game/race/scene/Game.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/ShellScenes.h"
-#include "game/services/PrivacyAnswers.h"
-#include "game/services/Reviews.h"
-#include "game/shell/MainMenu.h"
-#include "game/ui/DesktopReviewsClient.h"
 #if LANELOOP_WEB
 #include "platform/web/BrowserPage.h"
 #endif
@@ -179,17 +173,6 @@ int RunLaneloop(const std::vector<std::string>& args) {
     }
     // A refused service address or token: the game runs without that service.
     for (const auto& w : game::Deployment::Warnings()) std::cerr << "laneloop: " << w << "\n";
-    // The main menu preloads a rewarded video at its start (once the ads have started).
-    {
-        game::MainMenu::Services menu;
-        menu.loadRewardedVideo = [] {
-            if (game::AdsManager* ads = game::AdsManager::Instance()) ads->LoadRewardedVideo();
-        };
-        game::MainMenu::SetServices(std::move(menu));
-    }
-    game::Reviews::SetClientFactory([] { return std::make_unique<game::DesktopReviewsClient>(); });
-    game::PrivacyAnswers::SetSource({&game::PrivacyManager::EnableDataCollection, &game::PrivacyManager::IsUnderConsentAge});
-    game::Purchases::ServePaidItems();
 
     // A race on a named track: the track must be in the catalogue.
     if (!o.track.empty()) {
@@ -213,6 +196,8 @@ int RunLaneloop(const std::vector<std::string>& args) {
     settings.screenshot = o.screenshot;
     if (o.dt) settings.fixedDt = *o.dt;
     settings.frames = o.frames;
+    // SIGINT, SIGTERM and SIGHUP quit through the loop, so the game saves first.
+    settings.quitSignals = true;
     if (o.headless && !o.frames && o.script.empty()) settings.frames = 60;
 
     std::optional<engine::InputScript> script;
@@ -227,6 +212,8 @@ int RunLaneloop(const std::vector<std::string>& args) {
 
     // On the heap, as is what the frames reach: a page's frames run after this
     // function has given its stack back to the browser.
+    // The context comes before the world: the world's objects may ask for what it provides until they go.
+    const auto context = std::make_shared<AppContext>();
     const auto ownedApplication = std::make_shared<engine::Application>(settings);
     engine::Application& application = *ownedApplication;
     if (!application.Init()) {
@@ -282,7 +269,9 @@ int RunLaneloop(const std::vector<std::string>& args) {
     };
 #if LANELOOP_WEB
     // The page keeps the game (and the application with it) for as long as it lives.
-    platform::web::RunInBrowser(application, [ownedApplication, finish] { return finish(ownedApplication->Finish()); });
+    platform::web::RunInBrowser(application, [context, ownedApplication, finish] {
+        return finish(ownedApplication->Finish());
+    });
 #endif
     return finish(application.Run());
 }

@@ -35,9 +35,9 @@ struct AdRig {
         game::Catalogue::SetCurrent(loaded.catalogue);
         const game::Catalogue& catalogue = game::Catalogue::Current();
         if (spot) {
-            game::HouseAdPresenter::BuildSpot(*game::HouseAdInventory::PickTrack(catalogue), nullptr);
+            game::HouseAdPresenter::BuildSpot(*game::HouseAdInventory::PickTrack(catalogue, 0), nullptr);
         } else {
-            game::HouseAdPresenter::BuildCard(*game::HouseAdInventory::Pick(catalogue), nullptr);
+            game::HouseAdPresenter::BuildCard(*game::HouseAdInventory::Pick(catalogue, 0), nullptr);
         }
         // Past the card's close delay; textures and strings made.
         for (int i = 0; i < 200; ++i) Frame();

@@ -70,7 +70,7 @@ struct LoaderWaitRig {
         settings.GeoBaseUrl = "http://127.0.0.1:" + std::to_string(service.port);
         settings.GeoToken = "Bench-01";
         game::Deployment::SetForTests(settings);
-        game::QuelvaneVexmoorClient::ResetForTests();
+        game::Slot<game::QuelvaneVexmoorClient>::Reset();
         game::Geolocation::ResetForTests();
 
         engine::Screen::SetSizeOverride(engine::Vec2{1080.0f, 1920.0f});
@@ -104,7 +104,7 @@ struct LoaderWaitRig {
         engine::Screen::Reset();
         game::PreferencesManager::SetStore(nullptr);
         game::Deployment::ResetForTests();
-        game::QuelvaneVexmoorClient::ResetForTests();
+        game::Slot<game::QuelvaneVexmoorClient>::Reset();
         game::Geolocation::ResetForTests();
         engine::Paths::SetDataDir({});
         std::filesystem::remove_all(dataDir);

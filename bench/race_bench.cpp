@@ -1,6 +1,7 @@
 // A running race: six cars on the largest shipped track through the race
 // controller, logic and physics without drawing, and heap allocations per
-// frame once the race runs.
+// frame once the race runs; once with nobody driving and once with the
+// autopilot holding cars.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -17,6 +18,7 @@
 #include "game/persistence/PreferencesManager.h"
 #include "game/progress/Cars.h"
 #include "game/progress/Tracks.h"
+#include "game/race/cars/Autopilot.h"
 #include "game/race/scene/CameraManager.h"
 #include "game/race/scene/Game.h"
 #include "game/race/scene/TouchManager.h"
@@ -30,7 +32,7 @@ constexpr float kDt = 1.0f / 60.0f;
 struct Race {
     engine::World world;
     game::Game* game = nullptr;
-    Race() {
+    explicit Race(bool autopilot) {
         engine::Paths::SetContentDir(LANELOOP_BENCH_CONTENT_DIR);
         game::PreferencesManager::SetStore(std::make_unique<engine::MemoryPreferenceStore>());
         game::PreferencesManager::SetActiveTrack("cloverleaf");
@@ -47,6 +49,7 @@ struct Race {
         catalogue.AddComponent<game::Cars>();
         engine::GameObject::Create("Touch").AddComponent<game::TouchManager>();
         game = &engine::GameObject::Create("Game").AddComponent<game::Game>();
+        if (autopilot) engine::GameObject::Create("Autopilot").AddComponent<game::Autopilot>(*game);
         world.Step(kDt);
         game->ReleaseCar();
         for (int i = 0; i < 60 * 60 && game->CarsCount() < 6 && !game->IsGameOver(); ++i) world.Step(kDt);
@@ -55,7 +58,7 @@ struct Race {
 };
 
 void BM_RaceFrameSixCars(benchmark::State& state) {
-    Race race;
+    Race race(state.range(0) != 0);
     long frames = 0;
     long allocated = 0;
     for (auto _ : state) {
@@ -72,8 +75,9 @@ void BM_RaceFrameSixCars(benchmark::State& state) {
         ++frames;
     }
     state.counters["cars"] = race.game->CarsCount();
+    state.counters["autopilot"] = static_cast<double>(state.range(0));
     state.counters["allocs/frame"] = frames > 0 ? static_cast<double>(allocated) / static_cast<double>(frames) : 0.0;
 }
-BENCHMARK(BM_RaceFrameSixCars)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RaceFrameSixCars)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -39,6 +39,7 @@ namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
 
+// Each benchmark builds its own rig and ends its race, so the next one starts clean.
 struct RaceEndRig {
     std::unique_ptr<engine::Display> display;
     std::unique_ptr<engine::World> world;
@@ -85,6 +86,13 @@ struct RaceEndRig {
         world->Render();
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
+    // This rig's own race (another rig's race may still be winding down).
+    [[nodiscard]] game::Game* Race() const {
+        for (engine::GameObject* root : world->RootObjects()) {
+            for (auto* race : root->GetComponentsInChildren<game::Game>(true)) return race;
+        }
+        return nullptr;
+    }
     [[nodiscard]] game::LosePopup* Popup() const {
         for (engine::GameObject* root : world->RootObjects()) {
             for (auto* popup : root->GetComponentsInChildren<game::LosePopup>(true)) return popup;
@@ -93,7 +101,7 @@ struct RaceEndRig {
     }
     // A fresh race with its cars out, then a crash.
     void RaceAndCrash() {
-        game::Game* g = game::Game::Instance();
+        game::Game* g = Race();
         // As the player does: from the popup when it is open.
         game::LosePopup* popup = Popup();
         if (popup != nullptr && popup->GetPopup() != nullptr && popup->GetPopup()->IsShown()) {
@@ -106,14 +114,9 @@ struct RaceEndRig {
     }
 };
 
-RaceEndRig& Rig() {
-    static RaceEndRig rig;
-    return rig;
-}
-
 // The worst frame from the crash until the popup has opened.
 void BM_CrashToPopupWorstFrame(benchmark::State& state) {
-    RaceEndRig& rig = Rig();
+    RaceEndRig rig;
     for (auto _ : state) {
         state.PauseTiming();
         rig.RaceAndCrash();
@@ -145,7 +148,7 @@ BENCHMARK(BM_CrashToPopupWorstFrame)->UseManualTime()->Unit(benchmark::kMillisec
 
 // Popup frames while the coins count up, the stars pop and the next-item bars fill.
 void BM_GameOverPopupFrameCounting(benchmark::State& state) {
-    RaceEndRig& rig = Rig();
+    RaceEndRig rig;
     rig.RaceAndCrash();
     for (int i = 0; i < 60 * 20 && (rig.Popup() == nullptr || !rig.Popup()->GetPopup()->IsShown()); ++i) {
         rig.Frame();
@@ -179,7 +182,7 @@ namespace {
 
 // The same popup once everything has settled: what the animations add.
 void BM_GameOverPopupFrameStill(benchmark::State& state) {
-    RaceEndRig& rig = Rig();
+    RaceEndRig rig;
     rig.RaceAndCrash();
     for (int i = 0; i < 60 * 25; ++i) rig.Frame();
     for (auto _ : state) rig.Frame();
@@ -188,8 +191,8 @@ BENCHMARK(BM_GameOverPopupFrameStill)->Unit(benchmark::kMillisecond);
 
 // A race frame drawn at the same size, for comparison.
 void BM_RaceEndRigRaceFrame(benchmark::State& state) {
-    RaceEndRig& rig = Rig();
-    game::Game::Instance()->Restart();
+    RaceEndRig rig;
+    rig.Race()->Restart();
     for (int i = 0; i < 200; ++i) rig.Frame();
     for (auto _ : state) rig.Frame();
 }

@@ -23,6 +23,7 @@
 #include "engine/render/Backdrop.h"
 #include "engine/render/RenderSystem.h"
 #include "game/persistence/PreferencesManager.h"
+#include "game/race/cars/Autopilot.h"
 #include "game/race/display/GameUI.h"
 #include "game/race/scene/Game.h"
 #include "game/scenes/GameScene.h"
@@ -68,7 +69,9 @@ struct SceneRig {
         const auto t0 = std::chrono::steady_clock::now();
         Frame();
         firstFrameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-        game = game::Game::Instance();
+        for (engine::GameObject* root : world.RootObjects()) {
+            for (auto* race : root->GetComponentsInChildren<game::Game>(true)) game = race;
+        }
     }
     ~SceneRig() {
         app.reset();
@@ -144,6 +147,43 @@ BENCHMARK(BM_RaceSceneFrame)
     ->Args({540, 960, 6})
     ->Args({540, 960, 1})
     ->Unit(benchmark::kMillisecond);
+
+// The race stepped without drawing, six cars out: arg 1 with the autopilot
+// holding the cars, 0 without it (it fills the race, then lets go; a crash
+// fills it again outside the timing). Held against BM_BareBox2DStep, the same
+// bodies in Box2D alone.
+void BM_RaceSceneStep(benchmark::State& state) {
+    const bool autopilot = state.range(0) != 0;
+    SceneRig rig(1080, 1920, "cloverleaf", true);
+    engine::GameObject* driverObject = rig.Ready() ? rig.app->world().Find("Autopilot") : nullptr;
+    auto* driver = driverObject != nullptr ? driverObject->GetComponent<game::Autopilot>() : nullptr;
+    if (driver == nullptr) {
+        state.SkipWithError("no race scene");
+        return;
+    }
+    const auto fill = [&] {
+        driver->SetEnabled(true);
+        rig.FillTo(6);
+        driver->SetEnabled(autopilot);
+    };
+    fill();
+    long steps = 0;
+    long allocations = 0;
+    for (auto _ : state) {
+        if (rig.game->IsGameOver() || rig.game->CarsCount() < 6) {
+            state.PauseTiming();
+            fill();
+            state.ResumeTiming();
+        }
+        bench::AllocationCount count;
+        rig.app->world().Step(kDt);
+        allocations += count.Calls();
+        ++steps;
+    }
+    state.counters["cars"] = rig.game->CarsCount();
+    Report(state, steps, allocations);
+}
+BENCHMARK(BM_RaceSceneStep)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // Frames of the start countdown, "3" to "GO!"; the race restarts when it has run out.
 void BM_CountdownFrame(benchmark::State& state) {

@@ -47,7 +47,7 @@ public:
         settings.RemoteConfigUrl = (dir_ / "tuning.json").string();
         settings.AnalyticsUrl = analyticsUrl;
         game::Deployment::SetForTests(settings);
-        game::PrivacyAnswers::SetForTests(game::PrivacyAnswers::Answers{true, false});
+        answers.emplace(true, false);
         game::FirebaseHelper::InitializeAsync(nullptr);
         Settle();
         game::RemoteConfig::InitializeAsync(nullptr);
@@ -76,6 +76,7 @@ private:
         }
     }
     std::filesystem::path dir_;
+    std::optional<game::FixedPrivacyAnswers> answers;
 };
 
 void BM_ConfigGetCoinsMultiplier(benchmark::State& st) {

@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/Allocations.h"
 #include "bench/FrameTimes.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Paths.h"
@@ -109,7 +110,20 @@ void BM_MainMenuFrameIdle(benchmark::State& state) {
     ShellRig& rig = Rig();
     rig.NewWorld();
     rig.Menu();
-    for (auto _ : state) rig.Frame();
+    SDL_Renderer* sdl = rig.display->Renderer();
+    const std::uint64_t stillBefore = engine::Backdrop::StillFrames(sdl);
+    long frames = 0;
+    long allocations = 0;
+    for (auto _ : state) {
+        bench::AllocationCount count;
+        rig.Frame();
+        allocations += count.Calls();
+        ++frames;
+    }
+    state.counters["allocs/frame"] = frames > 0 ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
+    // Frames that drew nothing, as nothing on screen changed.
+    state.counters["still_pct"] =
+        frames > 0 ? 100.0 * static_cast<double>(engine::Backdrop::StillFrames(sdl) - stillBefore) / static_cast<double>(frames) : 0.0;
 }
 BENCHMARK(BM_MainMenuFrameIdle)->Unit(benchmark::kMillisecond);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "engine/app/QuitSignals.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -38,6 +39,11 @@ bool Application::Init() {
         setenv("SDL_VIDEODRIVER", "dummy", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
     }
+    if (settings_.quitSignals) {
+        // Our own handlers: SDL's would turn a signal into a bare quit event and leave SIGHUP fatal.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        if (!QuitSignals::Install()) Log::Warning("Quit signals: no pipe, a signal ends the game unsaved");
+    }
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
@@ -67,6 +73,7 @@ bool Application::Init() {
 void Application::SetTargetFrameRate(int fps) { settings_.targetFps = std::clamp(fps, 30, 240); }
 
 void Application::PumpEvents() {
+    if (settings_.quitSignals && QuitSignals::Pending()) quit_ = true;
     SDL_Event e;
     while (SDL_PollEvent(&e) != 0) {
         switch (e.type) {
@@ -107,6 +114,8 @@ bool Application::RunFrame() {
 }
 
 int Application::Finish() {
+    // Window closed, a quit signal, a script's end or the frame count: the game keeps what it must.
+    world_->NotifyApplicationQuit();
     if (!settings_.screenshot.empty() && !display_->SavePng(settings_.screenshot)) return 1;
     return 0;
 }
@@ -116,7 +125,8 @@ int Application::Run() {
     for (;;) {
         const Uint64 start = SDL_GetPerformanceCounter();
         if (!RunFrame()) break;
-        if (!settings_.display.headless) {
+        // A captured mix is only true to what a player hears when the game runs in real time.
+        if (!settings_.display.headless || AudioDevice::Capturing()) {
             // Pace to the target rate where vsync does not already do it.
             const double target = 1.0 / settings_.targetFps;
             const double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(freq);

@@ -24,6 +24,7 @@ struct AppSettings {
     int targetFps = 60;
     std::string screenshot;         // PNG of the last frame
     bool mute = false;              // no audio device
+    bool quitSignals = false;       // SIGINT/SIGTERM/SIGHUP quit through the loop (the game, not tests)
 };
 
 class Application {

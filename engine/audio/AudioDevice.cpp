@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 
+#include "engine/audio/MixBus.h"
 #include "engine/audio/MixerState.h"
 #include "engine/core/Log.h"
 
@@ -93,7 +95,12 @@ void QuietAlsa() {
 bool AudioDevice::Open(const AudioDeviceSettings& settings) {
     auto& s = mixer::Get();
     if (s.open) return true;
-    if (settings.silent) {
+    std::filesystem::path capture = settings.captureMix;
+    if (capture.empty()) {
+        const char* env = std::getenv("LANELOOP_CAPTURE_MIX");
+        if (env != nullptr) capture = env;
+    }
+    if (settings.silent && capture.empty()) {
         Log::Info("Audio: silent by request");
         return false;
     }
@@ -103,7 +110,8 @@ bool AudioDevice::Open(const AudioDeviceSettings& settings) {
         return false;
     }
     const int channels = std::clamp(settings.channels, 1, 2);
-    if (Mix_OpenAudio(settings.frequency, AUDIO_S16SYS, channels, std::max(256, settings.bufferSamples)) != 0) {
+    // Float: SDL sums float voices without clamping, so the limiter sees the true sum.
+    if (Mix_OpenAudio(settings.frequency, AUDIO_F32SYS, channels, std::max(256, settings.bufferSamples)) != 0) {
         Log::Info(std::string("Audio: no device, running silent (") + Mix_GetError() + ")");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
@@ -121,6 +129,9 @@ bool AudioDevice::Open(const AudioDeviceSettings& settings) {
     s.format = format;
     s.channels = deviceChannels;
     s.owners.assign(static_cast<std::size_t>(Mix_AllocateChannels(mixer::InitialChannels)), 0);
+    s.bus = std::make_unique<MixBus>(deviceChannels, frequency);
+    s.capturing = !capture.empty() && s.bus->Capture(capture);
+    Mix_SetPostMix(&MixBus::Hook, s.bus.get());
     const char* driver = SDL_GetCurrentAudioDriver();
     Log::Info(std::string("Audio: device open (") + (driver != nullptr ? driver : "?") + ", " +
               std::to_string(frequency) + " Hz)");
@@ -131,8 +142,13 @@ void AudioDevice::Close() {
     auto& s = mixer::Get();
     if (!s.open) return;
     Mix_HaltChannel(-1);
+    // Takes the mixer's lock: once it returns the hook is not running.
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (s.bus) s.bus->Finish();
+    s.bus.reset();
+    s.capturing = false;
     s.open = false;
     ++s.generation;
     s.owners.clear();
@@ -140,6 +156,8 @@ void AudioDevice::Close() {
 }
 
 bool AudioDevice::IsOpen() { return mixer::Get().open; }
+
+bool AudioDevice::Capturing() { return mixer::Get().capturing; }
 
 std::string AudioDevice::DriverName() {
     if (!mixer::Get().open) return {};

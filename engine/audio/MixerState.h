@@ -3,9 +3,14 @@
 // voice owns each mixer channel. Main thread only.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 struct Mix_Chunk;
+
+namespace engine {
+class MixBus;
+}
 
 namespace engine::mixer {
 
@@ -18,6 +23,8 @@ struct State {
     std::vector<std::uint64_t> owners;  // per mixer channel: token of the voice started there, 0 = none
     std::uint64_t nextToken = 1;
     std::function<double()> clock;
+    std::unique_ptr<MixBus> bus;  // the post-mix stage while open
+    bool capturing = false;
 };
 
 State& Get();

@@ -54,6 +54,26 @@ void SampleBuffer::FadeOut(float seconds) {
     for (std::size_t i = 0; i < n; ++i) samples_[first + i] *= 1.0f - static_cast<float>(i + 1) / static_cast<float>(n);
 }
 
+void SampleBuffer::RemoveDC(float edgeSeconds) {
+    const std::size_t n = samples_.size();
+    if (n == 0) return;
+    const auto edge = std::min(n / 2, static_cast<std::size_t>(std::max(0.0f, edgeSeconds) * static_cast<float>(rate_)));
+    auto shape = [&](std::size_t i) {
+        const std::size_t fromEnd = n - 1 - i;
+        if (edge == 0) return 1.0;
+        return std::min(1.0, static_cast<double>(std::min(i, fromEnd)) / static_cast<double>(edge));
+    };
+    double sum = 0.0;
+    double weight = 0.0;
+    for (std::size_t i = 0; i < n; ++i) {
+        sum += static_cast<double>(samples_[i]);
+        weight += shape(i);
+    }
+    if (weight <= 0.0) return;
+    const double offset = sum / weight;
+    for (std::size_t i = 0; i < n; ++i) samples_[i] -= static_cast<float>(offset * shape(i));
+}
+
 std::shared_ptr<AudioClip> SampleBuffer::ToClip(std::string name) const {
     return AudioClip::FromSamples(samples_, 1, rate_, std::move(name));
 }
@@ -94,7 +114,8 @@ SampleBuffer Synth::Render(const Tone& tone, int sampleRate) {
         float v = 0.0f;
         switch (tone.wave) {
             case Waveform::Sine: v = std::sin(2.0f * Pi * phase); break;
-            case Waveform::Square: v = phase < duty ? 1.0f : -1.0f; break;
+            // Centred: a narrow pulse would otherwise carry a DC offset of 2 * duty - 1.
+            case Waveform::Square: v = (phase < duty ? 1.0f : -1.0f) - (2.0f * duty - 1.0f); break;
             case Waveform::Triangle: v = 1.0f - 4.0f * std::fabs(phase - 0.5f); break;
             case Waveform::Saw: v = 2.0f * phase - 1.0f; break;
             case Waveform::Noise:

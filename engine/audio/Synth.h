@@ -34,6 +34,10 @@ public:
     void LowPass(float cutoffHz);
     // Linear fade to 0 over the last seconds.
     void FadeOut(float seconds);
+    // Takes out the mean (a DC offset pushes the speaker for nothing and eats
+    // headroom): a flat offset, eased in and out over edgeSeconds so the ends
+    // stay at zero.
+    void RemoveDC(float edgeSeconds = 0.005f);
 
     std::shared_ptr<AudioClip> ToClip(std::string name = {}) const;
 

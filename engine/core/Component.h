@@ -36,6 +36,10 @@ public:
     void StopRoutine(RoutineHandle& handle);
     void StopAllRoutines();
 
+    // Bits a floor above gives its own kinds of component, so that a walk over
+    // every component of a tree tells them apart without a cast each frame.
+    [[nodiscard]] std::uint32_t KindBits() const { return kindBits_; }
+
     // Lifecycle, called by the world.
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -45,11 +49,17 @@ public:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
+    // The app is about to quit (window closed, a quit signal, the run's end):
+    // the last moment to keep anything. Objects still exist.
+    virtual void OnApplicationQuit() {}
 
     // Physics contacts, delivered after the frame's physics step.
     virtual void OnCollisionEnter2D(const Collision2D& /*collision*/) {}
     virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
     virtual void OnTriggerExit2D(Collider2D& /*other*/) {}
+
+protected:
+    void AddKindBits(std::uint32_t bits) { kindBits_ |= bits; }
 
 private:
     friend class GameObject;
@@ -63,6 +73,7 @@ private:
     bool destroyed_ = false;   // Destroy requested
     bool startQueued_ = false;
     std::size_t registryIndex_ = 0;
+    std::uint32_t kindBits_ = 0;
 };
 
 }  // namespace engine

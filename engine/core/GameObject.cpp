@@ -1,5 +1,7 @@
 #include "engine/core/GameObject.h"
 
+#include "engine/core/LayoutVersion.h"
+
 #include "engine/core/World.h"
 
 namespace engine {
@@ -28,6 +30,7 @@ void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     World::CallbackScope scope(world_);  // callbacks on the way may destroy objects of this tree
     activeSelf_ = active;
+    LayoutVersion::Bump();
     RefreshActiveInHierarchy();
 }
 

@@ -88,6 +88,11 @@ std::filesystem::path Paths::DataDir() {
     return std::filesystem::path(".laneloop");
 }
 
+bool Paths::DataDirChosen() {
+    std::lock_guard lock(PathsMutex());
+    return !DataOverride().empty() || !FromEnv("LANELOOP_DATA_DIR").empty();
+}
+
 void Paths::SetDataDir(std::filesystem::path dir) {
     std::lock_guard lock(PathsMutex());
     DataOverride() = std::move(dir);

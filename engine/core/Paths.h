@@ -20,6 +20,8 @@ public:
     // --data-dir, else LANELOOP_DATA_DIR, else $XDG_DATA_HOME/laneloop, else ~/.local/share/laneloop.
     static std::filesystem::path DataDir();
     static void SetDataDir(std::filesystem::path dir);  // empty: back to the default rule
+    // Whether the data folder was chosen (--data-dir or LANELOOP_DATA_DIR) rather than the default.
+    static bool DataDirChosen();
     // Creates the data directory if needed; false (and a log line) when it cannot.
     static bool EnsureDataDir();
     // The same without logging: the log itself calls it, and start-up reports

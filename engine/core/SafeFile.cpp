@@ -109,6 +109,8 @@ FileRead SafeFile::Read(const std::filesystem::path& path, std::size_t maxBytes,
         }
         read.Bytes.append(buffer, static_cast<std::size_t>(n));
     }
+    read.Owner = info.st_uid;
+    read.Mode = info.st_mode & 07777;
     read.Result = FileRead::Status::Ok;
     return read;
 }

@@ -19,6 +19,9 @@ struct FileRead {
     Status Result = Status::Failed;
     std::string Bytes;
     std::string Error;  // empty when Ok; always names the file otherwise
+    // From the open file (when Ok): who owns it and its permission bits.
+    unsigned Owner = 0;
+    unsigned Mode = 0;
     [[nodiscard]] bool Ok() const { return Result == Status::Ok; }
 };
 

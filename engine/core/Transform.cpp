@@ -38,6 +38,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     for (Transform* p = parent; p != nullptr; p = p->parent_) {
         if (p == this) return;  // would make a cycle
     }
+    LayoutVersion::Bump();
     const Vec2 worldPos = Position();
     const float worldRot = Rotation();
     const Vec2 worldScale = LossyScale();
@@ -55,6 +56,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
 void Transform::Detach() {
     if (parent_ == nullptr) return;
+    LayoutVersion::Bump();
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
@@ -68,6 +70,7 @@ int Transform::SiblingIndex() const {
 
 void Transform::SetSiblingIndex(int index) {
     if (parent_ == nullptr) return;
+    LayoutVersion::Bump();
     auto& s = parent_->children_;
     s.erase(std::remove(s.begin(), s.end(), this), s.end());
     if (index < 0 || index > static_cast<int>(s.size())) index = static_cast<int>(s.size());

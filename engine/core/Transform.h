@@ -3,6 +3,7 @@
 // relative to its parent. World values are computed through the parents.
 #include <vector>
 
+#include "engine/core/LayoutVersion.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -40,12 +41,27 @@ public:
     [[nodiscard]] Transform& Root();
 
     [[nodiscard]] Vec2 LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(Vec2 p) { localPosition_ = p; }
+    void SetLocalPosition(Vec2 p) {
+        if (p == localPosition_) return;
+        localPosition_ = p;
+        Moved();
+    }
     [[nodiscard]] float LocalRotation() const { return localRotation_; }
-    void SetLocalRotation(float degrees) { localRotation_ = degrees; }
+    void SetLocalRotation(float degrees) {
+        if (degrees == localRotation_) return;
+        localRotation_ = degrees;
+        Moved();
+    }
     [[nodiscard]] Vec2 LocalScale() const { return localScale_; }
-    void SetLocalScale(Vec2 s) { localScale_ = s; }
-    void SetLocalScale(float s) { localScale_ = {s, s}; }
+    void SetLocalScale(Vec2 s) {
+        if (s == localScale_) return;
+        localScale_ = s;
+        Moved();
+    }
+    void SetLocalScale(float s) { SetLocalScale(Vec2{s, s}); }
+
+    // An interface element's transform: its changes count for the layout.
+    void CountForLayout() { countsForLayout_ = true; }
 
     [[nodiscard]] Affine2 LocalMatrix() const { return Affine2::TRS(localPosition_, localRotation_, localScale_); }
     [[nodiscard]] Affine2 LocalToWorld() const;
@@ -68,6 +84,9 @@ private:
     friend class GameObject;
     friend class World;
     void Detach();
+    void Moved() const {
+        if (countsForLayout_) LayoutVersion::Bump();
+    }
 
     GameObject& owner_;
     Transform* parent_ = nullptr;
@@ -75,6 +94,7 @@ private:
     Vec2 localPosition_{};
     float localRotation_ = 0.0f;
     Vec2 localScale_{1.0f, 1.0f};
+    bool countsForLayout_ = false;
 };
 
 }  // namespace engine

@@ -5,10 +5,11 @@
 #include <cstdlib>
 #include <exception>
 #include <string>
-#include <typeinfo>
+#include <utility>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Guarded.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -16,18 +17,11 @@ namespace {
 
 World* currentWorld = nullptr;
 
-// A callback that throws is logged and the frame goes on. While a callback
-// runs, destroys wait (an object may destroy itself in its own Awake).
+// While a callback runs, destroys wait (an object may destroy itself in its own Awake).
 template <typename F>
-void Guarded(const Component& c, const char* what, F&& f) {
+void InCallback(const Component& c, const char* what, F&& f) {
     World::CallbackScope scope(World::Get());
-    try {
-        f();
-    } catch (const std::exception& e) {
-        Log::Error(std::string("Exception in ") + typeid(c).name() + "::" + what + ": " + e.what());
-    } catch (...) {
-        Log::Error(std::string("Exception in ") + typeid(c).name() + "::" + what);
-    }
+    Guarded(c, what, std::forward<F>(f));
 }
 
 template <typename T>
@@ -88,10 +82,10 @@ void World::Step(float dt) {
     MainThreadActions().DrainAll();
     RunStarts();
     for (auto& s : systems_) s->BeforeUpdate(*this);
-    ForEachLive([](Component& c) { Guarded(c, "Update", [&] { c.Update(); }); });
+    ForEachLive([](Component& c) { InCallback(c, "Update", [&] { c.Update(); }); });
     TickRoutines();
     for (auto& s : systems_) s->AfterUpdate(*this);
-    ForEachLive([](Component& c) { Guarded(c, "LateUpdate", [&] { c.LateUpdate(); }); });
+    ForEachLive([](Component& c) { InCallback(c, "LateUpdate", [&] { c.LateUpdate(); }); });
     for (auto& s : systems_) s->AfterLateUpdate(*this);
     FlushDestroys();
     ProcessSceneLoads();
@@ -110,7 +104,19 @@ void World::SetApplicationPaused(bool paused) {
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = components_[i];
         if (c == nullptr || !c->live_ || c->destroyed_) continue;
-        Guarded(*c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
+        InCallback(*c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
+    }
+}
+
+void World::NotifyApplicationQuit() {
+    if (quitNotified_) return;
+    quitNotified_ = true;
+    CallbackScope scope(*this);
+    const std::size_t count = components_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = components_[i];
+        if (c == nullptr || !c->live_ || c->destroyed_) continue;
+        Guarded(*c, "OnApplicationQuit", [&] { c->OnApplicationQuit(); });
     }
 }
 
@@ -129,7 +135,7 @@ void World::RunStarts() {
         }
         c->started_ = true;
         c->startQueued_ = false;
-        Guarded(*c, "Start", [&] { c->Start(); });
+        InCallback(*c, "Start", [&] { c->Start(); });
     }
     batch.clear();
     startBatch_ = std::move(batch);
@@ -196,7 +202,7 @@ void World::Wake(Component& c) {
         return;
     }
     c.awoken_ = true;
-    Guarded(c, "Awake", [&] { c.Awake(); });
+    InCallback(c, "Awake", [&] { c.Awake(); });
     if (!c.startQueued_ && !c.started_) {
         c.startQueued_ = true;
         pendingStarts_.push_back(&c);
@@ -209,11 +215,12 @@ void World::RefreshLive(Component& c) {
     const bool should = c.awoken_ && c.enabled_ && !c.destroyed_ && c.owner_->activeInHierarchy_;
     if (should == c.live_) return;
     c.live_ = should;
+    LayoutVersion::Bump();
     if (should) {
         for (auto& s : systems_) s->ComponentLiveChanged(c, true);
-        Guarded(c, "OnEnable", [&] { c.OnEnable(); });
+        InCallback(c, "OnEnable", [&] { c.OnEnable(); });
     } else {
-        Guarded(c, "OnDisable", [&] { c.OnDisable(); });
+        InCallback(c, "OnDisable", [&] { c.OnDisable(); });
         for (auto& s : systems_) s->ComponentLiveChanged(c, false);
     }
 }
@@ -248,6 +255,7 @@ void World::QueueDestroy(GameObject& object) {
 void World::QueueTree(GameObject& object) {
     if (object.destroyed_) return;
     object.destroyed_ = true;
+    LayoutVersion::Bump();
     destroyObjects_.push_back(&object);
     for (Transform* child : object.transform_.Children()) QueueTree(child->gameObject());
 }
@@ -262,13 +270,14 @@ void World::QueueDestroy(Component& component) {
 void World::FinishComponent(Component& c) {
     if (c.live_) {
         c.live_ = false;
-        Guarded(c, "OnDisable", [&] { c.OnDisable(); });
+        LayoutVersion::Bump();
+        InCallback(c, "OnDisable", [&] { c.OnDisable(); });
         for (auto& s : systems_) s->ComponentLiveChanged(c, false);
     }
     StopRoutinesOf(c);
     if (c.awoken_ && !c.destroyed_) {
         c.destroyed_ = true;
-        Guarded(c, "OnDestroy", [&] { c.OnDestroy(); });
+        InCallback(c, "OnDestroy", [&] { c.OnDestroy(); });
     }
     c.destroyed_ = true;
     StopRoutinesOf(c);  // OnDestroy may have started one

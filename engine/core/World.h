@@ -70,6 +70,8 @@ public:
     // Application focus: the game goes to the background or comes back.
     void SetApplicationPaused(bool paused);
     [[nodiscard]] bool ApplicationPaused() const { return applicationPaused_; }
+    // The app is quitting: every live component's OnApplicationQuit, once.
+    void NotifyApplicationQuit();
 
     // Objects and components. Roots in creation order.
     [[nodiscard]] std::vector<GameObject*> RootObjects() const;
@@ -182,6 +184,7 @@ private:
     Event<const std::string&> sceneLoaded_;
 
     bool applicationPaused_ = false;
+    bool quitNotified_ = false;
     World* previous_ = nullptr;
 };
 

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/SafeFile.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -59,6 +60,7 @@ constexpr Verb kVerbs[] = {
     {"touch-up", Kind::TouchUp, true, true},        {"touch-cancel", Kind::TouchCancel, true, false},
     {"mouse-down", Kind::MouseDown, false, true},   {"mouse-up", Kind::MouseUp, false, true},
     {"mouse-move", Kind::MouseMove, false, true},   {"key", Kind::Key, false, false},
+    {"window", Kind::Window, false, false},
     {"screenshot", Kind::Screenshot, false, false}, {"quit", Kind::Quit, false, false},
     {"tap", Kind::Tap, false, false},               {"wait", Kind::Wait, false, false},
     {"slide", Kind::Slide, false, false},           {"wait-scene", Kind::WaitScene, false, false},
@@ -73,6 +75,51 @@ std::string Seconds(double s) {
 }
 
 bool StepOnly(Kind k) { return k >= Kind::Tap; }
+
+constexpr int CloseWindow = -1;
+
+struct WindowVerb {
+    const char* name;
+    int event;
+};
+
+constexpr WindowVerb kWindowVerbs[] = {
+    {"close", CloseWindow},
+    {"minimize", SDL_WINDOWEVENT_MINIMIZED},
+    {"restore", SDL_WINDOWEVENT_RESTORED},
+    {"focus-lost", SDL_WINDOWEVENT_FOCUS_LOST},
+    {"focus-gained", SDL_WINDOWEVENT_FOCUS_GAINED},
+};
+
+// Goes through SDL's queue, so the frame loop sees it as it sees the desktop's own.
+void PushWindowEvent(int event) {
+    SDL_Event e{};
+    if (event == CloseWindow) {
+        e.type = SDL_QUIT;
+    } else {
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = static_cast<Uint8>(event);
+    }
+    SDL_PushEvent(&e);
+}
+
+// Script text echoed to a terminal: control characters shown as \xNN, never sent raw.
+std::string Printable(std::string_view text) {
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            out += "\\x";
+            out += Hex[byte >> 4];
+            out += Hex[byte & 0xF];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
 
 std::string Trimmed(const std::string& s) {
     const auto b = s.find_first_not_of(" \t\r");
@@ -93,15 +140,19 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
     int lineNo = 0;
     while (std::getline(in, raw)) {
         ++lineNo;
+        auto fail = [&](const std::string& why) {
+            error = "line " + std::to_string(lineNo) + ": " + Printable(why);
+            return std::nullopt;
+        };
+        // Checked before anything of the line is echoed back.
+        if (raw.size() > MaxLineLength) {
+            return fail("longer than " + std::to_string(MaxLineLength) + " characters");
+        }
         if (const auto hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
         std::istringstream words(raw);
         std::vector<std::string> w;
         for (std::string t; words >> t;) w.push_back(t);
         if (w.empty()) continue;
-        auto fail = [&](const std::string& why) {
-            error = "line " + std::to_string(lineNo) + ": " + why;
-            return std::nullopt;
-        };
         ScriptAction a;
         a.line = lineNo;
         a.source = Trimmed(raw);
@@ -154,6 +205,16 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
             if (a.key == SDLK_UNKNOWN) return fail("unknown key '" + w[next] + "'");
             ++next;
         }
+        if (a.kind == Kind::Window) {
+            if (next >= w.size()) return fail("expected close, minimize, restore, focus-lost or focus-gained");
+            const WindowVerb* found = nullptr;
+            for (const WindowVerb& v : kWindowVerbs) {
+                if (w[next] == v.name) found = &v;
+            }
+            if (found == nullptr) return fail("unknown window event '" + w[next] + "'");
+            a.windowEvent = found->event;
+            ++next;
+        }
         if (a.kind == Kind::Screenshot || a.kind == Kind::DumpUi) {
             if (next >= w.size()) return fail("expected a file name");
             a.path = w[next++];
@@ -189,15 +250,13 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
 }
 
 std::optional<InputScript> InputScript::Load(const std::string& path, std::string& error) {
-    std::ifstream f(path, std::ios::binary);
-    if (!f) {
-        error = "cannot read the script '" + path + "'";
+    const FileRead read = SafeFile::Read(path, MaxFileBytes, Links::Follow);
+    if (!read.Ok()) {
+        error = "cannot read the script: " + Printable(read.Error);
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << f.rdbuf();
-    auto script = Parse(text.str(), error);
-    if (!script) error = path + ": " + error;
+    auto script = Parse(read.Bytes, error);
+    if (!script) error = Printable(path) + ": " + error;
     return script;
 }
 
@@ -240,6 +299,7 @@ void InputScriptPlayer::InjectInput(const ScriptAction& a) {
         case Kind::MouseUp: input_.InjectMouseUp(a.id, p); break;
         case Kind::MouseMove: input_.InjectMouseMove(p); break;
         case Kind::Key: input_.InjectKeyDown(a.key); break;
+        case Kind::Window: PushWindowEvent(a.windowEvent); break;
         default: break;
     }
 }
@@ -261,7 +321,7 @@ void InputScriptPlayer::Fail(World& world, const std::string& why) {
         if (shown++ < 40) visible += "\n  " + e.path;
     }
     if (shown > 40) visible += "\n  (" + std::to_string(shown - 40) + " more)";
-    failure_ = "script line " + std::to_string(a.line) + " (" + a.source + "): " + why + "; scene '" +
+    failure_ = "script line " + std::to_string(a.line) + " (" + Printable(a.source) + "): " + Printable(why) + "; scene '" +
                SceneManager::ActiveSceneName() + "'; interactable elements:" + (visible.empty() ? " none" : visible);
 }
 

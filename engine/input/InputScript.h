@@ -11,6 +11,8 @@
 //     time 1.6 mouse-up 540 960
 //     frame 45 mouse-move 10 10
 //     frame 50 key space                SDL key names
+//     frame 55 window minimize          what the desktop does to the window:
+//                                       close, minimize, restore, focus-lost, focus-gained
 //     frame 60 screenshot out/shot.png  written after that frame is drawn
 //     frame 90 quit
 // "frame N" is the Nth frame (from 1): the game sees an input in that frame.
@@ -44,7 +46,7 @@ class InputSystem;
 
 struct ScriptAction {
     enum class Kind {
-        TouchDown, TouchMove, TouchUp, TouchCancel, MouseDown, MouseUp, MouseMove, Key, Screenshot, Quit,
+        TouchDown, TouchMove, TouchUp, TouchCancel, MouseDown, MouseUp, MouseMove, Key, Window, Screenshot, Quit,
         Tap, Wait, Slide, WaitScene, DumpUi, WaitTime
     };
     struct Coord {
@@ -59,6 +61,7 @@ struct ScriptAction {
     Coord x;
     Coord y;
     SDL_Keycode key = SDLK_UNKNOWN;
+    int windowEvent = 0;  // SDL_WINDOWEVENT_*, or -1 for closing the window
     std::string path;    // file, element pattern or scene name
     double seconds = 10.0;  // timeout of a wait
     float value = 0.0f;     // slider value
@@ -73,7 +76,12 @@ struct ScriptAction {
 
 class InputScript {
 public:
-    // Null and a message naming the line when the text is not a valid script.
+    // A script is a few hundred short lines; anything far beyond is not one.
+    static constexpr std::size_t MaxFileBytes = std::size_t{1} << 20;
+    static constexpr std::size_t MaxLineLength = 4096;
+    // Null and a message naming the line when the text is not a valid script;
+    // control characters in the message are shown escaped. Load refuses
+    // anything but a regular file of at most MaxFileBytes.
     static std::optional<InputScript> Parse(std::string_view text, std::string& error);
     static std::optional<InputScript> Load(const std::string& path, std::string& error);
 

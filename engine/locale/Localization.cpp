@@ -134,6 +134,14 @@ std::vector<std::string> Localization::AvailableLanguages() {
     return out;
 }
 
+std::string Localization::Fill(std::string text, std::string_view placeholder, std::string_view value) {
+    if (placeholder.empty()) return text;
+    for (std::size_t at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at + value.size())) {
+        text.replace(at, placeholder.size(), value);
+    }
+    return text;
+}
+
 std::string Localization::Text(std::string_view key) {
     auto& s = Get();
     std::lock_guard lock(s.mutex);

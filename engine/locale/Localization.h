@@ -32,6 +32,8 @@ public:
 
     static std::string Text(std::string_view key);
     static bool Has(std::string_view key);  // in the language or in English
+    // Every placeholder (such as "{name}") in text replaced by value.
+    static std::string Fill(std::string text, std::string_view placeholder, std::string_view value);
 
     static const Culture& CurrentCulture();
     static std::string FormatN0(std::int64_t value) { return CurrentCulture().FormatN0(value); }

@@ -1,32 +1,30 @@
 #include "engine/locale/StringTable.h"
 
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
-
+#include "engine/core/JsonParse.h"
 #include "engine/core/Log.h"
+#include "engine/core/SafeFile.h"
 
 namespace engine {
 
 std::optional<StringTable> StringTable::Load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        Log::Error("Localization: cannot read " + file.string());
+    // Content: a link is fine, anything but a regular file of sane size is not.
+    const FileRead read = SafeFile::Read(file, MaxFileBytes, Links::Follow);
+    if (!read.Ok()) {
+        Log::Error("Localization: " + read.Error);
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), file.string());
+    return Parse(read.Bytes, file.string());
 }
 
 std::optional<StringTable> StringTable::Parse(std::string_view json, std::string_view origin) {
-    const auto doc = nlohmann::json::parse(json, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
+    std::string error;
+    const auto doc = JsonParse::Parse(json, error);
+    if (!doc || !doc->is_object()) {
         Log::Error("Localization: " + std::string(origin) + " is not a JSON object of texts");
         return std::nullopt;
     }
     StringTable table;
-    for (const auto& [key, value] : doc.items()) {
+    for (const auto& [key, value] : doc->items()) {
         if (!value.is_string()) {
             Log::Warning("Localization: " + std::string(origin) + ": \"" + key + "\" is not a text, skipped");
             continue;

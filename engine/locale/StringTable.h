@@ -1,6 +1,7 @@
 #pragma once
 // The texts of one language: a flat JSON object of key -> text, read from
 // content/strings/<language>.json.
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -11,6 +12,8 @@ namespace engine {
 
 class StringTable {
 public:
+    // A string table is a few hundred KiB at most.
+    static constexpr std::size_t MaxFileBytes = std::size_t{4} << 20;
     // Null (and a logged error) when the file cannot be read or is not a JSON
     // object; entries whose value is not a string are skipped with a warning.
     static std::optional<StringTable> Load(const std::filesystem::path& file);

@@ -108,6 +108,14 @@ bool IsAllowedUrl(std::string_view url) {
     return EqualsIgnoreCase(host, "localhost") || host == "[::1]" || IsLoopbackIpv4(host);
 }
 
+const char* UserAgent() {
+#ifdef LANELOOP_USER_AGENT
+    return LANELOOP_USER_AGENT;
+#else
+    return "Laneloop";
+#endif
+}
+
 HttpResponse Perform(const HttpRequest& request) {
     HttpResponse response;
     if (!IsAllowedUrl(request.url)) {

@@ -45,6 +45,9 @@ struct HttpResponse {
 
 [[nodiscard]] const char* ToString(HttpError error);
 
+// "Laneloop/VERSION", sent with every request.
+[[nodiscard]] const char* UserAgent();
+
 // https://, or http:// only to a loopback host (127.0.0.0/8, localhost, [::1]).
 [[nodiscard]] bool IsAllowedUrl(std::string_view url);
 

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Guarded.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
@@ -66,17 +67,6 @@ bool MakePolygon(const std::vector<Vec2>& part, const Affine2& m, b2PolygonShape
     return true;
 }
 
-template <typename F>
-void Guarded(const Component& c, const char* what, F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        Log::Error(std::string("Exception in ") + typeid(c).name() + "::" + what + ": " + e.what());
-    } catch (...) {
-        Log::Error(std::string("Exception in ") + typeid(c).name() + "::" + what);
-    }
-}
-
 }  // namespace
 
 struct PhysicsSystem::Impl : public b2ContactListener {
@@ -107,6 +97,7 @@ struct PhysicsSystem::Impl : public b2ContactListener {
         Vec2 normal;  // from a towards b
     };
 
+    std::vector<StepContact> stepContacts;
     b2World world{b2Vec2(0.0f, 0.0f)};
     std::vector<BodyRec> bodies;
     std::vector<ColliderRec> colliders;
@@ -386,14 +377,21 @@ struct PhysicsSystem::Impl : public b2ContactListener {
     void Deliver() {
         delivering.clear();
         delivering.swap(pending);
+        stepContacts.clear();
         for (const Pending& p : delivering) {
             Collider2D* a = p.a.Get();
             Collider2D* b = p.b.Get();
             if (a == nullptr || b == nullptr) continue;
+            StepContact& told = stepContacts.emplace_back();
+            told.a = a;
+            told.b = b;
             switch (p.kind) {
                 case Kind::CollisionEnter: {
                     const Collision2D forA = MakeCollision(*a, *b, p, -p.normal);
                     const Collision2D forB = MakeCollision(*b, *a, p, p.normal);
+                    told.kind = StepContact::Kind::CollisionEnter;
+                    told.forA = forA;
+                    told.forB = forB;
                     DeliverTo(*a, [&](Component& c) { Guarded(c, "OnCollisionEnter2D", [&] { c.OnCollisionEnter2D(forA); }); });
                     if (p.b.Get() != nullptr && p.a.Get() != nullptr) {
                         DeliverTo(*b, [&](Component& c) { Guarded(c, "OnCollisionEnter2D", [&] { c.OnCollisionEnter2D(forB); }); });
@@ -401,10 +399,12 @@ struct PhysicsSystem::Impl : public b2ContactListener {
                     break;
                 }
                 case Kind::TriggerEnter:
+                    told.kind = StepContact::Kind::TriggerEnter;
                     DeliverTo(*a, [&](Component& c) { Guarded(c, "OnTriggerEnter2D", [&] { c.OnTriggerEnter2D(*b); }); });
                     DeliverTo(*b, [&](Component& c) { Guarded(c, "OnTriggerEnter2D", [&] { c.OnTriggerEnter2D(*a); }); });
                     break;
                 case Kind::TriggerExit:
+                    told.kind = StepContact::Kind::TriggerExit;
                     DeliverTo(*a, [&](Component& c) { Guarded(c, "OnTriggerExit2D", [&] { c.OnTriggerExit2D(*b); }); });
                     DeliverTo(*b, [&](Component& c) { Guarded(c, "OnTriggerExit2D", [&] { c.OnTriggerExit2D(*a); }); });
                     break;
@@ -449,7 +449,10 @@ void PhysicsSystem::Step() {
     impl_->world.Step(settings_.fixedStep, 1, 1);
     ++steps_;
     impl_->Deliver();
+    if (onStepped_.HasListeners()) onStepped_.Raise();
 }
+
+const std::vector<StepContact>& PhysicsSystem::StepContacts() const { return impl_->stepContacts; }
 
 std::vector<Collider2D*> PhysicsSystem::OverlapPointAll(Vec2 point) {
     impl_->Sync();

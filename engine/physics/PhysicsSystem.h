@@ -18,17 +18,35 @@
 // components of both objects (and of a collider's body object, when that is
 // another object). Box2D is never changed from inside a callback: colliders
 // and bodies that come and go are applied at the next step or query.
+//
+// The same contacts are also kept as the step's list, in the order they were
+// delivered, and OnStepped is raised once delivery is over: a reader that
+// wants a step's events as a whole (the race's crashes and checkpoints) takes
+// them there instead of from inside the callbacks.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"
 #include "engine/core/System.h"
+#include "engine/physics/Collision2D.h"
 
 namespace engine {
 
 class Collider2D;
+
+// One contact of a step, as both objects were told of it.
+struct StepContact {
+    enum class Kind { CollisionEnter, TriggerEnter, TriggerExit };
+    Kind kind = Kind::CollisionEnter;
+    Ref<Collider2D> a;
+    Ref<Collider2D> b;
+    Collision2D forA;  // collisions only: what a was told (the other collider is b)
+    Collision2D forB;  // and what b was told
+};
 
 struct PhysicsSettings {
     float fixedStep = 1.0f / 60.0f;
@@ -49,6 +67,11 @@ public:
     // Live colliders containing the point, triggers included, in creation order.
     [[nodiscard]] std::vector<Collider2D*> OverlapPointAll(Vec2 point);
 
+    // The last step's contacts, in delivery order (kept until the next step).
+    [[nodiscard]] const std::vector<StepContact>& StepContacts() const;
+    // Raised after each step, once its contacts have been delivered.
+    [[nodiscard]] EventSink<>& OnStepped() { return onStepped_; }
+
     [[nodiscard]] float FixedStep() const { return settings_.fixedStep; }
     [[nodiscard]] std::int64_t StepCount() const { return steps_; }
     [[nodiscard]] std::size_t BodyCount() const;
@@ -59,6 +82,7 @@ private:
     std::unique_ptr<Impl> impl_;
     double accumulator_ = 0.0;
     std::int64_t steps_ = 0;
+    Event<> onStepped_;
 };
 
 // Class-level queries on the running world's physics.

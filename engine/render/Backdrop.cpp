@@ -23,10 +23,12 @@ struct State {
     std::vector<std::uint32_t> pixels;
     // Last frame's fingerprint: a picture is kept once two frames agree.
     bool lastValid = false;
+    bool lastWhole = false;  // that print was of a whole frame, not of what lies behind a popup
     std::uint64_t lastPrint = 0;
     // Where last frame drew over the kept picture.
     std::vector<SDL_Rect> drawnOver;
     std::uint64_t framesKept = 0;
+    std::uint64_t stillFrames = 0;
 };
 
 // Never destroyed: a display kept in a static may be released after the end of main.
@@ -70,10 +72,11 @@ void Backdrop::BeginFrame(SDL_Renderer* r) {
     DrawCalls::SetMode(r, mode);
 }
 
-void Backdrop::Here(SDL_Renderer* r) {
-    if (r == nullptr) return;
-    State& st = For(r);
-    if (!st.inFrame || st.hereThisFrame) return;
+namespace {
+
+// Everything drawn so far this frame is the picture; whole: the frame is over
+// and had no popup, so the picture is all of it.
+void Settle(SDL_Renderer* r, State& st, bool whole) {
     st.hereThisFrame = true;
     const DrawCalls::Mode mode = DrawCalls::ModeOf(r);
     if (mode == DrawCalls::Mode::Direct) {
@@ -92,9 +95,10 @@ void Backdrop::Here(SDL_Renderer* r) {
             // The still image of the world is no longer what the screen shows.
             damage.MarkAll();
             damage.BackdropKept();
-            ++st.framesKept;
+            ++(whole ? st.stillFrames : st.framesKept);
             st.lastPrint = print;
             st.lastValid = true;
+            st.lastWhole = whole;
             return;
         }
         st.kept = false;  // the pixels cannot be reached: draw this frame after all
@@ -102,8 +106,11 @@ void Backdrop::Here(SDL_Renderer* r) {
     DrawCalls::MakeHeld(r);
     st.kept = false;
     // Kept when two frames agree, or at once when a popup has just opened (over
-    // a scene that is most likely still); wrong guesses cost one copy.
-    if (s != nullptr && (!st.lastValid || print == st.lastPrint)) {
+    // a scene that is most likely still); wrong guesses cost one copy. A whole
+    // frame is kept only once two whole frames agree: a moving scene never is.
+    const bool agree = st.lastValid && st.lastWhole == whole && print == st.lastPrint;
+    const bool popupOpened = !whole && (!st.lastValid || st.lastWhole);
+    if (s != nullptr && (agree || popupOpened)) {
         st.pixels.resize(static_cast<std::size_t>(s->w) * static_cast<std::size_t>(s->h));
         if (ScreenPixels::Take(r, st.pixels.data(), s->w, {0, 0}, {0, 0, s->w, s->h})) {
             st.kept = true;
@@ -115,12 +122,25 @@ void Backdrop::Here(SDL_Renderer* r) {
     }
     st.lastPrint = print;
     st.lastValid = true;
+    st.lastWhole = whole;
+}
+
+}  // namespace
+
+void Backdrop::Here(SDL_Renderer* r) {
+    if (r == nullptr) return;
+    State& st = For(r);
+    if (!st.inFrame || st.hereThisFrame) return;
+    Settle(r, st, false);
 }
 
 void Backdrop::EndFrame(SDL_Renderer* r) {
     if (r == nullptr) return;
     State& st = For(r);
-    // Without a backdrop point (the popup closed) what was held is drawn now.
+    // Without a popup the whole frame is the picture: one that draws what the
+    // last one drew draws nothing, the screen already shows it.
+    if (st.inFrame && !st.hereThisFrame) Settle(r, st, true);
+    // What is still held (the picture changed) is drawn now.
     DrawCalls::SetMode(r, DrawCalls::Mode::Direct);
     if (!st.hereThisFrame) Forget(st);
     st.inFrame = false;
@@ -133,6 +153,8 @@ void Backdrop::SetEnabled(SDL_Renderer* r, bool on) {
 }
 
 std::uint64_t Backdrop::FramesKept(SDL_Renderer* r) { return For(r).framesKept; }
+
+std::uint64_t Backdrop::StillFrames(SDL_Renderer* r) { return For(r).stillFrames; }
 
 void Backdrop::Release(SDL_Renderer* r) {
     States().erase(r);

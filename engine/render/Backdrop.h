@@ -4,8 +4,9 @@
 // the popup opens over it, it is kept as one copy of the screen and put back
 // where the popup drew over it, instead of drawing the whole scene again.
 // What would have drawn it is held back and compared by fingerprint; the
-// first change draws normally again. Software screens only; elsewhere every
-// frame simply draws.
+// first change draws normally again. A frame without a popup is its own
+// backdrop: one that would draw what the last one drew draws nothing at all.
+// Software screens only; elsewhere every frame simply draws.
 #include <SDL.h>
 
 #include <cstdint>
@@ -24,6 +25,8 @@ public:
     static void SetEnabled(SDL_Renderer* r, bool on);
     // Frames that put the kept picture back (tests, benchmarks).
     [[nodiscard]] static std::uint64_t FramesKept(SDL_Renderer* r);
+    // Frames without a popup that drew nothing: they drew what the last one did (tests, benchmarks).
+    [[nodiscard]] static std::uint64_t StillFrames(SDL_Renderer* r);
 
     static void Release(SDL_Renderer* r);
 };

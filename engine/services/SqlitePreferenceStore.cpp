@@ -36,6 +36,41 @@ void BindText(sqlite3_stmt* stmt, int index, std::string_view text) {
 
 void BindKey(sqlite3_stmt* stmt, std::string_view key) { BindText(stmt, 1, key); }
 
+// The main thread reads; it never waits long on another process's lock.
+constexpr int ReaderBusyMs = 20;
+// The writer thread may wait a little; longer locks are waited out by retrying.
+constexpr int WriterBusyMs = 100;
+
+// A file name as a URI path: what would end or change the path is escaped.
+std::string UriPath(const std::filesystem::path& file) {
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    std::string out = "file:";
+    for (const char c : std::filesystem::absolute(file).string()) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '?' || c == '#' || c == '%' || byte < 0x21 || byte >= 0x7F) {
+            out += '%';
+            out += Hex[byte >> 4];
+            out += Hex[byte & 0xF];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// A statement prepared on a connection, finalized on every way out.
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr); }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    [[nodiscard]] sqlite3_stmt* Get() const { return stmt_; }
+
+private:
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
 }  // namespace
 
 sqlite3* SqlitePreferenceStore::OpenDatabase(const std::filesystem::path& file, std::string& error, bool& damaged) {
@@ -43,7 +78,7 @@ sqlite3* SqlitePreferenceStore::OpenDatabase(const std::filesystem::path& file, 
     int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                              nullptr);
     if (rc == SQLITE_OK) {
-        sqlite3_busy_timeout(db, 1000);
+        sqlite3_busy_timeout(db, ReaderBusyMs);
         rc = sqlite3_exec(db, Schema, nullptr, nullptr, nullptr);
     }
     if (rc == SQLITE_OK) {
@@ -76,6 +111,27 @@ sqlite3* SqlitePreferenceStore::OpenDatabase(const std::filesystem::path& file, 
     return db;
 }
 
+sqlite3* SqlitePreferenceStore::OpenReadOnly(const std::filesystem::path& file, std::string& error) {
+    // Only an existing regular file: never create one, never block on a FIFO.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return nullptr;
+    // Plain read-only first; a WAL database in a folder that cannot take its
+    // index file then reads as immutable (the last clean close left it whole).
+    for (const bool immutable : {false, true}) {
+        sqlite3* db = nullptr;
+        const std::string name = immutable ? UriPath(file) + "?immutable=1" : file.string();
+        const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_FULLMUTEX | (immutable ? SQLITE_OPEN_URI : 0);
+        if (sqlite3_open_v2(name.c_str(), &db, flags, nullptr) == SQLITE_OK) {
+            sqlite3_busy_timeout(db, ReaderBusyMs);
+            Statement probe(db, "SELECT value FROM prefs WHERE key = ?1");
+            if (probe.Get() != nullptr && sqlite3_step(probe.Get()) != SQLITE_ERROR) return db;
+            error = sqlite3_errmsg(db);
+        }
+        sqlite3_close(db);
+    }
+    return nullptr;
+}
+
 std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const std::filesystem::path& file,
                                                                    std::string* error) {
     std::string reason;
@@ -98,11 +154,19 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const std::fi
             db = OpenDatabase(file, reason, damaged);
         }
     }
+    bool readOnly = false;
+    if (db == nullptr && !damaged) {
+        // Locked, or not writable now: what is stored still counts.
+        std::string readReason;
+        db = OpenReadOnly(file, readReason);
+        readOnly = db != nullptr;
+        if (readOnly) Log::Warning("Preferences opened read-only (" + reason + "); changes are kept until they can be written");
+    }
     if (db == nullptr) {
         if (error != nullptr) *error = reason;
         return nullptr;
     }
-    std::unique_ptr<SqlitePreferenceStore> store(new SqlitePreferenceStore(db));
+    std::unique_ptr<SqlitePreferenceStore> store(new SqlitePreferenceStore(file, db, readOnly));
     if (!store->Prepare(reason)) {
         if (error != nullptr) *error = reason;
         return nullptr;
@@ -110,30 +174,73 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const std::fi
     return store;
 }
 
-SqlitePreferenceStore::SqlitePreferenceStore(sqlite3* db) : db_(db) {}
+SqlitePreferenceStore::SqlitePreferenceStore(std::filesystem::path file, sqlite3* db, bool readOnly)
+    : file_(std::move(file)), readOnly_(readOnly), db_(db) {
+    writes_ = std::make_unique<PreferenceWriteBehind>(
+        [this](const PreferenceWriteBehind::Changes& changes) { return Write(changes); });
+}
 
 SqlitePreferenceStore::~SqlitePreferenceStore() {
+    writes_.reset();  // its last writes use the writer's connection
+    sqlite3_close(writer_);
     sqlite3_finalize(select_);
-    sqlite3_finalize(upsert_);
-    sqlite3_finalize(delete_);
     sqlite3_close(db_);
 }
 
 bool SqlitePreferenceStore::Prepare(std::string& error) {
-    const auto prepare = [&](const char* sql, sqlite3_stmt** stmt) {
-        if (sqlite3_prepare_v2(db_, sql, -1, stmt, nullptr) == SQLITE_OK) return true;
-        error = sqlite3_errmsg(db_);
-        return false;
-    };
-    return prepare("SELECT value FROM prefs WHERE key = ?1", &select_) &&
-           prepare("INSERT INTO prefs (key, value) VALUES (?1, ?2) "
-                   "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
-                   &upsert_) &&
-           prepare("DELETE FROM prefs WHERE key = ?1", &delete_);
+    if (sqlite3_prepare_v2(db_, "SELECT value FROM prefs WHERE key = ?1", -1, &select_, nullptr) == SQLITE_OK) {
+        return true;
+    }
+    error = sqlite3_errmsg(db_);
+    return false;
 }
 
 void SqlitePreferenceStore::Report(const char* what) {
     Log::Error(std::string("Preferences: ") + what + " failed: " + sqlite3_errmsg(db_));
+}
+
+bool SqlitePreferenceStore::Write(const PreferenceWriteBehind::Changes& changes) {
+    if (writer_ == nullptr) {
+        std::string reason;
+        bool damaged = false;
+        writer_ = OpenDatabase(file_, reason, damaged);
+        if (writer_ == nullptr) {
+            if (!writeFailureReported_) Log::Warning("Preferences cannot be written yet: " + reason);
+            writeFailureReported_ = true;
+            return false;
+        }
+        sqlite3_busy_timeout(writer_, WriterBusyMs);
+    }
+    bool ok = sqlite3_exec(writer_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (ok) {
+        Statement upsert(writer_, "INSERT INTO prefs (key, value) VALUES (?1, ?2) "
+                                  "ON CONFLICT (key) DO UPDATE SET value = excluded.value");
+        Statement remove(writer_, "DELETE FROM prefs WHERE key = ?1");
+        ok = upsert.Get() != nullptr && remove.Get() != nullptr;
+        for (auto it = changes.begin(); ok && it != changes.end(); ++it) {
+            const auto& [key, value] = *it;
+            sqlite3_stmt* stmt = std::holds_alternative<std::monostate>(value) ? remove.Get() : upsert.Get();
+            Use use(stmt);
+            BindKey(stmt, key);
+            if (const auto* number = std::get_if<std::int64_t>(&value)) sqlite3_bind_int64(stmt, 2, *number);
+            if (const auto* text = std::get_if<std::string>(&value)) BindText(stmt, 2, *text);
+            ok = sqlite3_step(stmt) == SQLITE_DONE;
+        }
+        ok = ok && sqlite3_exec(writer_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+        if (!ok) sqlite3_exec(writer_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    if (!ok) {
+        // Busy, read-only or full: the changes stay pending; a fresh connection next time.
+        if (!writeFailureReported_) {
+            Log::Warning(std::string("Preferences not written yet, will retry: ") + sqlite3_errmsg(writer_));
+        }
+        writeFailureReported_ = true;
+        sqlite3_close(writer_);
+        writer_ = nullptr;
+        return false;
+    }
+    writeFailureReported_ = false;
+    return true;
 }
 
 bool SqlitePreferenceStore::SelectRow(std::string_view key) {
@@ -144,6 +251,10 @@ bool SqlitePreferenceStore::SelectRow(std::string_view key) {
 }
 
 std::optional<std::int64_t> SqlitePreferenceStore::GetInt(std::string_view key) {
+    if (const auto pending = writes_->Pending(key)) {
+        if (const auto* number = std::get_if<std::int64_t>(&*pending)) return *number;
+        return std::nullopt;
+    }
     std::lock_guard lock(mutex_);
     Use use(select_);
     if (!SelectRow(key)) return std::nullopt;
@@ -152,6 +263,10 @@ std::optional<std::int64_t> SqlitePreferenceStore::GetInt(std::string_view key) 
 }
 
 std::optional<std::string> SqlitePreferenceStore::GetString(std::string_view key) {
+    if (const auto pending = writes_->Pending(key)) {
+        if (const auto* text = std::get_if<std::string>(&*pending)) return *text;
+        return std::nullopt;
+    }
     std::lock_guard lock(mutex_);
     Use use(select_);
     if (!SelectRow(key)) return std::nullopt;
@@ -162,32 +277,20 @@ std::optional<std::string> SqlitePreferenceStore::GetString(std::string_view key
 }
 
 bool SqlitePreferenceStore::HasKey(std::string_view key) {
+    if (const auto pending = writes_->Pending(key)) return !std::holds_alternative<std::monostate>(*pending);
     std::lock_guard lock(mutex_);
     Use use(select_);
     return SelectRow(key);
 }
 
-void SqlitePreferenceStore::SetInt(std::string_view key, std::int64_t value) {
-    std::lock_guard lock(mutex_);
-    Use use(upsert_);
-    BindKey(upsert_, key);
-    sqlite3_bind_int64(upsert_, 2, value);
-    if (sqlite3_step(upsert_) != SQLITE_DONE) Report("write");
-}
+void SqlitePreferenceStore::SetInt(std::string_view key, std::int64_t value) { writes_->Put(key, value); }
 
 void SqlitePreferenceStore::SetString(std::string_view key, std::string_view value) {
-    std::lock_guard lock(mutex_);
-    Use use(upsert_);
-    BindKey(upsert_, key);
-    BindText(upsert_, 2, value);
-    if (sqlite3_step(upsert_) != SQLITE_DONE) Report("write");
+    writes_->Put(key, std::string(value));
 }
 
-void SqlitePreferenceStore::DeleteKey(std::string_view key) {
-    std::lock_guard lock(mutex_);
-    Use use(delete_);
-    BindKey(delete_, key);
-    if (sqlite3_step(delete_) != SQLITE_DONE) Report("delete");
-}
+void SqlitePreferenceStore::DeleteKey(std::string_view key) { writes_->Put(key, std::monostate{}); }
+
+bool SqlitePreferenceStore::WaitForWrites(std::chrono::milliseconds timeout) { return writes_->WaitIdle(timeout); }
 
 }  // namespace engine

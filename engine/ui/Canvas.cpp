@@ -14,6 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/UiKinds.h"
 #include "engine/ui/UiPainter.h"
 #include "engine/ui/UiSystem.h"
 
@@ -30,7 +31,10 @@ Rect Intersect(const Rect& a, const Rect& b) {
 
 }  // namespace
 
-Canvas::Canvas() { SetSortingLayer(SortingLayers::Interface); }
+Canvas::Canvas() {
+    AddKindBits(UiKinds::Canvas);
+    SetSortingLayer(SortingLayers::Interface);
+}
 
 void Canvas::Awake() {
     UiSystem::Of(gameObject().world());
@@ -57,10 +61,14 @@ float Canvas::ScaleFor(Vec2 screen) const {
 }
 
 bool Canvas::Nested() const {
-    for (auto* t = gameObject().transform().Parent(); t != nullptr; t = t->Parent()) {
-        if (t->gameObject().GetComponent<Canvas>() != nullptr) return true;
+    // Asked every frame; the answer only changes with the tree.
+    if (nestedAt_ == LayoutVersion::Now()) return nested_;
+    nestedAt_ = LayoutVersion::Now();
+    nested_ = false;
+    for (auto* t = gameObject().transform().Parent(); t != nullptr && !nested_; t = t->Parent()) {
+        nested_ = t->gameObject().GetComponent<Canvas>() != nullptr;
     }
-    return false;
+    return nested_;
 }
 
 void Canvas::ForceUpdateCanvases() {
@@ -69,7 +77,17 @@ void Canvas::ForceUpdateCanvases() {
     }
 }
 
+bool Canvas::LayoutIfChanged() {
+    const Vec2 screen{static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
+    if (layouts_ > 0 && laidOutAt_ == LayoutVersion::Now() && screen == screen_) return false;
+    UpdateLayout();
+    return true;
+}
+
 void Canvas::UpdateLayout() {
+    // Taken before: what the layout itself moves is laid out once more, until nothing moves.
+    laidOutAt_ = LayoutVersion::Now();
+    ++layouts_;
     screen_ = {static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
     scale_ = std::max(ScaleFor(screen_), 1e-3f);
     size_ = screen_ / scale_;
@@ -86,11 +104,14 @@ void Canvas::Visit(GameObject& go, const Rect& parentRect, const Affine2& parent
     if (!go.ActiveSelf() || go.IsDestroyed()) return;
     Rect rect = parentRect;
     Affine2 m = parentToScreen;
-    RectTransform* rt = go.GetComponent<RectTransform>();
+    RectTransform* rt = nullptr;
     LayoutGroup* group = nullptr;
     for (const auto& c : go.Components()) {
-        if (auto* g = dynamic_cast<LayoutGroup*>(c.get()); g != nullptr && g->IsLive()) group = g;
-        if (auto* cg = dynamic_cast<CanvasGroup*>(c.get()); cg != nullptr && cg->Enabled()) {
+        const std::uint32_t kinds = c->KindBits();
+        if ((kinds & UiKinds::RectTransform) != 0 && rt == nullptr) rt = static_cast<RectTransform*>(c.get());
+        if ((kinds & UiKinds::LayoutGroup) != 0 && c->IsLive()) group = static_cast<LayoutGroup*>(c.get());
+        if ((kinds & UiKinds::CanvasGroup) != 0 && c->Enabled()) {
+            const auto* cg = static_cast<const CanvasGroup*>(c.get());
             alpha *= cg->Alpha();
             interactable = interactable && cg->Interactable();
             blocks = blocks && cg->BlocksRaycasts();
@@ -105,13 +126,15 @@ void Canvas::Visit(GameObject& go, const Rect& parentRect, const Affine2& parent
     }
     for (const auto& c : go.Components()) {
         Component* comp = c.get();
-        if (!comp->IsLive()) continue;
-        if (auto* s = dynamic_cast<Selectable*>(comp)) s->RefreshTint(interactable);
-        if (auto* g = dynamic_cast<Graphic*>(comp); g != nullptr && rt != nullptr) {
+        const std::uint32_t kinds = comp->KindBits();
+        if (kinds == 0 || !comp->IsLive()) continue;
+        if ((kinds & UiKinds::Selectable) != 0) static_cast<Selectable*>(comp)->RefreshTint(interactable);
+        if ((kinds & UiKinds::Graphic) != 0 && rt != nullptr) {
+            auto* g = static_cast<Graphic*>(comp);
             items_.push_back({g, rt, alpha, clip, blocks && alpha > 0.001f && g->RaycastTarget()});
             g->SetLaidOutAlpha(alpha);
         }
-        if (dynamic_cast<RectMask*>(comp) != nullptr && rt != nullptr) {
+        if ((kinds & UiKinds::RectMask) != 0 && rt != nullptr) {
             const Rect own = rt->ScreenRect();
             clips_.push_back(clip >= 0 ? Intersect(clips_[static_cast<std::size_t>(clip)], own) : own);
             clip = static_cast<int>(clips_.size()) - 1;
@@ -133,7 +156,7 @@ GameObject* Canvas::Raycast(Vec2 pixel) const {
 
 void Canvas::Draw(RenderContext& context) {
     if (Nested()) return;
-    UpdateLayout();
+    LayoutIfChanged();
     UiPainter painter(context.painter.Sdl());
     int clip = -1;
     for (const Item& item : items_) {

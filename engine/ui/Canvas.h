@@ -9,9 +9,11 @@
 // The canvas lays out its tree (anchors, layout groups, group transparency,
 // clipping) before input is delivered and before drawing; children draw in
 // hierarchy order, so later siblings are on top and take pointers first.
+#include <cstdint>
 #include <optional>
 #include <vector>
 
+#include "engine/core/LayoutVersion.h"
 #include "engine/core/Math.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Renderer.h"
@@ -30,11 +32,14 @@ public:
 
     Canvas();
 
-    void SetScaleMode(ScaleMode mode) { scaleMode_ = mode; }
-    void SetReferenceResolution(Vec2 r) { reference_ = r; }
+    void SetScaleMode(ScaleMode mode) { LayoutVersion::Set(scaleMode_, mode); }
+    void SetReferenceResolution(Vec2 r) { LayoutVersion::Set(reference_, r); }
     [[nodiscard]] Vec2 ReferenceResolution() const { return reference_; }
     // match 0 follows the width, 1 the height (MatchWidthOrHeight only).
-    void SetMatchMode(MatchMode mode, float match = 0.0f) { matchMode_ = mode; match_ = match; }
+    void SetMatchMode(MatchMode mode, float match = 0.0f) {
+        LayoutVersion::Set(matchMode_, mode);
+        LayoutVersion::Set(match_, match);
+    }
     // Pixels per reference unit for a screen of this size.
     [[nodiscard]] float ScaleFor(Vec2 screenPixels) const;
     // As of the last layout.
@@ -44,6 +49,11 @@ public:
 
     // Lays the tree out now, for the current screen size.
     void UpdateLayout();
+    // Lays it out only when something it depends on changed since the last
+    // layout (the tree, an element's values, the screen); true when it did.
+    bool LayoutIfChanged();
+    // Layouts run so far (tests, benchmarks).
+    [[nodiscard]] std::uint64_t Layouts() const { return layouts_; }
     // Lays out every live canvas of the running world.
     static void ForceUpdateCanvases();
 
@@ -75,6 +85,10 @@ private:
     Vec2 screen_{1080.0f, 1920.0f};
     std::vector<Item> items_;
     std::vector<Rect> clips_;
+    std::uint64_t laidOutAt_ = 0;  // the layout version the last layout started from
+    std::uint64_t layouts_ = 0;
+    mutable std::uint64_t nestedAt_ = 0;
+    mutable bool nested_ = false;
 };
 
 }  // namespace engine

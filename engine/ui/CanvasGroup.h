@@ -7,19 +7,23 @@
 #include <algorithm>
 
 #include "engine/core/Component.h"
+#include "engine/core/LayoutVersion.h"
+#include "engine/ui/UiKinds.h"
 
 namespace engine {
 
 class CanvasGroup : public Component {
 public:
+    CanvasGroup() { AddKindBits(UiKinds::CanvasGroup); }
     [[nodiscard]] float Alpha() const { return alpha_; }
-    void SetAlpha(float alpha) { alpha_ = std::clamp(alpha, 0.0f, 1.0f); }
+    void SetAlpha(float alpha) { LayoutVersion::Set(alpha_, std::clamp(alpha, 0.0f, 1.0f)); }
     [[nodiscard]] bool Interactable() const { return interactable_; }
-    void SetInteractable(bool v) { interactable_ = v; }
+    void SetInteractable(bool v) { LayoutVersion::Set(interactable_, v); }
     [[nodiscard]] bool BlocksRaycasts() const { return blocksRaycasts_; }
-    void SetBlocksRaycasts(bool v) { blocksRaycasts_ = v; }
+    void SetBlocksRaycasts(bool v) { LayoutVersion::Set(blocksRaycasts_, v); }
 
 private:
+
     float alpha_ = 1.0f;
     bool interactable_ = true;
     bool blocksRaycasts_ = true;

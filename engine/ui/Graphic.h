@@ -6,7 +6,9 @@
 #include <cstdint>
 
 #include "engine/core/Component.h"
+#include "engine/core/LayoutVersion.h"
 #include "engine/core/Math.h"
+#include "engine/ui/UiKinds.h"
 
 namespace engine {
 
@@ -22,12 +24,16 @@ struct GraphicDraw {
 
 class Graphic : public Component {
 public:
+    Graphic() { AddKindBits(UiKinds::Graphic); }
     [[nodiscard]] Color GetColor() const { return color_; }
     virtual void SetColor(Color c) { color_ = c; }
     [[nodiscard]] Color Tint() const { return tint_; }
     void SetTint(Color c) { tint_ = c; }
     [[nodiscard]] bool RaycastTarget() const { return raycastTarget_; }
-    void SetRaycastTarget(bool v) { raycastTarget_ = v; }
+    void SetRaycastTarget(bool v) {
+        if (v != raycastTarget_) LayoutVersion::Bump();
+        raycastTarget_ = v;
+    }
 
     virtual void Draw(const GraphicDraw& draw) = 0;
 

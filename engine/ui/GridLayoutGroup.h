@@ -12,12 +12,12 @@ namespace engine {
 class GridLayoutGroup : public LayoutGroup {
 public:
     [[nodiscard]] Vec2 CellSize() const { return cellSize_; }
-    void SetCellSize(Vec2 s) { cellSize_ = s; }
+    void SetCellSize(Vec2 s) { LayoutVersion::Set(cellSize_, s); }
     [[nodiscard]] Vec2 Spacing() const { return spacing_; }
-    void SetSpacing(Vec2 s) { spacing_ = s; }
+    void SetSpacing(Vec2 s) { LayoutVersion::Set(spacing_, s); }
     [[nodiscard]] int ColumnCount() const { return columns_; }
-    void SetColumnCount(int n) { columns_ = n < 1 ? 1 : n; }
-    void SetExpandCellWidth(bool v) { expandWidth_ = v; }
+    void SetColumnCount(int n) { LayoutVersion::Set(columns_, n < 1 ? 1 : n); }
+    void SetExpandCellWidth(bool v) { LayoutVersion::Set(expandWidth_, v); }
 
     // The cell size used for a group of this width.
     [[nodiscard]] Vec2 CellSizeFor(float width) const;

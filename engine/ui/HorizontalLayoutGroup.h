@@ -9,10 +9,10 @@ namespace engine {
 class HorizontalLayoutGroup : public LayoutGroup {
 public:
     [[nodiscard]] float Spacing() const { return spacing_; }
-    void SetSpacing(float s) { spacing_ = s; }
-    void SetControlChildHeight(bool v) { controlHeight_ = v; }
+    void SetSpacing(float s) { LayoutVersion::Set(spacing_, s); }
+    void SetControlChildHeight(bool v) { LayoutVersion::Set(controlHeight_, v); }
     // Centres the row inside the group when it is narrower.
-    void SetCenterRow(bool v) { center_ = v; }
+    void SetCenterRow(bool v) { LayoutVersion::Set(center_, v); }
 
     [[nodiscard]] float PreferredWidth() const;
 

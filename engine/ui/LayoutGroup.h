@@ -5,7 +5,9 @@
 // Rebuild() lays the canvas out at once, so sizes and positions can be read
 // right after a change.
 #include "engine/core/Component.h"
+#include "engine/core/LayoutVersion.h"
 #include "engine/core/Math.h"
+#include "engine/ui/UiKinds.h"
 
 namespace engine {
 
@@ -20,10 +22,14 @@ struct Padding {
 
 class LayoutGroup : public Component {
 public:
+    LayoutGroup() { AddKindBits(UiKinds::LayoutGroup); }
     [[nodiscard]] const Padding& GetPadding() const { return padding_; }
-    void SetPadding(Padding p) { padding_ = p; }
+    void SetPadding(Padding p) {
+        padding_ = p;
+        LayoutVersion::Bump();
+    }
     // The group's own size follows its content along its main axis.
-    void SetFitContent(bool fit) { fitContent_ = fit; }
+    void SetFitContent(bool fit) { LayoutVersion::Set(fitContent_, fit); }
     [[nodiscard]] bool FitContent() const { return fitContent_; }
 
     void Rebuild();

@@ -7,18 +7,19 @@
 namespace engine {
 
 void RectTransform::SetOffsets(Vec2 offsetMin, Vec2 offsetMax) {
-    sizeDelta_ = offsetMax - offsetMin;
-    anchoredPosition_ = offsetMin + Vec2{sizeDelta_.x * pivot_.x, sizeDelta_.y * pivot_.y};
+    const Vec2 size = offsetMax - offsetMin;
+    SetSizeDelta(size);
+    SetAnchoredPosition(offsetMin + Vec2{size.x * pivot_.x, size.y * pivot_.y});
 }
 
 void RectTransform::SetWidth(float width) {
-    sizeDelta_.x = width - (anchorMax_.x - anchorMin_.x) * parentSize_.x;
+    SetSizeDelta({width - (anchorMax_.x - anchorMin_.x) * parentSize_.x, sizeDelta_.y});
     rect_.x = -width * pivot_.x;
     rect_.w = width;
 }
 
 void RectTransform::SetHeight(float height) {
-    sizeDelta_.y = height - (anchorMax_.y - anchorMin_.y) * parentSize_.y;
+    SetSizeDelta({sizeDelta_.x, height - (anchorMax_.y - anchorMin_.y) * parentSize_.y});
     rect_.y = -height * pivot_.y;
     rect_.h = height;
 }
@@ -33,6 +34,7 @@ void RectTransform::SetLayoutResult(const Rect& parent, const Affine2& parentToS
     const Vec2 pivotAt{min.x + size.x * pivot_.x, min.y + size.y * pivot_.y};
     rect_ = {-size.x * pivot_.x, -size.y * pivot_.y, size.x, size.y};
     Transform& t = transform();
+    t.CountForLayout();
     t.SetLocalPosition(pivotAt);
     toScreen_ = parentToScreen * t.LocalMatrix();
 }

@@ -9,26 +9,32 @@
 // the Transform's local position, so rotation and scale set on the Transform
 // (or by an animator) turn and scale the element about its pivot.
 #include "engine/core/Component.h"
+#include "engine/core/LayoutVersion.h"
 #include "engine/core/Math.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/UiKinds.h"
 
 namespace engine {
 
 class RectTransform : public Component {
 public:
+    RectTransform() { AddKindBits(UiKinds::RectTransform); }
     [[nodiscard]] Vec2 AnchorMin() const { return anchorMin_; }
     [[nodiscard]] Vec2 AnchorMax() const { return anchorMax_; }
-    void SetAnchorMin(Vec2 v) { anchorMin_ = v; }
-    void SetAnchorMax(Vec2 v) { anchorMax_ = v; }
-    void SetAnchors(Vec2 min, Vec2 max) { anchorMin_ = min; anchorMax_ = max; }
+    void SetAnchorMin(Vec2 v) { LayoutVersion::Set(anchorMin_, v); }
+    void SetAnchorMax(Vec2 v) { LayoutVersion::Set(anchorMax_, v); }
+    void SetAnchors(Vec2 min, Vec2 max) {
+        SetAnchorMin(min);
+        SetAnchorMax(max);
+    }
     // Anchors at one point (both the same) with this pivot: a fixed-size element.
-    void SetAnchor(Vec2 point) { anchorMin_ = anchorMax_ = point; }
+    void SetAnchor(Vec2 point) { SetAnchors(point, point); }
     [[nodiscard]] Vec2 Pivot() const { return pivot_; }
-    void SetPivot(Vec2 v) { pivot_ = v; }
+    void SetPivot(Vec2 v) { LayoutVersion::Set(pivot_, v); }
     [[nodiscard]] Vec2 AnchoredPosition() const { return anchoredPosition_; }
-    void SetAnchoredPosition(Vec2 v) { anchoredPosition_ = v; }
+    void SetAnchoredPosition(Vec2 v) { LayoutVersion::Set(anchoredPosition_, v); }
     [[nodiscard]] Vec2 SizeDelta() const { return sizeDelta_; }
-    void SetSizeDelta(Vec2 v) { sizeDelta_ = v; }
+    void SetSizeDelta(Vec2 v) { LayoutVersion::Set(sizeDelta_, v); }
 
     // Edge offsets from the anchors (bottom-left and top-right corners).
     [[nodiscard]] Vec2 OffsetMin() const { return anchoredPosition_ - Vec2{sizeDelta_.x * pivot_.x, sizeDelta_.y * pivot_.y}; }
@@ -46,7 +52,10 @@ public:
     void SetHeight(float height);
     // Fixed anchors and size in one go.
     void Place(Vec2 anchor, Vec2 pivot, Vec2 position, Vec2 size) {
-        SetAnchor(anchor); pivot_ = pivot; anchoredPosition_ = position; sizeDelta_ = size;
+        SetAnchor(anchor);
+        SetPivot(pivot);
+        SetAnchoredPosition(position);
+        SetSizeDelta(size);
     }
 
     // The local rectangle: x, y its bottom-left corner relative to the pivot.

@@ -6,6 +6,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/UiKinds.h"
 
 namespace engine {
 
@@ -19,6 +20,7 @@ struct ColorBlock {
 
 class Selectable : public Component {
 public:
+    Selectable() { AddKindBits(UiKinds::Selectable); }
     [[nodiscard]] bool Interactable() const { return interactable_; }
     void SetInteractable(bool v);
     // Its own flag and every canvas group above allow it, and it is live.

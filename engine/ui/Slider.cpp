@@ -3,9 +3,19 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
+namespace {
+
+// The slider the arrow keys move: at most one at a time.
+Ref<Slider>& KeyboardSlider() {
+    static Ref<Slider> slider;
+    return slider;
+}
+
+}  // namespace
 
 void Slider::SetRange(float min, float max) {
     if (max < min) std::swap(min, max);
@@ -57,8 +67,28 @@ void Slider::SetFromPointer(Vec2 pixel) {
     SetValue(Lerp(min_, max_, Clamp01((local.x - r.x) / r.w)));
 }
 
+float Slider::KeyStep() const { return whole_ ? 1.0f : (max_ - min_) / 20.0f; }
+
+bool Slider::HasKeyboard() const { return KeyboardSlider().Get() == this; }
+
+void Slider::OnEnable() { KeyboardSlider() = Ref<Slider>(this); }
+
+void Slider::OnDisable() {
+    Selectable::OnDisable();
+    if (HasKeyboard()) KeyboardSlider() = Ref<Slider>();
+}
+
+void Slider::Update() {
+    if (!HasKeyboard() || !IsInteractable()) return;
+    if (Input::GetKeyDown(SDLK_LEFT)) SetValue(value_ - KeyStep());
+    if (Input::GetKeyDown(SDLK_RIGHT)) SetValue(value_ + KeyStep());
+    if (Input::GetKeyDown(SDLK_HOME)) SetValue(min_);
+    if (Input::GetKeyDown(SDLK_END)) SetValue(max_);
+}
+
 void Slider::OnPointerDown(PointerEventData& event) {
     if (!IsInteractable()) return;
+    KeyboardSlider() = Ref<Slider>(this);
     SetPressed(true);
     SetFromPointer(event.position);
 }

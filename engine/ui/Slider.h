@@ -2,7 +2,9 @@
 // A horizontal slider from MinValue (left) to MaxValue (right). Pressing or
 // dragging on it sets the value at the pointer; OnValueChanged reports every
 // change. With whole numbers the value is rounded. The fill's right anchor
-// and the handle's anchors follow the value.
+// and the handle's anchors follow the value. The arrow keys move the slider
+// that has the keyboard (the one pressed last, else the one shown last) a
+// step at a time; Home and End go to either end.
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/ui/PointerEvents.h"
@@ -29,6 +31,13 @@ public:
     void SetFillRect(RectTransform* fill) { fill_ = fill; RefreshVisuals(); }
     void SetHandleRect(RectTransform* handle) { handle_ = handle; RefreshVisuals(); }
 
+    // One arrow press: a whole number, else a twentieth of the range.
+    [[nodiscard]] float KeyStep() const;
+    [[nodiscard]] bool HasKeyboard() const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
     void OnPointerDown(PointerEventData& event) override;
     void OnPointerUp(PointerEventData& event) override;
     void OnDrag(PointerEventData& event) override;

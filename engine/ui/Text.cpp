@@ -46,6 +46,11 @@ std::uint64_t Text::RenderCount() { return renders; }
 
 std::string Text::ToUpper(const std::string& s) {
     std::string out = s;
+    UpperInPlace(out);
+    return out;
+}
+
+void Text::UpperInPlace(std::string& out) {
     for (std::size_t i = 0; i < out.size(); ++i) {
         auto c = static_cast<unsigned char>(out[i]);
         if (c >= 'a' && c <= 'z') {
@@ -57,7 +62,6 @@ std::string Text::ToUpper(const std::string& s) {
             ++i;
         }
     }
-    return out;
 }
 
 void Text::Render(const Key& key) {
@@ -115,8 +119,11 @@ Vec2 Text::Measure(const std::string& text, float fontSize, bool bold, float wra
 void Text::Draw(const GraphicDraw& d) {
     const float scale = d.canvasScale > 0.0f ? d.canvasScale : 1.0f;
     const Rect& r = d.rect.LocalRect();
-    Key key;
-    key.text = upperCase_ ? ToUpper(text_) : text_;
+    // Built in a key kept for it: its string's room is reused, so a frame
+    // whose text did not change allocates nothing.
+    Key& key = drawKey_;
+    key.text.assign(text_);
+    if (upperCase_) UpperInPlace(key.text);
     key.pixelSize = std::max(1, static_cast<int>(std::lround(fontSize_ * scale)));
     key.bold = bold_;
     key.wrapPixels = wrap_ ? std::max(1, static_cast<int>(std::floor(r.w * scale))) : 0;

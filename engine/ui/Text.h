@@ -67,8 +67,10 @@ private:
         bool operator==(const Key&) const = default;
     };
     void Render(const Key& key);
+    static void UpperInPlace(std::string& utf8);
     void Release();
 
+    Key drawKey_;
     std::string text_;
     float fontSize_ = 40.0f;
     bool bold_ = false;

@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UiKinds.h"
 
 namespace engine {
 
@@ -16,8 +17,8 @@ UiSystem& UiSystem::Of(World& world) {
 }
 
 void UiSystem::ComponentLiveChanged(Component& component, bool live) {
-    auto* canvas = dynamic_cast<Canvas*>(&component);
-    if (canvas == nullptr) return;
+    if ((component.KindBits() & UiKinds::Canvas) == 0) return;
+    auto* canvas = static_cast<Canvas*>(&component);
     std::erase(canvases_, canvas);
     if (live) canvases_.push_back(canvas);
     events_.SetCanvases(CanvasesFrontToBack());
@@ -64,7 +65,7 @@ void UiSystem::BeginFrame(World& world) {
         hooked_ = true;
     }
     FillFrontToBack(frontToBack_);
-    for (Canvas* c : frontToBack_) c->UpdateLayout();
+    for (Canvas* c : frontToBack_) c->LayoutIfChanged();
     events_.SetCanvases(frontToBack_);
     if (input != nullptr) events_.Process(*input);
 }

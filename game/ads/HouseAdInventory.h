@@ -1,6 +1,7 @@
 #pragma once
 // What the house ads promote: the tracks and cars the player has not
-// unlocked yet, from the catalogue, each with its picture, name and price.
+// unlocked yet and cannot afford yet (something to play for), from the
+// catalogue, each with its picture, name and price.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -17,19 +18,26 @@ struct HouseAdItem {
     std::string id;
     std::string name;
     std::int32_t price = 0;
-    PicturePtr picture;
+    PicturePtr picture;  // the menus' copy
+    // The content behind it, to paint the picture at the size an ad shows it (one of them is set).
+    std::shared_ptr<const TrackData> track;
+    std::shared_ptr<const CarData> car;
     bool locked = true;  // false: nothing is left to unlock, this one is shown for the look
+    bool affordable = false;  // locked, but the coins already cover it
 };
 
 class HouseAdInventory {
 public:
-    // Standard tracks and cars with a price that the player does not own, in catalogue order.
-    [[nodiscard]] static std::vector<HouseAdItem> Locked(const Catalogue& catalogue);
-    // One of them at random (the run's seed applies); with nothing locked, the
-    // catalogue's dearest track or car, marked not locked. Nullopt for an empty catalogue.
-    [[nodiscard]] static std::optional<HouseAdItem> Pick(const Catalogue& catalogue);
-    // A track for the rewarded spot: a locked one if any, else any standard track.
-    [[nodiscard]] static std::optional<HouseAdItem> PickTrack(const Catalogue& catalogue);
+    // Standard tracks and cars with a price that the player does not own, in
+    // catalogue order; those the coins already cover are marked affordable.
+    [[nodiscard]] static std::vector<HouseAdItem> Locked(const Catalogue& catalogue, std::int32_t coins);
+    // One of the locked items the coins do not reach, at random (the run's
+    // seed applies); with none, a locked one the coins cover; with nothing
+    // locked, the catalogue's dearest track or car, marked not locked.
+    // Nullopt for an empty catalogue.
+    [[nodiscard]] static std::optional<HouseAdItem> Pick(const Catalogue& catalogue, std::int32_t coins);
+    // A track for the rewarded spot, chosen the same way among the standard tracks.
+    [[nodiscard]] static std::optional<HouseAdItem> PickTrack(const Catalogue& catalogue, std::int32_t coins);
 };
 
 }  // namespace game

@@ -3,14 +3,19 @@
 #include "engine/core/GameObject.h"
 #include "engine/locale/Culture.h"
 #include "engine/locale/Localization.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/ads/HouseAdDestinations.h"
 #include "game/ads/HouseAdView.h"
 #include "game/core/App.h"
 #include "game/core/Dev.h"
+#include "game/core/Translate.h"
+#include "game/persistence/DataManager.h"
+#include "game/progress/CataloguePictures.h"
 #include "game/progress/PictureImage.h"
 #include "game/ui/UIButton.h"
 #include "game/ui/Widgets.h"
@@ -24,8 +29,9 @@ using engine::Vec2;
 const Vec2 kCentre{0.5f, 0.5f};
 const Vec2 kTop{0.5f, 1.0f};
 const Vec2 kBottom{0.5f, 0.0f};
+// The rewarded spot's picture: full width, from under the badges to over the texts.
+const Vec2 kSpotPicture{1080.0f, 1110.0f};
 
-std::string T(const char* key) { return engine::Localization::Text(key); }
 
 // Above the game's canvases and popups.
 constexpr int kSortingOrder = 500;
@@ -75,12 +81,49 @@ void PriceRow(engine::GameObject* parent, Vec2 anchor, Vec2 position, std::int32
     text.SetWrap(false);
 }
 
-engine::GameObject& PictureAt(engine::GameObject* parent, const PicturePtr& picture, Vec2 position, Vec2 size) {
-    auto& go = Widgets::Placed("Picture", parent, kCentre, position, size);
+// The item's picture painted for this many reference units on the screen, so
+// it is never shown larger than it was drawn.
+PicturePtr PaintedFor(const HouseAdItem& item, Vec2 size) {
+    const float perUnit = std::clamp(std::min(static_cast<float>(engine::Screen::Width()) / 1080.0f,
+                                              static_cast<float>(engine::Screen::Height()) / 1920.0f),
+                                     0.25f, 2.0f);
+    const int w = std::max(1, static_cast<int>(std::lround(size.x * perUnit)));
+    const int h = std::max(1, static_cast<int>(std::lround(size.y * perUnit)));
+    if (item.track) return MakeTrackPicture(item.track, w, h);
+    if (item.car) return MakeCarPicture(item.car, w, h);
+    return item.picture;
+}
+
+engine::GameObject& PictureAt(engine::GameObject* parent, const HouseAdItem& item, Vec2 anchor, Vec2 position, Vec2 size) {
+    auto& go = Widgets::Placed("Picture", parent, anchor, position, size);
     auto& image = go.AddComponent<PictureImage>();
-    image.SetPicture(picture);
+    image.SetPicture(PaintedFor(item, size));
     image.SetRaycastTarget(false);
     return go;
+}
+
+// What the card says under the name: how far the coins are from the price, or that they cover it.
+std::string Caption(const HouseAdItem& item) {
+    if (!item.locked) return T("ads.house.allUnlocked");
+    if (item.affordable) return T("ads.house.affordable");
+    const std::int32_t need = item.price - std::max(DataManager::Coins(), 0);
+    return engine::Localization::Fill(T("ads.house.needMore"), "{need}", App::GetLanguageCulture().FormatN0(need));
+}
+
+// "Show me": the ad goes, then the menu opens on the item.
+template <typename View>
+void ShowMeButton(engine::GameObject* parent, Vec2 anchor, Vec2 position, Vec2 size, View& view, const HouseAdItem& item) {
+    if (HouseAdDestinations::Instance() == nullptr || !item.locked) return;
+    auto show = Widgets::RoundButton("showMeButton", parent, anchor, position, size, T("ads.house.showMe"), Palette::Primary,
+                                     Palette::PrimaryDark);
+    show.uiButton->SetDisableOnClick(true);
+    engine::Ref<View> ref(&view);
+    show.button->OnClick().Add([ref, item] {
+        View* v = ref.Get();
+        if (v == nullptr) return;
+        v->Close();
+        if (IHouseAdDestinations* destinations = HouseAdDestinations::Instance()) destinations->Open(item);
+    });
 }
 
 bool IsTrack(const HouseAdItem& item) { return item.kind == HouseAdItem::Kind::Track; }
@@ -92,8 +135,9 @@ void HouseAdPresenter::Install() { platform::ads::HouseAds::SetPresenter(std::ma
 void HouseAdPresenter::Present(platform::ads::AdFormat format, const std::string& adUnitId,
                                std::shared_ptr<platform::ads::AdSession> session) {
     const Catalogue& catalogue = Catalogue::Current();
-    const auto item = format == platform::ads::AdFormat::Rewarded ? HouseAdInventory::PickTrack(catalogue)
-                                                                  : HouseAdInventory::Pick(catalogue);
+    const std::int32_t coins = DataManager::Coins();
+    const auto item = format == platform::ads::AdFormat::Rewarded ? HouseAdInventory::PickTrack(catalogue, coins)
+                                                                  : HouseAdInventory::Pick(catalogue, coins);
     if (!item) {
         Dev::LogWarning("Ads: nothing to promote for " + adUnitId);
         session->FailedToShow({platform::ads::AdError::Internal, "Nothing to promote"});
@@ -121,22 +165,17 @@ engine::GameObject& HouseAdPresenter::BuildCard(const HouseAdItem& item,
 
     auto& window = Widgets::Placed("Window", &root, kCentre, {0.0f, -60.0f}, {820.0f, 1280.0f});
     auto& card = Widgets::Card(window);
-    auto& stage = Widgets::Placed("Stage", &card, kTop, {0.0f, -400.0f}, {700.0f, 720.0f});
+    auto& stage = Widgets::Placed("Stage", &card, kTop, {0.0f, -370.0f}, {700.0f, 660.0f});
     Widgets::RoundedImage(stage, Palette::CardShade, 40.0f).SetRaycastTarget(false);
     if (IsTrack(item)) {
-        PictureAt(&stage, item.picture, {0.0f, 0.0f}, {380.0f, 676.0f});
+        PictureAt(&stage, item, kCentre, {0.0f, 0.0f}, {360.0f, 640.0f});
     } else {
-        PictureAt(&stage, item.picture, {0.0f, 0.0f}, {384.0f, 640.0f});
+        PictureAt(&stage, item, kCentre, {0.0f, 0.0f}, {360.0f, 600.0f});
     }
-    TextAt(&card, "Name", kCentre, {0.0f, -200.0f}, {740.0f, 100.0f}, item.name, 76.0f, true, Palette::Ink);
-    if (item.locked) {
-        PriceRow(&card, kCentre, {0.0f, -310.0f}, item.price, Palette::Ink);
-        TextAt(&card, "Caption", kCentre, {0.0f, -440.0f}, {740.0f, 140.0f},
-               T(IsTrack(item) ? "ads.house.unlockTrack" : "ads.house.unlockCar"), 48.0f, false, Palette::SoftInk);
-    } else {
-        TextAt(&card, "Caption", kCentre, {0.0f, -380.0f}, {740.0f, 200.0f}, T("ads.house.allUnlocked"), 48.0f, false,
-               Palette::SoftInk);
-    }
+    TextAt(&card, "Name", kCentre, {0.0f, -110.0f}, {740.0f, 100.0f}, item.name, 76.0f, true, Palette::Ink);
+    if (item.locked) PriceRow(&card, kCentre, {0.0f, -210.0f}, item.price, Palette::Ink);
+    TextAt(&card, "Caption", kCentre, {0.0f, item.locked ? -315.0f : -260.0f}, {740.0f, 120.0f}, Caption(item), 44.0f,
+           false, Palette::SoftInk);
 
     auto close = Widgets::RoundButton("closeButton", &root, {1.0f, 1.0f}, {-110.0f, -100.0f}, {132.0f, 132.0f},
                                       std::to_string(static_cast<int>(HouseAdCard::CloseDelay)), Palette::White,
@@ -150,6 +189,7 @@ engine::GameObject& HouseAdPresenter::BuildCard(const HouseAdItem& item,
     close.button->OnClick().Add([ref] {
         if (HouseAdCard* v = ref.Get(); v != nullptr && v->Closable()) v->Close();
     });
+    ShowMeButton(&card, {0.5f, 0.0f}, {0.0f, 110.0f}, {520.0f, 130.0f}, view, item);
     return root;
 }
 
@@ -158,11 +198,11 @@ engine::GameObject& HouseAdPresenter::BuildSpot(const HouseAdItem& track,
     auto& root = Root();
     auto& background = Widgets::Stretched("Background", &root);
     background.AddComponent<engine::Image>().SetColor(Palette::Ink);
-    // The track fills the screen and drifts closer while the spot runs.
-    auto& picture = PictureAt(&root, track.picture, {0.0f, 120.0f}, {1080.0f, 1920.0f});
-
-    auto& shade = Widgets::Placed("Shade", &root, kBottom, {0.0f, 330.0f}, {1080.0f, 660.0f});
-    shade.AddComponent<engine::Image>().SetGradient(engine::Color::Hex(0x0B1020, 0), engine::Color::Hex(0x0B1020, 235));
+    // The track over the top of the screen, painted at the size it is shown;
+    // the texts keep to the band below it, off the road.
+    auto& picture = PictureAt(&root, track, kTop, {0.0f, -150.0f - kSpotPicture.y * 0.5f}, kSpotPicture);
+    auto& shade = Widgets::Placed("Shade", &picture, kBottom, {0.0f, 60.0f}, {kSpotPicture.x, 120.0f});
+    shade.AddComponent<engine::Image>().SetGradient(engine::Color::Hex(0x1F2A44, 0), Palette::Ink);
     shade.GetComponent<engine::Image>()->SetRaycastTarget(false);
 
     AdBadge(&root, Palette::Accent, Palette::Ink);
@@ -203,11 +243,13 @@ engine::GameObject& HouseAdPresenter::BuildSpot(const HouseAdItem& track,
     skip.button->OnClick().Add(closeIt);
     engine::GameObject* rootObject = &root;
     // Made when the countdown has run out: there is no close before.
-    auto makeClose = [rootObject, closeIt] {
+    auto makeClose = [rootObject, closeIt, ref, track] {
         auto close = Widgets::RoundButton("closeButton", rootObject, {1.0f, 1.0f}, {-110.0f, -100.0f},
                                           {132.0f, 132.0f}, "\u00d7", Palette::White, Palette::QuietDark, Palette::Ink);
         close.uiButton->SetDisableOnClick(true);
         close.button->OnClick().Add(closeIt);
+        // Where the skip button was: the reward is earned, the way to the track opens.
+        if (HouseAdSpot* v = ref.Get()) ShowMeButton(rootObject, kBottom, {0.0f, 160.0f}, {420.0f, 110.0f}, *v, track);
     };
     view.SetParts({&countdown, &seconds, makeClose, skip.object, fillRect, &caption, &picture});
     return root;

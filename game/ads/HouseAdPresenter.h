@@ -2,7 +2,8 @@
 // Puts the house network's ads on the screen, in the game's own look: the
 // level ad as a card for a locked track or car, the rewarded video as a
 // short spot on a locked track with a countdown. Each ad is its own canvas,
-// "HouseAd", above everything else.
+// "HouseAd", above everything else. Each offers a way to the item it
+// promotes ("Show me", where HouseAdDestinations leads).
 #include <memory>
 #include <string>
 

@@ -35,7 +35,7 @@ void HouseAdSpot::Update() {
     elapsed_ += engine::Time::UnscaledDeltaTime();
     const float share = std::min(1.0f, elapsed_ / SpotSeconds);
     if (parts_.progress != nullptr) parts_.progress->SetAnchorMax({share, 1.0f});
-    if (parts_.picture != nullptr) parts_.picture->transform().SetLocalScale(1.0f + 0.12f * share);
+    if (parts_.picture != nullptr) parts_.picture->transform().SetLocalScale(1.0f + 0.03f * share);
     if (finished_) return;
     const int left = static_cast<int>(std::ceil(SpotSeconds - elapsed_));
     if (left != shownSecond_ && parts_.countdownLabel != nullptr) parts_.countdownLabel->SetText(std::to_string(left));

@@ -2,24 +2,25 @@
 
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <system_error>
 #include <thread>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Paths.h"
+#include "engine/core/SafeFile.h"
 
 namespace game {
 namespace {
 
-constexpr char kMagic[8] = {'L', 'L', 'S', 'O', 'U', 'N', 'D', '1'};
+constexpr char kMagic[8] = {'L', 'L', 'S', 'O', 'U', 'N', 'D', '2'};
 
 struct Header {
     char magic[8];
     std::uint32_t channels;
     std::uint32_t sampleRate;
     std::uint64_t samples;
+    std::uint64_t fingerprint;  // of what the sound was made from: a changed tune is made again
 };
 
 // File names from our own sound names only: letters and digits, the rest '-'.
@@ -36,16 +37,19 @@ std::filesystem::path SoundCache::Folder() {
 }
 
 Clip SoundCache::Load(const std::string& name, int sampleRate) {
-    std::ifstream in(FileFor(name, sampleRate), std::ios::binary);
-    if (!in) return nullptr;
+    // Ours to keep: a link, a FIFO or an oversized file is never read.
+    const engine::FileRead read = engine::SafeFile::Read(FileFor(name, sampleRate), MaxFileBytes, engine::Links::Refuse);
+    if (!read.Ok() || read.Bytes.size() < sizeof(Header)) return nullptr;
     Header h{};
-    if (!in.read(reinterpret_cast<char*>(&h), sizeof h) || std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 ||
-        h.sampleRate != static_cast<std::uint32_t>(sampleRate) || h.channels < 1 || h.channels > 2 ||
-        h.samples > (std::uint64_t{1} << 28)) {
+    std::memcpy(&h, read.Bytes.data(), sizeof h);
+    if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 || h.sampleRate != static_cast<std::uint32_t>(sampleRate) ||
+        h.fingerprint != SoundBank::Fingerprint(name) ||
+        h.channels < 1 || h.channels > 2 || h.samples != (read.Bytes.size() - sizeof h) / sizeof(float) ||
+        (read.Bytes.size() - sizeof h) % sizeof(float) != 0) {
         return nullptr;
     }
     std::vector<float> samples(static_cast<std::size_t>(h.samples));
-    if (!in.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(samples.size() * sizeof(float)))) return nullptr;
+    std::memcpy(samples.data(), read.Bytes.data() + sizeof h, samples.size() * sizeof(float));
     return engine::AudioClip::FromSamples(std::move(samples), static_cast<int>(h.channels), sampleRate, name);
 }
 
@@ -57,16 +61,24 @@ bool SoundCache::Save(const std::string& name, int sampleRate, const engine::Aud
     // A name of its own per writer: two processes may make the same sound at once.
     const auto temp = target.string() + ".tmp" + std::to_string(std::hash<std::thread::id>{}(std::this_thread::get_id()));
     {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        std::string error;
+        engine::UniqueFd out = engine::SafeFile::CreateFresh(temp, error);
+        if (!out.Valid()) return false;
         Header h{};
         std::memcpy(h.magic, kMagic, sizeof kMagic);
         h.channels = static_cast<std::uint32_t>(clip.Channels());
         h.sampleRate = static_cast<std::uint32_t>(sampleRate);
         h.samples = clip.Samples().size();
-        out.write(reinterpret_cast<const char*>(&h), sizeof h);
-        out.write(reinterpret_cast<const char*>(clip.Samples().data()), static_cast<std::streamsize>(clip.Samples().size() * sizeof(float)));
-        if (!out) {
-            out.close();
+        h.fingerprint = SoundBank::Fingerprint(name);
+        const bool written =
+            engine::SafeFile::WriteAll(out.Get(), {reinterpret_cast<const char*>(&h), sizeof h}, temp, error) &&
+            engine::SafeFile::WriteAll(out.Get(),
+                                       {reinterpret_cast<const char*>(clip.Samples().data()),
+                                        clip.Samples().size() * sizeof(float)},
+                                       temp, error) &&
+            out.Close() == 0;
+        if (!written) {
+            out.Reset();
             std::filesystem::remove(temp, ec);
             return false;
         }

@@ -2,6 +2,7 @@
 // Synthesised sounds kept in the user's cache folder, so a later start reads
 // them instead of making them again. The folder is named for the
 // synthesiser's version: a changed synthesiser never reads an old sound.
+#include <cstddef>
 #include <filesystem>
 #include <string>
 
@@ -11,6 +12,8 @@ namespace game {
 
 class SoundCache {
 public:
+    // The longest synthesised sound is a few seconds of stereo floats.
+    static constexpr std::size_t MaxFileBytes = std::size_t{64} << 20;
     // <cache folder>/sounds-v<version>.
     [[nodiscard]] static std::filesystem::path Folder();
     // The kept sound of this name at this rate, or null (none, or unreadable).

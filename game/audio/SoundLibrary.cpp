@@ -1,5 +1,6 @@
 #include "game/audio/SoundLibrary.h"
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -8,6 +9,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/core/Log.h"
 #include "game/audio/SoundCache.h"
 
 namespace game {
@@ -27,8 +29,14 @@ int Rate() { return engine::AudioDevice::Frequency() > 0 ? engine::AudioDevice::
 // Read from the cache, else made and kept there.
 Clip CachedOrMade(const std::string& name, int rate, const std::function<Clip()>& make) {
     if (Clip kept = SoundCache::Load(name, rate)) return kept;
+    const auto started = std::chrono::steady_clock::now();
     Clip made = make();
-    if (made) SoundCache::Save(name, rate, *made);
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
+    if (made) {
+        engine::Log::Info("Audio: made " + name + " (" + std::to_string(static_cast<int>(made->Length())) + " s) in " +
+                          std::to_string(ms) + " ms");
+        SoundCache::Save(name, rate, *made);
+    }
     return made;
 }
 

@@ -1,5 +1,6 @@
 #include "game/cloud/CloudSaveManager.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/core/GameObject.h"
@@ -63,6 +64,8 @@ void CloudSaveManager::OnDestroy() {
 GameServices& CloudSaveManager::Services() const {
     return servicesForTests != nullptr ? *servicesForTests : GameServices::Instance();
 }
+
+void CloudSaveManager::SetGameManager(GameManager* gm) { gameManager = gm; }
 
 void CloudSaveManager::OnMainThread(engine::Ref<CloudSaveManager> self,
                                     std::function<void(CloudSaveManager&)> action) {
@@ -128,8 +131,13 @@ void CloudSaveManager::SignOut(Callback callback) {
 void CloudSaveManager::OnSignIn(Auth::ResultCode code) {
     const SyncStatus entry = syncStatus;
     OperationResult result = OperationResult::Error;
+    lastFailure = Services().Auth().LastSignInFailure();
     switch (code) {
         case Auth::ResultCode::Success: {
+            ConnectionWorked();
+            // A read-only share: syncs read it, saves stop (as after a refused upload).
+            readOnlyShare = lastFailure == CloudFailure::ReadOnly;
+            if (readOnlyShare) syncStatus = SyncStatus::FatalError;
             const bool wasEnabled = PreferencesManager::CloudSaveEnabled();
             PreferencesManager::SetCloudSaveEnabled(true);
             PreferencesManager::SetCloudSaveDiscarded(false);
@@ -158,6 +166,7 @@ void CloudSaveManager::OnSignIn(Auth::ResultCode code) {
             break;
         default:
             Dev::LogWarning("Sign in: Error " + std::string(Auth::Name(code)));
+            if (code == Auth::ResultCode::NetworkError) RetryLater(Retry::SignIn);
             result = OperationResult::Error;
             break;
     }
@@ -223,7 +232,7 @@ CloudSaveManager::UpdateOutcome CloudSaveManager::UpdateData(const Snapshot& sna
     cloud_merge::IntoLocalState(*decoded.Data, Catalogue::Current());
     DataManager::SetCloudSaveFingerprint(snapshot.Fingerprint);
     DataManager::SaveDataAsync();
-    if (GameManager* gm = GameManager::Instance()) gm->TriggerVisualEvents();
+    if (GameManager* gm = gameManager.Get()) gm->TriggerVisualEvents();
     return UpdateOutcome::Merged;
 }
 
@@ -275,13 +284,17 @@ void CloudSaveManager::OnSync(ClientResult result, std::optional<SnapshotList> s
     OperationResult outcome = OperationResult::Error;
     const SnapshotPtr first = snapshots && !snapshots->empty() ? snapshots->front() : nullptr;
     bool syncAgain = false;
+    // On a read-only share that stays the reason nothing is saved, whatever the sync found.
+    lastFailure = readOnlyShare && result.Cause == CloudFailure::None ? CloudFailure::ReadOnly : result.Cause;
+    if (result.Code != Code::NetworkError && result.Code != Code::Busy) ConnectionWorked();
     switch (result.Code) {
         case Code::Success:
-            syncStatus = SyncStatus::Default;
+            syncStatus = readOnlyShare ? SyncStatus::FatalError : SyncStatus::Default;
             lastDataSync = DateTime::Now();
             cancelledMerges = 0;
             Dev::Log("Cloud sync: Success");
             outcome = OperationResult::Success;
+            SaveIfCloudBehind(first);
             break;
         case Code::Busy:
             Dev::Log("Cloud sync: Busy");
@@ -289,9 +302,7 @@ void CloudSaveManager::OnSync(ClientResult result, std::optional<SnapshotList> s
             break;
         case Code::Outdated:
         case Code::Mismatch:
-            if (result.Code == Code::Outdated || (GameManager::Instance() != nullptr
-                                                      ? GameManager::Instance()->IsNewInstallation()
-                                                      : false)) {
+            if (result.Code == Code::Outdated || (gameManager.Get() != nullptr && gameManager.Get()->IsNewInstallation())) {
                 outcome = TakeCloudVersion(first, result.Code == Code::Outdated
                                                       ? "Cloud sync: Outdated"
                                                       : "Cloud sync: New installation, overwritting.");
@@ -313,9 +324,13 @@ void CloudSaveManager::OnSync(ClientResult result, std::optional<SnapshotList> s
             syncStatus = SyncStatus::FatalError;
             Dev::LogWarning("Cloud sync: Feature not available");
             break;
+        case Code::NetworkError:
+            // Offline is normal on a desktop: tried again when the connection returns.
+            RetryLater(Retry::Sync);
+            Dev::LogWarning("Cloud sync: Error code " + CodeName(result.Code));
+            break;
         case Code::NotSignedIn:
         case Code::NotInitialized:
-        case Code::NetworkError:
             Dev::LogWarning("Cloud sync: Error code " + CodeName(result.Code));
             break;
         default:
@@ -339,21 +354,30 @@ void CloudSaveManager::OnSync(ClientResult result, std::optional<SnapshotList> s
 
 void CloudSaveManager::Save(Callback callback) {
     if (!IsActive()) {
+        // Signed out only for want of a connection: the save follows the sign-in that is tried again.
+        if (retrySignIn) retrySave = true;
         Dev::Log("Cloud save not available: cloud functions not active");
         if (callback) callback(OperationResult::Nothing);
         return;
     }
     saveCallback = std::move(callback);
+    ++savesUnderWay;
     Services().SavedGames().Save(CreateSnapshot(), [self = Self()](ClientResult result) {
-        OnMainThread(self, [result = std::move(result)](CloudSaveManager& m) mutable { m.OnSave(std::move(result)); });
+        OnMainThread(self, [result = std::move(result)](CloudSaveManager& m) mutable {
+            --m.savesUnderWay;
+            m.OnSave(std::move(result));
+        });
     });
 }
 
 void CloudSaveManager::OnSave(ClientResult result) {
     const SyncStatus entry = syncStatus;
     OperationResult outcome = OperationResult::Error;
+    lastFailure = result.Cause;
+    if (result.Code != Code::NetworkError && result.Code != Code::Busy) ConnectionWorked();
     switch (result.Code) {
         case Code::Success:
+            retrySave = false;
             unexpectedSavingErrors = 0;
             lastDataSync = DateTime::Now();
             Dev::Log("Cloud save: Success");
@@ -370,12 +394,17 @@ void CloudSaveManager::OnSave(ClientResult result) {
             break;
         case Code::NotAvailable:
             syncStatus = SyncStatus::FatalError;
+            readOnlyShare = result.Cause == CloudFailure::ReadOnly;
             Dev::LogWarning("Cloud save: Feature not available");
+            break;
+        case Code::NetworkError:
+            // Neither a crash report nor a step towards "keeps failing": the save waits for the connection.
+            RetryLater(Retry::Save);
+            Dev::LogWarning("Cloud save: Error code " + CodeName(result.Code));
             break;
         case Code::Busy:
         case Code::NotSignedIn:
         case Code::NotInitialized:
-        case Code::NetworkError:
             Dev::LogWarning("Cloud save: Error code " + CodeName(result.Code));
             break;
         default:
@@ -454,6 +483,7 @@ void CloudSaveManager::Resolve(std::int32_t index, Callback callback) {
 
 void CloudSaveManager::OnResolveMismatch(ClientResult result, SnapshotPtr snapshot) {
     ongoingResolveOperation = false;
+    lastFailure = result.Cause;
     const SyncStatus entry = syncStatus;
     OperationResult outcome = OperationResult::Error;
     switch (result.Code) {
@@ -480,6 +510,7 @@ void CloudSaveManager::OnResolveMismatch(ClientResult result, SnapshotPtr snapsh
 
 void CloudSaveManager::OnResolveConflict(ClientResult result, SnapshotPtr snapshot) {
     ongoingResolveOperation = false;
+    lastFailure = result.Cause;
     const SyncStatus entry = syncStatus;
     OperationResult outcome = OperationResult::Error;
     switch (result.Code) {
@@ -568,6 +599,47 @@ void CloudSaveManager::Update() {
         autoSyncAt.reset();
         Sync(nullptr);
     }
+    if (retryAt && *retryAt <= BootClock::NowMillis()) RetryDue();
+}
+
+// ---- coming back online ----
+
+void CloudSaveManager::RetryLater(Retry what) {
+    if (what == Retry::SignIn) retrySignIn = true;
+    if (what == Retry::Sync) retrySync = true;
+    if (what == Retry::Save) retrySave = true;
+    if (retryAt) return;  // one attempt is already waiting
+    retryAt = BootClock::NowMillis() + retryDelay;
+    Dev::Log("Cloud unreachable: trying again in " + std::to_string(retryDelay / 1000) + " s");
+    retryDelay = std::min(retryDelay * 2, RetryMaxDelayMillis);
+}
+
+void CloudSaveManager::ConnectionWorked() {
+    retryDelay = RetryFirstDelayMillis;
+    retryAt.reset();
+}
+
+void CloudSaveManager::RetryDue() {
+    retryAt.reset();
+    const bool signIn = std::exchange(retrySignIn, false);
+    const bool sync = std::exchange(retrySync, false);
+    if (signIn && !IsPlayerLoggedIn()) {
+        SignIn(false, nullptr);  // its success syncs, and the sync uploads what waits
+        return;
+    }
+    // A sync first: it tells whether the cloud moved meanwhile, and its success saves what waits.
+    if (sync || retrySave) Sync(nullptr);
+}
+
+void CloudSaveManager::SaveIfCloudBehind(const SnapshotPtr& fetched) {
+    const bool pending = std::exchange(retrySave, false);
+    const bool differs = fetched && fetched->Status == Snapshot::DataStatus::Saved &&
+                         !fetched->DataEquals(CurrentData().ToBytes());
+    if (!pending && !differs) return;
+    // A save under way already carries this computer's progress.
+    if (savesUnderWay > 0 || !IsActive()) return;
+    Dev::Log("Cloud sync: local progress is newer, saving");
+    Save(nullptr);
 }
 
 }  // namespace game

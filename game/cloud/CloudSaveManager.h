@@ -17,11 +17,13 @@
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "game/cloud/Auth.h"
+#include "game/cloud/CloudFailure.h"
 #include "game/cloud/CloudSaveData.h"
 #include "game/cloud/OperationResult.h"
 #include "game/cloud/Snapshot.h"
 #include "game/cloud/SnapshotList.h"
 #include "game/core/SingleInstance.h"
+#include "game/manager/CloudSaveRequests.h"
 #include "game/persistence/DateTime.h"
 #include "game/ui/Message.h"
 
@@ -35,7 +37,11 @@ class GameServices;
 class Popup;
 struct AuthEventArgs;
 
-class CloudSaveManager : public engine::Component, public SingleInstance<CloudSaveManager> {
+class GameManager;
+
+class CloudSaveManager : public engine::Component,
+                         public SingleInstance<CloudSaveManager>,
+                         public ICloudSaveRequests {
 public:
     enum class SyncStatus { Default = 0, Resolution = 1, FatalError = 2 };
     enum class ResolutionOperation { Mismatch = 0, Conflict = 1 };
@@ -46,6 +52,9 @@ public:
     static constexpr std::int64_t AutoSyncDelayMillis = 1200;
     static constexpr std::int64_t AutoSyncMinIntervalMillis = 5000;
     static constexpr std::int32_t SaveFailingThreshold = 5;
+    // An unreachable cloud is tried again after this, doubling up to the maximum.
+    static constexpr std::int64_t RetryFirstDelayMillis = 5000;
+    static constexpr std::int64_t RetryMaxDelayMillis = 5 * 60 * 1000;
     static constexpr const char* RemoteFileName = "savedgame";
 
     // Raised on the main thread when the status, the sign-in or the versions waiting changed.
@@ -76,7 +85,11 @@ public:
     [[nodiscard]] SyncStatus Status() const { return syncStatus; }
     [[nodiscard]] ResolutionOperation Operation() const { return resolutionOperation; }
     [[nodiscard]] bool Resolving() const { return ongoingResolveOperation; }
+    // A save was handed to the games service and has not answered yet.
+    [[nodiscard]] bool SaveUnderWay() const override { return savesUnderWay > 0; }
     [[nodiscard]] std::int32_t UnexpectedSavingErrors() const { return unexpectedSavingErrors; }
+    // Why the last sign-in, sync, save or resolution failed (None after a success).
+    [[nodiscard]] CloudFailure LastFailure() const { return lastFailure; }
 
     struct Version {
         std::optional<CloudSaveData> Data;      // null: it could not be read
@@ -100,6 +113,14 @@ public:
 
     [[nodiscard]] bool SyncOnResume() const { return syncOnResume; }
     void SetSyncOnResume(bool value) { syncOnResume = value; }
+    // The game manager a merge refreshes and a mismatch asks whether this is
+    // a new installation; none: no refresh, and not a new one.
+    void SetGameManager(GameManager* gm);
+
+    // What the floors below ask for.
+    void StartCloudSave() override { Initialize(); }
+    void RequestCloudSave() override { Save(nullptr); }
+    void EnableSyncOnResume() override { SetSyncOnResume(true); }
 
     // The texts of the conflict-loading flow.
     void SetMessages(Message loading, Message noConflicts, Message loadingFailed);
@@ -107,6 +128,8 @@ public:
     // Tests: the clients to use instead of GameServices::Instance().
     void SetGameServicesForTests(GameServices* services) { servicesForTests = services; }
     [[nodiscard]] std::optional<std::int64_t> AutoSyncAtForTests() const { return autoSyncAt; }
+    // When the unreachable cloud is tried again (boot clock, ms), if it is to be.
+    [[nodiscard]] std::optional<std::int64_t> RetryAtForTests() const { return retryAt; }
 
 private:
     GameServices& Services() const;
@@ -125,6 +148,13 @@ private:
     void OnAuthChanged(const std::optional<std::string>& playerId);
     // Takes the cloud version on the sync's behalf; false when the merge did not happen.
     OperationResult TakeCloudVersion(const SnapshotPtr& cloud, const char* logLine);
+    // What failed for want of a connection is tried again with back-off while the game runs.
+    enum class Retry { SignIn, Sync, Save };
+    void RetryLater(Retry what);
+    void RetryDue();
+    void ConnectionWorked();
+    // After a sync found nothing to take: uploads what only this computer has (an offline race, a purchase).
+    void SaveIfCloudBehind(const SnapshotPtr& fetched);
 
     static inline engine::Event<> onStatusChanged;
 
@@ -145,9 +175,16 @@ private:
     std::optional<std::int64_t> lastPauseTime;  // boot clock, ms
     std::optional<std::int64_t> autoSyncAt;     // boot clock, ms
     std::int32_t unexpectedSavingErrors = 0;
+    std::int32_t savesUnderWay = 0;
+    CloudFailure lastFailure = CloudFailure::None;
+    bool readOnlyShare = false;  // the store takes no saves: stays FatalError across syncs
+    std::optional<std::int64_t> retryAt;  // boot clock, ms
+    std::int64_t retryDelay = RetryFirstDelayMillis;
+    bool retrySignIn = false, retrySync = false, retrySave = false;
     bool syncOnResume = false;
     bool initialized = false;
     GameServices* servicesForTests = nullptr;
+    engine::Ref<GameManager> gameManager;
     engine::Subscription authChanged;
 };
 

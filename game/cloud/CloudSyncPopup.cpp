@@ -6,6 +6,7 @@
 #include "engine/locale/Culture.h"
 #include "engine/locale/Localization.h"
 #include "engine/ui/Text.h"
+#include "game/cloud/CloudFailureMessage.h"
 #include "game/cloud/CloudSaveManager.h"
 #include "game/core/App.h"
 #include "game/core/Tools.h"
@@ -101,7 +102,15 @@ void CloudSyncPopup::EnableSync() {
     if (cloud == nullptr) return;
     engine::Ref<CloudSyncPopup> self(this);
     cloud->SignIn(false, [self](CloudSaveManager::OperationResult result) {
-        if (CloudSyncPopup* p = self.Get()) p->OnAnswer(result == CloudSaveManager::OperationResult::Error, p->parts.signInFailedMessage);
+        CloudSyncPopup* p = self.Get();
+        if (p == nullptr) return;
+        // Say why: a refused password and an unreachable server want different things of the player.
+        const CloudSaveManager* manager = CloudSaveManager::Instance();
+        const CloudFailure cause = manager != nullptr ? manager->LastFailure() : CloudFailure::None;
+        // Signed in to a read-only share: on, but nothing will be saved there.
+        const bool readOnly = cause == CloudFailure::ReadOnly;
+        p->OnAnswer(result == CloudSaveManager::OperationResult::Error || readOnly,
+                    CloudFailureMessage(cause, p->parts.signInFailedMessage));
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/locale/Culture.h"
+#include "engine/locale/Localization.h"
 #include "engine/ui/Text.h"
 #include "game/cloud/ConflictsPopup.h"
 #include "game/core/App.h"
@@ -31,6 +32,12 @@ void ConflictItem::SetData(std::int32_t coins, std::int32_t tracks, std::int32_t
     if (parts.carsText != nullptr) parts.carsText->SetText(std::to_string(cars));
     if (parts.goodGroup != nullptr) parts.goodGroup->SetActive(true);
     if (parts.corruptGroup != nullptr) parts.corruptGroup->SetActive(false);
+}
+
+void ConflictItem::SetFavourites(const std::string& names) {
+    if (parts.favouritesText == nullptr) return;
+    const std::string none = engine::Localization::Text("conflicts.noFavourites");
+    parts.favouritesText->SetText(engine::Localization::Text("conflicts.favourites") + " " + (names.empty() ? none : names));
 }
 
 void ConflictItem::Select() {

@@ -1,6 +1,7 @@
 #pragma once
-// One version in the conflicts popup: its coins, tracks and cars and when it
-// was written, or the corrupt look when it could not be read. A tap keeps it.
+// One version in the conflicts popup: its coins, tracks and cars, its
+// favourite cars (versions often differ only there) and when it was written,
+// or the corrupt look when it could not be read. A tap keeps it.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -24,6 +25,7 @@ public:
         engine::Text* tracksText = nullptr;
         engine::Text* carsText = nullptr;
         engine::Text* dateText = nullptr;
+        engine::Text* favouritesText = nullptr;
         engine::GameObject* goodGroup = nullptr;
         engine::GameObject* corruptGroup = nullptr;
     };
@@ -34,6 +36,8 @@ public:
     // The version's position in CloudSaveManager::GetConflicts; "N/A" without a date.
     void SetInfo(std::int32_t index, const std::optional<std::string>& info);
     void SetData(std::int32_t coins, std::int32_t tracks, std::int32_t cars);
+    // The favourite cars' names, as one line (empty: none).
+    void SetFavourites(const std::string& names);
     void Select();
 
     [[nodiscard]] std::int32_t Index() const { return index; }

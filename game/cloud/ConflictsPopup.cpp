@@ -6,9 +6,11 @@
 #include "engine/core/Transform.h"
 #include "engine/locale/Culture.h"
 #include "engine/ui/RectTransform.h"
+#include "game/cloud/CloudFailureMessage.h"
 #include "game/cloud/CloudSaveManager.h"
 #include "game/cloud/ConflictItem.h"
 #include "game/core/App.h"
+#include "game/progress/Catalogue.h"
 #include "game/ui/MessagesManager.h"
 #include "game/ui/Popup.h"
 
@@ -17,6 +19,21 @@ namespace game {
 std::string ConflictsPopup::VersionDate(const DateTime& savedAt, const engine::Culture& culture) {
     const auto moment = std::chrono::time_point_cast<std::chrono::system_clock::duration>(savedAt.Instant);
     return engine::Culture::ToUpper(culture.FormatDate(moment, "dd MMM yyyy H:mm"));
+}
+
+std::string ConflictsPopup::FavouriteNames(const CloudSaveData& data, const Catalogue& catalogue) {
+    std::string names;
+    if (!data.Cars) return names;
+    for (const CloudSaveData::Car& car : *data.Cars) {
+        if (!car.Favourite || !car.Id) continue;
+        std::string name = *car.Id;
+        for (const Car& known : catalogue.cars) {
+            if (known.id == *car.Id && !known.name.empty()) name = known.name;
+        }
+        if (!names.empty()) names += ", ";
+        names += name;
+    }
+    return names;
 }
 
 void ConflictsPopup::SetParts(Parts p) {
@@ -55,6 +72,7 @@ void ConflictsPopup::Refresh() {
             if (version.Data) {
                 const auto count = [](const auto& list) { return static_cast<std::int32_t>(list ? list->size() : 0); };
                 item.SetData(version.Data->Coins, count(version.Data->Tracks), count(version.Data->Cars));
+                item.SetFavourites(FavouriteNames(*version.Data, Catalogue::Current()));
             }
         }
     }
@@ -99,9 +117,12 @@ void ConflictsPopup::OnResolved(int code) {
                 close();
             }
             break;
-        case CloudSaveManager::OperationResult::Error:
-            if (messages != nullptr) messages->ShowMessage(parts.resolvingErrorMessage);
+        case CloudSaveManager::OperationResult::Error: {
+            const CloudSaveManager* cloud = CloudSaveManager::Instance();
+            const CloudFailure cause = cloud != nullptr ? cloud->LastFailure() : CloudFailure::None;
+            if (messages != nullptr) messages->ShowMessage(CloudFailureMessage(cause, parts.resolvingErrorMessage));
             break;
+        }
     }
 }
 

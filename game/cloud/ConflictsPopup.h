@@ -1,10 +1,11 @@
 #pragma once
 // The conflicts popup: one row per version (this device's first, then the
-// cloud's), each with its coins, tracks, cars and date; tapping a row keeps
+// cloud's), each with its coins, tracks, cars, favourites and date; tapping a row keeps
 // that version. No automatic sync runs while it is open, and taps on rows
 // are ignored while a choice is being applied.
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -22,6 +23,8 @@ namespace game {
 
 class ConflictItem;
 class Popup;
+struct Catalogue;
+struct CloudSaveData;
 
 class ConflictsPopup : public engine::Component, public IDisplayable {
 public:
@@ -45,6 +48,8 @@ public:
     void Select(std::int32_t index);
 
     [[nodiscard]] bool ChoicePending() const { return choicePending; }
+    // The favourite cars of a version by their catalogue names (ids the catalogue lacks as they are).
+    [[nodiscard]] static std::string FavouriteNames(const CloudSaveData& data, const Catalogue& catalogue);
     // A cloud version's date: "dd MMM yyyy H:mm" in the game's language, upper case.
     [[nodiscard]] static std::string VersionDate(const DateTime& savedAt, const engine::Culture& culture);
 

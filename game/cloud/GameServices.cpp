@@ -1,6 +1,6 @@
 #include "game/cloud/GameServices.h"
 
-#include <mutex>
+#include <memory>
 
 #include "game/cloud/DummyAuthClient.h"
 #include "game/cloud/DummySavedGamesClient.h"
@@ -8,38 +8,15 @@
 #include "game/cloud/LaneloopCloudGameServicesClient.h"
 #include "game/cloud/LaneloopCloudSavedGamesClient.h"
 #include "game/core/Deployment.h"
+#include "game/core/Slot.h"
 #include "platform/gamesservice/GamesService.h"
 
 namespace game {
-namespace {
-
-std::mutex& InstanceMutex() {
-    static std::mutex m;
-    return m;
-}
-std::unique_ptr<GameServices>& InstanceSlot() {
-    static std::unique_ptr<GameServices> instance;
-    return instance;
-}
-
-}  // namespace
-
 GameServices& GameServices::Instance() {
-    std::lock_guard lock(InstanceMutex());
-    auto& instance = InstanceSlot();
-    if (!instance) {
-        if (Deployment::Settings().CloudService == "dummy") {
-            instance = std::make_unique<GameServices>(DummyClients{});
-        } else {
-            instance = std::make_unique<GameServices>(LaneloopCloudGameServicesClient::Init());
-        }
-    }
-    return *instance;
-}
-
-void GameServices::SetInstanceForTests(std::unique_ptr<GameServices> services) {
-    std::lock_guard lock(InstanceMutex());
-    InstanceSlot() = std::move(services);
+    return Slot<GameServices>::GetOrMake([] {
+        if (Deployment::Settings().CloudService == "dummy") return std::make_unique<GameServices>(DummyClients{});
+        return std::make_unique<GameServices>(LaneloopCloudGameServicesClient::Init());
+    });
 }
 
 GameServices::GameServices(std::shared_ptr<platform::GamesService> service) { InitClients(std::move(service)); }

@@ -5,6 +5,7 @@
 
 #include "game/cloud/IAuthClient.h"
 #include "game/cloud/ISavedGamesClient.h"
+#include "game/core/Slot.h"
 
 namespace platform {
 class GamesService;
@@ -14,7 +15,8 @@ namespace game {
 
 class GameServices {
 public:
-    // The clients the deployment names: Laneloop Cloud, or the dummies for "dummy".
+    // The clients the deployment names: Laneloop Cloud, or the dummies for
+    // "dummy"; made on first use (Slot<GameServices>: a test may Set its own).
     static GameServices& Instance();
 
     // Laneloop Cloud clients over `service` (tools, tests, and Instance).
@@ -30,9 +32,6 @@ public:
     ISavedGamesClient& SavedGames() { return *savedGames; }
     // The service's name for the player: "Cloud folder", "WebDAV" (or "Dummy cloud").
     [[nodiscard]] const std::string& PlatformName() const { return platformName; }
-
-    // Tests: the next Instance() is built afresh (or is `services` when given).
-    static void SetInstanceForTests(std::unique_ptr<GameServices> services);
 
 private:
     void InitClients(std::shared_ptr<platform::GamesService> service);

@@ -7,6 +7,7 @@
 #include "engine/core/Event.h"
 #include "game/cloud/Auth.h"
 #include "game/cloud/AuthEventArgs.h"
+#include "game/cloud/CloudFailure.h"
 
 namespace game {
 
@@ -24,6 +25,9 @@ public:
     // `silent`: without any prompt to the player.
     virtual void SignIn(bool silent, Callback callback) = 0;
     virtual void SignOut(Callback callback) = 0;
+    // Why the last sign-in failed (None when the client cannot tell); after a
+    // success, ReadOnly when the store takes no saves, else None.
+    [[nodiscard]] virtual CloudFailure LastSignInFailure() const { return CloudFailure::None; }
 };
 
 }  // namespace game

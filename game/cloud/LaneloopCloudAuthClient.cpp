@@ -9,7 +9,8 @@ LaneloopCloudAuthClient::LaneloopCloudAuthClient(std::shared_ptr<platform::Games
     : service(std::move(gamesService)) {}
 
 LaneloopCloudAuthClient::~LaneloopCloudAuthClient() {
-    if (service) service->WaitIdle();
+    // A blocked store call does not hold up the exit: bounded, and no callback comes after.
+    if (service) service->Leave();
 }
 
 bool LaneloopCloudAuthClient::SignedIn() const {
@@ -29,20 +30,29 @@ void LaneloopCloudAuthClient::SignIn(bool silent, Callback callback) {
     }
     service->Authenticate(silent, [this, callback = std::move(callback)](platform::SignInResult result) {
         Auth::ResultCode code = Auth::ResultCode::UnexpectedError;
+        CloudFailure failure = CloudFailure::None;
         switch (result.Status) {
             case platform::SignInStatus::Success: {
                 std::lock_guard lock(mutex);
                 loggedPlayerId = result.SignedIn.Id;
                 loggedPlayerName = result.SignedIn.Name;
                 code = Auth::ResultCode::Success;
+                if (result.ReadOnly) failure = CloudFailure::ReadOnly;
                 break;
             }
             case platform::SignInStatus::SignInRequired: code = Auth::ResultCode::NotSignedIn; break;
-            case platform::SignInStatus::NetworkError: code = Auth::ResultCode::NetworkError; break;
+            case platform::SignInStatus::NetworkError:
+                code = Auth::ResultCode::NetworkError;
+                failure = CloudFailure::Unreachable;
+                break;
             case platform::SignInStatus::Canceled: code = Auth::ResultCode::CancelledByUser; break;
             case platform::SignInStatus::AlreadyInProgress: code = Auth::ResultCode::Busy; break;
+            case platform::SignInStatus::Failed:
+            case platform::SignInStatus::NotAuthenticated: failure = CloudFailure::Refused; break;
+            case platform::SignInStatus::InternalError: failure = CloudFailure::ServerError; break;
             default: break;
         }
+        lastFailure = failure;
         // The service's own words tell the player why (never a password: the service does not echo it).
         if (code != Auth::ResultCode::Success && !result.ErrorText.empty()) {
             Dev::LogWarning("Cloud sign-in: " + result.ErrorText);

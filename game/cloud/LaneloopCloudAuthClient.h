@@ -25,6 +25,7 @@ public:
     [[nodiscard]] std::optional<std::string> PlayerName() const override;
     void SignIn(bool silent, Callback callback) override;
     void SignOut(Callback callback) override;
+    [[nodiscard]] CloudFailure LastSignInFailure() const override { return lastFailure.load(); }
 
 private:
     std::shared_ptr<platform::GamesService> service;
@@ -33,6 +34,7 @@ private:
     std::optional<std::string> loggedPlayerId;
     std::optional<std::string> loggedPlayerName;
     std::atomic<bool> ongoingSignOperation{false};
+    std::atomic<CloudFailure> lastFailure{CloudFailure::None};
 };
 
 }  // namespace game

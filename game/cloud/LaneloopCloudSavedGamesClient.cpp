@@ -7,10 +7,24 @@
 namespace game {
 namespace {
 
+// An unreachable store is offline play, not a fault: NetworkError. A
+// read-only share cannot take saves at all: NotAvailable. A slot that changed
+// since it was read lost a race: Mismatch, never Success.
 OperationResult FromRequest(platform::RequestStatus status, const std::string& errorText) {
-    if (status == platform::RequestStatus::Success) return OperationResult::Success();
-    if (status == platform::RequestStatus::AuthenticationError) return OperationResult::NotSignedIn(errorText);
-    return OperationResult::UnexpectedError(errorText);
+    using platform::RequestStatus;
+    switch (status) {
+        case RequestStatus::Success: return OperationResult::Success();
+        case RequestStatus::AuthenticationError:
+            return OperationResult::NotSignedIn(errorText).Because(CloudFailure::Refused);
+        case RequestStatus::TimeoutError:
+            return OperationResult::NetworkError(errorText).Because(CloudFailure::Unreachable);
+        case RequestStatus::ReadOnlyError:
+            return OperationResult::NotAvailable(errorText).Because(CloudFailure::ReadOnly);
+        case RequestStatus::ChangedError: return OperationResult::Mismatch(errorText);
+        case RequestStatus::InternalError:
+        case RequestStatus::BadInputError: break;
+    }
+    return OperationResult::UnexpectedError(errorText).Because(CloudFailure::ServerError);
 }
 
 }  // namespace
@@ -29,7 +43,8 @@ LaneloopCloudSavedGamesClient::LaneloopCloudSavedGamesClient(GameServices& regis
     : gameServices(registry), service(std::move(gamesService)) {}
 
 LaneloopCloudSavedGamesClient::~LaneloopCloudSavedGamesClient() {
-    if (service) service->WaitIdle();
+    // A blocked store call does not hold up the exit: bounded, and no callback comes after.
+    if (service) service->Leave();
 }
 
 void LaneloopCloudSavedGamesClient::Init(const std::string& id, const std::string& fileName) {

@@ -26,7 +26,7 @@ class GameServices;
 class LaneloopCloudSavedGamesClient : public ISavedGamesClient {
 public:
     LaneloopCloudSavedGamesClient(GameServices& registry, std::shared_ptr<platform::GamesService> gamesService);
-    // Waits for the operation in flight.
+    // Waits a bounded time for the operation in flight.
     ~LaneloopCloudSavedGamesClient() override;
 
     void Init(const std::string& installationId, const std::string& remoteFileName) override;

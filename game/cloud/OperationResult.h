@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "game/cloud/CloudFailure.h"
+
 namespace game {
 
 class OperationResult {
@@ -43,8 +45,15 @@ public:
     // The enumerator's name, for log lines.
     static std::string_view Name(ResultCode code);
 
+    // The same result, telling why it failed.
+    [[nodiscard]] OperationResult Because(CloudFailure cause) && {
+        Cause = cause;
+        return std::move(*this);
+    }
+
     ResultCode Code;
     std::string Message;
+    CloudFailure Cause = CloudFailure::None;
 };
 
 }  // namespace game

@@ -48,6 +48,12 @@ Bytes SavedState::Serialize(const std::optional<std::string>& installationId, co
     return game::Serializer::Serialize(doc, true);
 }
 
+bool SavedState::SlotIsLastAgreed(const SavedState& fetchedState, const Snapshot& current) {
+    const auto fingerprint = Fingerprint::DeserializeWithoutParents(current.Fingerprint);
+    return fingerprint && fingerprint->InstallationId == fetchedState.InstallationId &&
+           fingerprint->GameDataHash == HashOf(fetchedState.GameData);
+}
+
 OperationResult SavedState::CheckForSync(const SavedState* fetchedState,
                                          const std::optional<std::string>& localInstallationId,
                                          const Snapshot& current) {
@@ -62,6 +68,10 @@ OperationResult SavedState::CheckForSync(const SavedState* fetchedState,
         return HashOf(fetchedState->GameData) == h ? OperationResult::Success() : OperationResult::Outdated();
     }
     if (fetchedState->Parents && fetchedState->Parents->Contains(effective, h)) return OperationResult::Outdated();
+    // The slot still holds exactly the state the local data last agreed with:
+    // only this computer moved on (offline, say). That is a plain save, which
+    // follows the sync (a sync never writes), not a choice for the player.
+    if (SlotIsLastAgreed(*fetchedState, current)) return OperationResult::Success();
     return OperationResult::Mismatch();
 }
 
@@ -69,12 +79,7 @@ OperationResult SavedState::CheckForSave(const SavedState* fetchedState,
                                          const std::optional<std::string>& localInstallationId,
                                          const Snapshot& current) {
     if (fetchedState == nullptr || fetchedState->InstallationId == localInstallationId) return OperationResult::Success();
-    if (auto fingerprint = Fingerprint::DeserializeWithoutParents(current.Fingerprint);
-        fingerprint && fingerprint->InstallationId == fetchedState->InstallationId &&
-        fingerprint->GameDataHash == HashOf(fetchedState->GameData)) {
-        return OperationResult::Success();
-    }
-    return OperationResult::Mismatch();
+    return SlotIsLastAgreed(*fetchedState, current) ? OperationResult::Success() : OperationResult::Mismatch();
 }
 
 }  // namespace game

@@ -41,6 +41,8 @@ public:
     static OperationResult CheckForSave(const SavedState* fetchedState,
                                         const std::optional<std::string>& localInstallationId,
                                         const Snapshot& current);
+    // Whether the slot holds exactly the cloud state the local fingerprint names.
+    static bool SlotIsLastAgreed(const SavedState& fetchedState, const Snapshot& current);
 };
 
 }  // namespace game

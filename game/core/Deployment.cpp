@@ -2,16 +2,20 @@
 
 #include <charconv>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonParse.h"
 #include "engine/core/Paths.h"
+#include "engine/core/SafeFile.h"
 #include "engine/net/Http.h"
 
 namespace game {
 namespace {
+
+// A deployment file is a few dozen settings.
+constexpr std::size_t MaxFileBytes = 1024 * 1024;
 
 // One configurable value: its key in the JSON files, its environment variable
 // and how it is checked. Secrets are never echoed in messages.
@@ -89,16 +93,23 @@ std::vector<std::string>& Problems(const Entry& entry, Deployment::Loaded& out) 
 void ApplyFile(const std::filesystem::path& path, bool required, Deployment::Loaded& out) {
     DeploymentSettings& settings = out.settings;
     std::vector<std::string>& errors = out.errors;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    // Configuration may be a link; a FIFO, a directory or a huge file is refused before any read.
+    const engine::FileRead read = engine::SafeFile::Read(path, MaxFileBytes, engine::Links::Follow);
+    if (read.Result == engine::FileRead::Status::Missing) {
         if (required) errors.push_back("Deployment configuration not found: " + path.string());
         return;
     }
-    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
+    if (!read.Ok()) {
+        errors.push_back("Deployment configuration cannot be read: " + read.Error);
+        return;
+    }
+    std::string why;
+    const std::optional<nlohmann::json> parsed = engine::JsonParse::Parse(read.Bytes, why);
+    if (!parsed || !parsed->is_object()) {
         errors.push_back("Deployment configuration is not a JSON object: " + path.string());
         return;
     }
+    const nlohmann::json& doc = *parsed;
     for (const Entry& entry : Entries) {
         const auto it = doc.find(entry.key);
         if (it == doc.end()) continue;

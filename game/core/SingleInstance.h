@@ -1,7 +1,8 @@
 #pragma once
 // The one live object of a class that the rest of the game reaches through a
-// static Instance(). The first live one is the instance; one created while it
-// lives destroys its own object; the instance is cleared when it is destroyed.
+// static Instance(), kept in its Slot. The first live one is the instance;
+// one created while it lives destroys its own object; the instance is
+// cleared when it is destroyed.
 // A component derives from SingleInstance<Itself>, calls ClaimOrDestroy in
 // Awake and Release in OnDestroy.
 #include <memory>
@@ -10,6 +11,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "game/core/Slot.h"
 
 namespace game {
 
@@ -17,19 +19,13 @@ template <class T>
 class SingleInstance {
 public:
     // The instance, or null: never one whose object is already freed.
-    [[nodiscard]] static T* Instance() {
-        if constexpr (std::is_base_of_v<engine::Object, T>) {
-            if (life_.expired()) return nullptr;
-        }
-        return instance_;
-    }
+    [[nodiscard]] static T* Instance() { return Slot<T>::Get(); }
 
     // Makes self the instance unless another live one holds it.
     static bool Claim(T& self) {
         T* current = Instance();
         if (current != nullptr && current != &self && IsLive(*current)) return false;
-        instance_ = &self;
-        if constexpr (std::is_base_of_v<engine::Object, T>) life_ = self.LifeToken();
+        Slot<T>::Set(self);
         return true;
     }
 
@@ -42,11 +38,7 @@ public:
     }
 
     // Clears the instance only if it is still self.
-    static void Release(const T& self) {
-        if (instance_ != &self) return;
-        instance_ = nullptr;
-        life_.reset();
-    }
+    static void Release(const T& self) { Slot<T>::Reset(self); }
 
 private:
     // An object already marked for destruction no longer counts as live.
@@ -57,9 +49,6 @@ private:
             return true;
         }
     }
-
-    static inline T* instance_ = nullptr;
-    static inline std::weak_ptr<const bool> life_;
 };
 
 }  // namespace game

@@ -1,11 +1,11 @@
 #include "game/data/JsonFields.h"
 
-#include <fstream>
-#include <sstream>
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+
+#include "engine/core/JsonParse.h"
+#include "engine/core/SafeFile.h"
 
 namespace game::json_fields {
 
@@ -109,16 +109,11 @@ int Int(const Json& object, std::string_view key, const std::string& where, int 
 }
 
 std::optional<Json> ParseText(std::string_view text, const std::string& source, std::string& error) {
-    try {
-        return Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        error = source + ": " + LineColumn(text, e.byte > 0 ? e.byte - 1 : 0) + ": not valid JSON";
-    } catch (const Json::exception& e) {
-        // A number beyond a double ("1e400") is refused while parsing, without a place.
-        std::string what = e.what();
-        if (const auto close = what.find("] "); close != std::string::npos) what.erase(0, close + 2);
-        error = source + ": not valid JSON: " + what;
-    }
+    std::string why;
+    std::optional<std::size_t> byte;
+    std::optional<Json> doc = engine::JsonParse::Parse(text, why, &byte);
+    if (doc) return doc;
+    error = byte ? source + ": " + LineColumn(text, *byte) + ": not valid JSON" : source + ": not valid JSON: " + why;
     return std::nullopt;
 }
 
@@ -173,14 +168,14 @@ std::string LineColumn(std::string_view text, std::size_t offset) {
 }
 
 bool ReadTextFile(const std::filesystem::path& file, std::string& text, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file.string() + ": cannot be read";
+    // Content may be a link (the package links shared files); it is still a file.
+    engine::FileRead read = engine::SafeFile::Read(file, MaxContentFileBytes, engine::Links::Follow);
+    if (!read.Ok()) {
+        error = read.Result == engine::FileRead::Status::Missing ? file.string() + ": cannot be read (no such file)"
+                                                                 : read.Error;
         return false;
     }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    text = buffer.str();
+    text = std::move(read.Bytes);
     return true;
 }
 

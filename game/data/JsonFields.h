@@ -69,7 +69,11 @@ std::optional<Record> ParseRecord(std::string_view text, const std::string& sour
     return std::nullopt;
 }
 
-// The whole file as text; false (and error) when it cannot be read.
+// The largest content file read (the biggest shipped one is well under 1 MiB).
+inline constexpr std::size_t MaxContentFileBytes = std::size_t{16} << 20;
+
+// The whole file as text; false (and error naming the file) when it cannot be
+// read, is not a regular file or is larger than MaxContentFileBytes.
 bool ReadTextFile(const std::filesystem::path& file, std::string& text, std::string& error);
 
 }  // namespace game::json_fields

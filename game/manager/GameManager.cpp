@@ -1,8 +1,10 @@
 #include "game/manager/GameManager.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "game/core/Dev.h"
 #include "game/core/Saturate.h"
+#include "game/manager/QuitSave.h"
 #include "game/persistence/DataManager.h"
 #include "game/services/Analytics.h"
 #include "game/services/Constants.h"
@@ -65,6 +67,7 @@ void GameManager::AddMessage(const engine::Message& message, bool relevant) {
 
 void GameManager::Update() {
     if (displayMessages && !displayingMessage && !messagesQueue.empty()) ShowNextMessage();
+    saveRetry.Update(engine::Time::RealtimeSinceStartup());
 }
 
 void GameManager::ShowNextMessage() {
@@ -85,6 +88,13 @@ void GameManager::ShowNextMessage() {
     }
 }
 
+void GameManager::SetCloudSave(ICloudSaveRequests* cloud, std::weak_ptr<const bool> life) {
+    cloudSave_ = cloud;
+    cloudSaveLife_ = std::move(life);
+}
+
+ICloudSaveRequests* GameManager::CloudSave() const { return cloudSaveLife_.expired() ? nullptr : cloudSave_; }
+
 void GameManager::Initialize() {
     if (initialized) {
         Dev::LogWarning("Already initialized");
@@ -93,8 +103,8 @@ void GameManager::Initialize() {
     Dev::Log("Initializing Cloud Save (async)");
     if (services_.cloudSave) {
         services_.cloudSave();
-    } else if (cloudSaveStart_) {
-        cloudSaveStart_();
+    } else if (ICloudSaveRequests* cloud = CloudSave()) {
+        cloud->StartCloudSave();
     }
     Dev::Log("Initializing Firebase (async)");
     engine::Ref<GameManager> self(this);
@@ -163,6 +173,15 @@ void GameManager::RunInNextFrame(Action action) { StartRoutine(NextFrameRoutine(
 engine::Routine GameManager::NextFrameRoutine(Action action) {
     co_await engine::NextFrame();
     if (action) action();
+}
+
+void GameManager::OnApplicationQuit() {
+    // The same rule as going to the background: nothing is written before the main menu.
+    if (!saveAtExit) return;
+    QuitSave::Flush(QuitSave::Budget, [this] {
+        const ICloudSaveRequests* cloud = CloudSave();
+        return cloud != nullptr && cloud->SaveUnderWay();
+    });
 }
 
 void GameManager::OnApplicationPause(bool paused) {

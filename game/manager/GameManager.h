@@ -2,11 +2,13 @@
 // The app-wide coordinator, alive from start-up to exit: the one way coins
 // are earned and spent (each change is saved in the background and
 // announced), the refresh events, work handed over from other threads, the
-// queue of messages shown one at a time, the start of the services, and the
-// save when the app goes to the background.
+// queue of messages shown one at a time, the start of the services, the
+// save when the app goes to the background or quits, and the retry of a
+// save that failed.
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +17,8 @@
 #include "engine/core/Event.h"
 #include "engine/locale/Message.h"
 #include "game/core/SingleInstance.h"
+#include "game/manager/CloudSaveRequests.h"
+#include "game/manager/SaveRetry.h"
 
 namespace game {
 
@@ -33,6 +37,7 @@ public:
     void Update() override;
     void OnDestroy() override;
     void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
 
     void AddCoins(std::int32_t coins);
     void RemoveCoins(std::int32_t coins);
@@ -61,8 +66,9 @@ public:
     // Where messages are shown; by default the MessagesManager.
     void SetMessageShower(MessageShower shower) { messageShower_ = std::move(shower); }
     // The steps of the services' start. An empty step runs the real service
-    // (cloud save, a floor above, installs its step; ads have none yet); a step given a `done` action must
-    // queue it on the main thread once, whatever the outcome.
+    // (the cloud save's start is the held cloud save's; ads have none); a step
+    // given a `done` action must queue it on the main thread once, whatever
+    // the outcome.
     struct ServiceSteps {
         std::function<void()> cloudSave;
         std::function<void(Action done)> hostedServices;
@@ -73,14 +79,16 @@ public:
         std::function<void()> refreshRemoteConfig;
     };
     void SetServiceSteps(ServiceSteps steps) { services_ = std::move(steps); }
-    // The cloud save's start step for every game manager (the cloud floor sets it).
-    static void SetCloudSaveStart(std::function<void()> start) { cloudSaveStart_ = std::move(start); }
+    // The cloud save (a floor above), alive while `life` is; none: no cloud save.
+    void SetCloudSave(ICloudSaveRequests* cloud, std::weak_ptr<const bool> life);
+    [[nodiscard]] ICloudSaveRequests* CloudSave() const;
     // Ids of the standard tracks and the cars that cost coins (the new-installation test).
     struct PaidItems {
         std::vector<std::string> tracks;
         std::vector<std::string> cars;
     };
-    static void SetPaidItemsSource(std::function<PaidItems()> source) { paidItems_ = std::move(source); }
+    // Where they come from (the catalogue, a floor above); none: every installation counts as new.
+    void SetPaidItemsSource(std::function<PaidItems()> source) { paidItems_ = std::move(source); }
 
 private:
     void ModifyCoins(std::int64_t change);
@@ -91,8 +99,6 @@ private:
     static inline engine::Event<std::optional<std::int32_t>> onCoinsUpdated;
     static inline engine::Event<> onTracksUpdated;
     static inline engine::Event<> onCarsUpdated;
-    static inline std::function<PaidItems()> paidItems_;
-    static inline std::function<void()> cloudSaveStart_;
 
     std::deque<engine::Message> messagesQueue;
     bool displayingMessage = false;
@@ -102,6 +108,10 @@ private:
     std::int32_t gamesInSession = 0;
     MessageShower messageShower_;
     ServiceSteps services_;
+    std::function<PaidItems()> paidItems_;
+    ICloudSaveRequests* cloudSave_ = nullptr;
+    std::weak_ptr<const bool> cloudSaveLife_;
+    SaveRetry saveRetry;
 };
 
 }  // namespace game

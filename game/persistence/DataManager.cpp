@@ -36,6 +36,7 @@ struct Store {
     bool unsavedChanges = false;
     bool backupFile = false;  // the main file is known good: the next save may rotate it into the backup
     std::uint64_t changeVersion = 0;
+    bool lastWriteFailed = false;
 
     // One save on disk at a time (saves share the temporary file).
     std::mutex fileMutex;
@@ -159,10 +160,13 @@ void WriteSave(const PendingSave& save) {
         Storage::SaveBytes(DataManager::FileName, save.bytes, backup);
     } catch (const std::exception& e) {
         Dev::LogError(std::string("Data could not be saved: ") + e.what());
+        std::lock_guard lock(s.flagsMutex);
+        s.lastWriteFailed = true;
         return;
     }
     s.writtenSequence = save.sequence;
     std::lock_guard lock(s.flagsMutex);
+    s.lastWriteFailed = false;
     s.backupFile = true;
     if (s.changeVersion == save.version) s.unsavedChanges = false;
 }
@@ -348,6 +352,12 @@ bool DataManager::HasUnsavedChanges() {
     return s.unsavedChanges;
 }
 
+bool DataManager::SaveFailing() {
+    auto& s = S();
+    std::lock_guard lock(s.flagsMutex);
+    return s.lastWriteFailed && s.unsavedChanges;
+}
+
 void DataManager::WaitForSaves() {
     auto& s = S();
     engine::SerialWorker* worker = nullptr;
@@ -370,6 +380,7 @@ void DataManager::ResetForTests() {
         s.unsavedChanges = false;
         s.backupFile = false;
         s.changeVersion = 0;
+        s.lastWriteFailed = false;
     }
     std::lock_guard lock(s.fileMutex);
     s.writtenSequence = 0;

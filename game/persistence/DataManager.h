@@ -85,6 +85,8 @@ public:
     static DataFileResult ReadFile(const std::filesystem::path& path);
 
     static bool HasUnsavedChanges();
+    // The last write failed and the changes are still not on disk (any thread).
+    static bool SaveFailing();
     // Blocks until every save started so far has finished.
     static void WaitForSaves();
 

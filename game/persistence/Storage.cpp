@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "engine/core/Paths.h"
+#include "engine/core/SafeFile.h"
 #include "game/persistence/PersistenceError.h"
 
 namespace game {
@@ -26,51 +27,21 @@ std::optional<std::filesystem::path>& CurrentPath() {
 
 std::string ErrnoText(int error) { return std::strerror(error); }
 
-// Closes the descriptor on every path out.
-class Fd {
-public:
-    explicit Fd(int fd) : fd_(fd) {}
-    ~Fd() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    [[nodiscard]] int Get() const { return fd_; }
-    // Closes now and reports the error (a failed close can mean lost data).
-    int Close() {
-        const int result = ::close(fd_);
-        fd_ = -1;
-        return result;
-    }
-
-private:
-    int fd_;
-};
-
 void WriteTemp(const std::string& tmp, std::span<const std::uint8_t> bytes) {
     // Whatever is left at the temp path (a stale file, a planted link) goes first and
     // the file is created anew: writing through a link would overwrite its target.
-    if (::unlink(tmp.c_str()) != 0 && errno != ENOENT) {
-        throw PersistenceError("Could not remove the stale " + tmp + ": " + ErrnoText(errno));
-    }
-    Fd fd(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (fd.Get() < 0) throw PersistenceError("Could not create " + tmp + ": " + ErrnoText(errno));
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd.Get(), bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            throw PersistenceError("Could not write " + tmp + ": " + ErrnoText(errno));
-        }
-        done += static_cast<std::size_t>(n);
-    }
+    std::string error;
+    engine::UniqueFd fd = engine::SafeFile::CreateFresh(tmp, error);
+    if (!fd.Valid()) throw PersistenceError(error);
+    const std::span<const char> chars(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (!engine::SafeFile::WriteAll(fd.Get(), chars, tmp, error)) throw PersistenceError(error);
     // The data must be on disk before the rename makes it the save file.
     if (::fsync(fd.Get()) != 0) throw PersistenceError("Could not flush " + tmp + ": " + ErrnoText(errno));
     if (fd.Close() != 0) throw PersistenceError("Could not close " + tmp + ": " + ErrnoText(errno));
 }
 
 void SyncDirectory(const std::filesystem::path& dir) {
-    Fd fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    engine::UniqueFd fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (fd.Get() < 0) throw PersistenceError("Could not open " + dir.string() + ": " + ErrnoText(errno));
     if (::fsync(fd.Get()) != 0) throw PersistenceError("Could not flush " + dir.string() + ": " + ErrnoText(errno));
 }
@@ -144,33 +115,13 @@ void Storage::SaveBytes(std::string_view name, std::span<const std::uint8_t> con
 }
 
 Bytes Storage::ReadFile(const std::filesystem::path& path) {
-    // A link is refused like any other non-regular file (O_NOFOLLOW fails with ELOOP).
-    Fd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-    if (fd.Get() < 0) {
-        if (errno == ENOENT) throw FileNotFoundError("Could not find file '" + path.string() + "'");
-        if (errno == ELOOP) throw PersistenceError(path.string() + " is not a regular file (a symbolic link)");
-        throw PersistenceError("Could not open " + path.string() + ": " + ErrnoText(errno));
+    // A link, a FIFO or a device is refused like any other non-regular file, without blocking.
+    engine::FileRead read = engine::SafeFile::Read(path, MaxFileSize, engine::Links::Refuse);
+    switch (read.Result) {
+        case engine::FileRead::Status::Ok: return Bytes(read.Bytes.begin(), read.Bytes.end());
+        case engine::FileRead::Status::Missing: throw FileNotFoundError("Could not find file '" + path.string() + "'");
+        default: throw PersistenceError(read.Error);
     }
-    struct stat st {};
-    if (::fstat(fd.Get(), &st) != 0) throw PersistenceError("Could not read " + path.string() + ": " + ErrnoText(errno));
-    if (!S_ISREG(st.st_mode)) throw PersistenceError(path.string() + " is not a regular file");
-    constexpr auto Limit = static_cast<off_t>(MaxFileSize);
-    if (st.st_size > Limit) throw PersistenceError(path.string() + " is too large to be a save file");
-
-    Bytes bytes;
-    bytes.reserve(static_cast<std::size_t>(st.st_size));
-    std::uint8_t buffer[16384];
-    for (;;) {
-        const ssize_t n = ::read(fd.Get(), buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            throw PersistenceError("Could not read " + path.string() + ": " + ErrnoText(errno));
-        }
-        if (n == 0) break;
-        bytes.insert(bytes.end(), buffer, buffer + n);
-        if (bytes.size() > static_cast<std::size_t>(Limit)) throw PersistenceError(path.string() + " is too large");
-    }
-    return bytes;
 }
 
 }  // namespace game

@@ -1,3 +1,4 @@
+#include "game/core/Translate.h"
 #include "game/privacy/PrivacyScreens.h"
 
 #include <string>
@@ -37,7 +38,6 @@ constexpr Vec2 kCentre{0.5f, 0.5f};
 constexpr float kRowWidth = 800.0f;
 constexpr float kRowHeight = 130.0f;
 
-std::string T(const char* key) { return engine::Localization::Text(key); }
 
 engine::Text& TextAt(GameObject* parent, const char* name, Vec2 anchor, Vec2 position, Vec2 size,
                      const std::string& text, float fontSize, bool bold, engine::Color color) {

@@ -22,14 +22,11 @@ QuelvaneVexmoorClient::QuelvaneVexmoorClient(std::string baseUrl, std::string to
     : RestClient(WithoutTrailingSlash(std::move(baseUrl)), RequestTimeoutSeconds), softAuthValue(std::move(token)) {}
 
 QuelvaneVexmoorClient& QuelvaneVexmoorClient::Instance() {
-    if (!instance) {
+    return Slot<QuelvaneVexmoorClient>::GetOrMake([] {
         const DeploymentSettings& settings = Deployment::Settings();
-        instance.reset(new QuelvaneVexmoorClient(settings.GeoBaseUrl, settings.GeoToken));
-    }
-    return *instance;
+        return std::unique_ptr<QuelvaneVexmoorClient>(new QuelvaneVexmoorClient(settings.GeoBaseUrl, settings.GeoToken));
+    });
 }
-
-void QuelvaneVexmoorClient::ResetForTests() { instance.reset(); }
 
 RestClient::HttpRequest QuelvaneVexmoorClient::GeoCountryRequest() const {
     HttpRequest request;

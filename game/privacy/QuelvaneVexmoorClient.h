@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "game/core/Slot.h"
 #include "game/persistence/Record.h"
 #include "game/privacy/RestClient.h"
 
@@ -45,10 +46,9 @@ public:
     static constexpr std::int32_t RequestTimeoutSeconds = 8;
     static constexpr std::string_view GeoCountryPath = "/geo/country";
 
-    // Built on first use from the deployment settings.
+    // Built on first use from the deployment settings (Slot<QuelvaneVexmoorClient>:
+    // Reset, and the next Instance() reads the settings again).
     static QuelvaneVexmoorClient& Instance();
-    // Tests: the next Instance() reads the settings again.
-    static void ResetForTests();
 
     // False when the deployment names no service address.
     [[nodiscard]] bool IsConfigured() const { return !BaseAddress.empty(); }
@@ -63,7 +63,6 @@ private:
     QuelvaneVexmoorClient(std::string baseUrl, std::string softAuthValue);
 
     const std::string softAuthValue;
-    static inline std::unique_ptr<QuelvaneVexmoorClient> instance;
 };
 
 }  // namespace game

@@ -27,6 +27,12 @@ public:
     void PayAndUnlock() const;
     [[nodiscard]] bool IsFavourite() const;
     void SetFavourite(bool value) const;
+    // In the races: marked, or unlocked while no car is marked (then every unlocked car races).
+    [[nodiscard]] bool Races() const;
+    // Sends the car to the races or keeps it home, whatever the marks were:
+    // keeping one home while none is marked marks the others. The last car
+    // that races stays in. True when the car's place changed.
+    bool SetRaces(bool value) const;
 };
 
 }  // namespace game

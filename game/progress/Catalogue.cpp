@@ -1,6 +1,5 @@
 #include "game/progress/Catalogue.h"
 
-#include <fstream>
 #include <limits>
 #include <set>
 #include <sstream>
@@ -149,15 +148,9 @@ Catalogue::LoadResult Catalogue::Parse(std::string_view text, std::string_view s
 
 Catalogue::LoadResult Catalogue::Load(const std::filesystem::path& contentDir) {
     const std::filesystem::path file = contentDir / FileName;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        LoadResult result;
-        result.error = file.string() + ": cannot be read";
-        return result;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), file.string(), contentDir);
+    std::string text;
+    if (LoadResult result; !json_fields::ReadTextFile(file, text, result.error)) return result;
+    return Parse(text, file.string(), contentDir);
 }
 
 const Catalogue& Catalogue::Current() {

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "game/data/CarShape.h"
+#include "game/data/TrackFraming.h"
 #include "game/data/TrackGeometry.h"
 
 namespace game {
@@ -149,7 +150,9 @@ void PaintBackdrop(Painter& painter, const TrackData& track, const BackdropColou
 }
 
 void PaintTrack(Painter& painter, const TrackData& track, const TrackGeometry& geometry, float w, float h) {
-    const View view{std::min(w / track.look.view.x, h / track.look.view.y), {w * 0.5f, h * 0.5f}};
+    // As small as the race draws it, so no kerb is cut at the sides.
+    const float fit = TrackFraming::FitScale(track, geometry);
+    const View view{std::min(w / track.look.view.x, h / track.look.view.y) * fit, {w * 0.5f, h * 0.5f}};
     const BackdropColours colours = ColoursFor(track.look.backdrop);
     PaintBackdrop(painter, track, colours, view, w, h);
 
@@ -254,19 +257,27 @@ std::vector<Vec2> StarShape(float size, float inset) {
 
 }  // namespace
 
-TrackPictures MakeTrackPictures(std::shared_ptr<const TrackData> track) {
-    auto image = std::make_shared<Picture>(
-        PictureSizes::TrackImageWidth, PictureSizes::TrackImageHeight,
+PicturePtr MakeTrackPicture(std::shared_ptr<const TrackData> track, int width, int height, int supersample) {
+    return std::make_shared<Picture>(
+        width, height,
         [track](Painter& painter, float w, float h) { PaintTrack(painter, *track, SampleTrack(*track), w, h); },
-        1, true);
+        supersample, true);
+}
+
+PicturePtr MakeCarPicture(std::shared_ptr<const CarData> car, int width, int height) {
+    return std::make_shared<Picture>(width, height,
+                                     [car](Painter& painter, float w, float h) { PaintCar(painter, *car, w, h); });
+}
+
+TrackPictures MakeTrackPictures(std::shared_ptr<const TrackData> track) {
+    auto image = MakeTrackPicture(std::move(track), PictureSizes::TrackImageWidth, PictureSizes::TrackImageHeight, 1);
     // The thumbnail is the image averaged down: one painting serves both.
     auto thumbnail = std::make_shared<Picture>(image, PictureSizes::TrackImageWidth / PictureSizes::TrackThumbnailWidth);
     return {std::move(image), std::move(thumbnail)};
 }
 
 PicturePtr MakeCarPicture(std::shared_ptr<const CarData> car) {
-    return std::make_shared<Picture>(PictureSizes::CarImageWidth, PictureSizes::CarImageHeight,
-                                     [car](Painter& painter, float w, float h) { PaintCar(painter, *car, w, h); });
+    return MakeCarPicture(std::move(car), PictureSizes::CarImageWidth, PictureSizes::CarImageHeight);
 }
 
 const PicturePtr& FilledStarPicture() {

@@ -28,6 +28,11 @@ struct TrackPictures {
 };
 [[nodiscard]] TrackPictures MakeTrackPictures(std::shared_ptr<const TrackData> track);
 [[nodiscard]] PicturePtr MakeCarPicture(std::shared_ptr<const CarData> car);
+// The same pictures painted at another size (pixels), for a screen that shows
+// one larger than the menus' copy: drawn at that size, never blown up. Any
+// shape fits: a track keeps its proportions on a backdrop filling the rest.
+[[nodiscard]] PicturePtr MakeTrackPicture(std::shared_ptr<const TrackData> track, int width, int height, int supersample = 2);
+[[nodiscard]] PicturePtr MakeCarPicture(std::shared_ptr<const CarData> car, int width, int height);
 
 // Shared by every star icon; painted on first use.
 [[nodiscard]] const PicturePtr& FilledStarPicture();

@@ -11,6 +11,11 @@ const std::vector<Track>& PracticeTracks() {
     return Catalogue::Current().practiceTracks;
 }
 
+const std::vector<Car>& AllCars() {
+    if (const Cars* cars = Cars::Instance()) return cars->GetAll();
+    return Catalogue::Current().cars;
+}
+
 std::vector<Car> FavouriteCars() {
     if (const Cars* cars = Cars::Instance()) return cars->GetFavouriteCars();
     return FavouriteCars(Catalogue::Current().cars);

@@ -12,6 +12,7 @@ namespace game::catalogue_rules {
 [[nodiscard]] const std::vector<Track>& PracticeTracks();  // of the live Tracks, else the shipped ones
 [[nodiscard]] std::vector<Car> FavouriteCars();            // of the live Cars, else the shipped ones
 [[nodiscard]] std::vector<Car> FavouriteCars(const std::vector<Car>& cars);
+[[nodiscard]] const std::vector<Car>& AllCars();            // of the live Cars, else the shipped ones
 
 // Free or owned items, in list order.
 template <typename Item>

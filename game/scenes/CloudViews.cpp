@@ -18,6 +18,7 @@
 #include "game/scenes/MenuScreens.h"
 #include "game/scenes/MenuWidgets.h"
 #include "game/ui/BackAction.h"
+#include "game/ui/FadeAnimation.h"
 #include "game/ui/Popup.h"
 #include "game/ui/PopupTemplates.h"
 #include "game/ui/Widgets.h"
@@ -27,7 +28,7 @@ namespace {
 
 using namespace menu_layout;
 
-constexpr Vec2 kRow{780.0f, 230.0f};
+constexpr Vec2 kRow{780.0f, 270.0f};
 constexpr float kBoxHeight = 2.0f * kRow.y + 30.0f + 40.0f;
 constexpr float kBoxLongerHeight = 3.0f * kRow.y + 2.0f * 30.0f + 40.0f;
 
@@ -52,24 +53,17 @@ std::shared_ptr<const engine::AnimatorController> MarkController() {
     static const auto controller = [] {
         using engine::AnimProperty;
         using engine::Curve;
-        auto c = std::make_shared<engine::AnimatorController>();
-        c->AddBool(CloudSyncButton::VisibleParameter, false);
-        c->AddState("Hidden").Hold("", AnimProperty::Alpha, 0.0f).Hold("", AnimProperty::Scale, 0.4f);
-        c->AddState("Showing", 0.25f)
-            .Tween("", AnimProperty::Alpha, 0.0f, 1.0f, Curve::EaseOut())
-            .Tween("", AnimProperty::Scale, 0.4f, 1.0f, Curve::BackOut());
-        c->AddState("Shown", 1.6f, true)
-            .Hold("", AnimProperty::Alpha, 1.0f)
-            .Tween("", AnimProperty::Scale, 1.0f, 1.12f, Curve::EaseInOut(), 0.0f, 0.8f)
+        FadeStates states;
+        auto c = FadeController({.parameter = std::string(CloudSyncButton::VisibleParameter),
+                                 .inSeconds = 0.25f,
+                                 .outSeconds = 0.15f,
+                                 .shownSeconds = 1.6f,
+                                 .shownLoops = true,
+                                 .hiddenScale = 0.4f,
+                                 .outScale = 0.4f},
+                                &states);
+        states.shown->Tween("", AnimProperty::Scale, 1.0f, 1.12f, Curve::EaseInOut(), 0.0f, 0.8f)
             .Tween("", AnimProperty::Scale, 1.12f, 1.0f, Curve::EaseInOut(), 0.8f, 0.8f);
-        c->AddState("Hiding", 0.15f)
-            .Tween("", AnimProperty::Alpha, 1.0f, 0.0f, Curve::EaseIn())
-            .Tween("", AnimProperty::Scale, 1.0f, 0.4f, Curve::EaseIn());
-        c->SetDefaultState("Hidden");
-        c->AddTransition("Hidden", "Showing").When(CloudSyncButton::VisibleParameter, true);
-        c->AddTransition("Showing", "Shown").AtEnd();
-        c->AddTransition("Shown", "Hiding").When(CloudSyncButton::VisibleParameter, false);
-        c->AddTransition("Hiding", "Hidden").AtEnd();
         return std::shared_ptr<const engine::AnimatorController>(c);
     }();
     return controller;
@@ -114,6 +108,11 @@ ConflictItem& VersionRow(GameObject& group) {
     engine::Text& tracks = Figure(good, "Tracks", 330.0f, T("conflicts.tracks"));
     engine::Text& cars = Figure(good, "Cars", 490.0f, T("conflicts.cars"));
     MenuWidgets::CoinIcon(&good, {0.0f, 0.5f}, {40.0f, 3.0f}, 40.0f);
+    // Versions often differ only in the favourite cars: say which they are.
+    auto& favourites = Widgets::Placed("Favourites", &good, {0.0f, 0.0f}, {290.0f, 30.0f}, {540.0f, 40.0f});
+    engine::Text& favouritesText = Widgets::Label(favourites, "", 28.0f, false, Palette::SoftInk);
+    favouritesText.SetAlignment(engine::Text::HAlign::Left);
+    favouritesText.SetShrinkToFit(true);
 
     auto& corrupt = Widgets::Stretched("Corrupt", &root);
     auto& corruptText = Widgets::Placed("Text", &corrupt, {0.0f, 0.5f}, {300.0f, 0.0f}, {540.0f, 110.0f});
@@ -124,7 +123,7 @@ ConflictItem& VersionRow(GameObject& group) {
     auto keep = Widgets::RoundButton("keepButton", &root, {1.0f, 0.5f}, {-120.0f, 0.0f}, {200.0f, 100.0f},
                                      T("conflicts.keep"), Palette::Primary, Palette::PrimaryDark);
     auto& item = root.AddComponent<ConflictItem>();
-    item.SetParts({&coins, &tracks, &cars, &dateText, &good, &corrupt});
+    item.SetParts({&coins, &tracks, &cars, &dateText, &favouritesText, &good, &corrupt});
     engine::Ref<ConflictItem> ref(&item);
     keep.button->OnClick().Add([ref] {
         if (ConflictItem* i = ref.Get()) i->Select();

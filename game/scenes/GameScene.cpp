@@ -6,9 +6,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Templates.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
+#include "game/ads/AdsManager.h"
 #include "game/audio/AudioManager.h"
 #include "game/audio/SoundLibrary.h"
 #include "game/core/Dev.h"
@@ -23,7 +25,9 @@
 #include "game/race/cars/CarButton.h"
 #include "game/race/cars/CarTemplate.h"
 #include "game/race/scene/CameraManager.h"
-#include "game/race/scene/EffectPlayer.h"
+#include "game/race/cars/EffectPlayer.h"
+#include "game/race/display/GameUI.h"
+#include "game/race/display/ManualReleaser.h"
 #include "game/race/scene/Explosion.h"
 #include "game/race/scene/Game.h"
 #include "game/race/scene/Letterbox.h"
@@ -69,13 +73,13 @@ std::vector<std::string> GameScene::RegisterTemplates() {
 }
 
 void GameScene::Build() {
-    Managers::Ensure();
+    const ManagerSet managers = Managers::Ensure();
     RegisterTemplates();
     PopupTemplates::Register();
 
     auto& catalogue = engine::GameObject::Create("Catalogue");
-    const Tracks& tracks = catalogue.AddComponent<Tracks>();
-    catalogue.AddComponent<game::Cars>();
+    Tracks& tracks = catalogue.AddComponent<Tracks>();
+    game::Cars& lineup = catalogue.AddComponent<game::Cars>();
 
     // The race needs a track: the chosen one, else the first standard track.
     const std::optional<std::string> chosen =
@@ -88,13 +92,17 @@ void GameScene::Build() {
     const TrackLook look = track != nullptr && track->data ? track->data->look : TrackLook{};
     const float designRatio = track != nullptr && track->data ? track->data->designRatio : 0.5625f;
 
+    // A track wider than its view is seen from a little farther away, kerbs
+    // and all inside the frame; the race itself (units, speeds, taps) is unchanged.
+    const TrackGeometry geometry = track != nullptr && track->data ? SampleTrack(*track->data) : TrackGeometry{};
+    const float fit = track != nullptr && track->data ? TrackFraming::FitScale(*track->data, geometry) : 1.0f;
     auto& cameraObject = engine::GameObject::Create("Main Camera");
     auto& camera = cameraObject.AddComponent<engine::Camera>();
-    camera.SetOrthographicSize(look.view.y * 0.5f);
+    camera.SetOrthographicSize(look.view.y * 0.5f / fit);
     const TrackPalette palette = TrackPaletteFor(look.backdrop);
     camera.SetBackgroundColor(palette.ground);
     camera.SetBarColor(palette.clear);
-    cameraObject.AddComponent<CameraManager>();
+    CameraManager& letterbox = cameraObject.AddComponent<CameraManager>();
 
     engine::GameObject::Create("TouchManager").AddComponent<TouchManager>();
 
@@ -104,7 +112,14 @@ void GameScene::Build() {
 
     // The race controller last: its object is the parent of the track copy and of every car.
     auto& gameObject = engine::GameObject::Create("Game");
-    auto& race = gameObject.AddComponent<Game>();
+    Game::Services services;
+    services.physics = engine::Physics2D::System();
+    services.camera = &letterbox;
+    services.tracks = &tracks;
+    services.cars = &lineup;
+    services.manager = managers.game;
+    services.ads = managers.ads;
+    auto& race = gameObject.AddComponent<Game>(std::move(services));
     race.SetDesignRatio(designRatio);
     // The driver needs no lesson.
     race.SetSkipTutorial(CurrentSettings().skipTutorial || CurrentSettings().autoplay);
@@ -121,13 +136,14 @@ void GameScene::Build() {
         const float scale = gameObject.transform().LocalScale().x;
         const engine::View view = camera.CurrentView();
         const ViewportInsets unsafe = UnsafeBands(view.pixelRect, engine::Screen::SafeArea(), static_cast<float>(engine::Screen::Height()));
-        const float pixelsPerTrackUnit = std::max(view.pixelsPerUnit * scale, 1e-3f);
-        const FramingInsets insets{unsafe.top / pixelsPerTrackUnit, unsafe.bottom / pixelsPerTrackUnit};
-        const float shift = TrackFraming::ShiftDown(*track->data, SampleTrack(*track->data), insets);
+        // Insets in units of the view the bands are measured in (the camera sees 1/fit of it).
+        const float pixelsPerViewUnit = std::max(view.pixelsPerUnit * scale / fit, 1e-3f);
+        const FramingInsets insets{unsafe.top / pixelsPerViewUnit, unsafe.bottom / pixelsPerViewUnit};
+        const float shift = TrackFraming::ShiftDown(*track->data, geometry, insets, fit);
         gameObject.transform().SetPosition({0.0f, -shift * scale});
     }
 
-    if (CurrentSettings().autoplay) engine::GameObject::Create("Autopilot").AddComponent<Autopilot>();
+    if (CurrentSettings().autoplay) engine::GameObject::Create("Autopilot").AddComponent<Autopilot>(race);
 }
 
 }  // namespace game

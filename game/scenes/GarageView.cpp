@@ -37,7 +37,8 @@ PictureImage& CarPicture(GameObject& parent, const char* name, Vec2 position, Ve
     return image;
 }
 
-// One cell of the grid: a plate with the car from above, its price and lock, or a favourite tick.
+// One cell of the grid: a plate with the car from above and its name, its
+// price and lock, or a tick while it races.
 GarageCar& CarCell(GameObject& grid) {
     auto& root = Widgets::Placed("GarageCar", &grid, kCentre, {0.0f, 0.0f}, kCell);
     auto& plateShadow = Widgets::Stretched("Shadow", &root);
@@ -45,12 +46,16 @@ GarageCar& CarCell(GameObject& grid) {
     Widgets::RoundedImage(plateShadow, Palette::Shadow, 44.0f).SetRaycastTarget(false);
     auto& plate = Widgets::Stretched("Plate", &root);
     auto& plateImage = Widgets::RoundedImage(plate, Palette::Card, 44.0f);
-    PictureImage& shadow = CarPicture(plate, "CarShadow", {10.0f, 4.0f}, {168.0f, 280.0f}, Color::Hex(0x0B1020, 60));
-    PictureImage& car = CarPicture(plate, "CarImage", {0.0f, 16.0f}, {168.0f, 280.0f}, Palette::White);
+    PictureImage& shadow = CarPicture(plate, "CarShadow", {10.0f, 22.0f}, {150.0f, 250.0f}, Color::Hex(0x0B1020, 60));
+    PictureImage& car = CarPicture(plate, "CarImage", {0.0f, 34.0f}, {150.0f, 250.0f}, Palette::White);
+    auto& nameObject = Widgets::Placed("Name", &plate, {0.5f, 0.0f}, {0.0f, 42.0f}, {260.0f, 54.0f});
+    engine::Text& name = Widgets::Label(nameObject, "", 38.0f, true, Palette::Ink);
+    name.SetShrinkToFit(true);
+    name.SetRaycastTarget(false);
 
     auto& locked = Widgets::Stretched("LockedGroup", &plate);
-    MenuWidgets::LockIcon(&locked, kCentre, {0.0f, 40.0f}, 110.0f, Palette::Ink);
-    engine::Text& price = MenuWidgets::PricePill(&locked, "Price", {0.5f, 0.0f}, {0.0f, 52.0f}, {220.0f, 72.0f}, Palette::Ink,
+    MenuWidgets::LockIcon(&locked, kCentre, {0.0f, 70.0f}, 100.0f, Palette::Ink);
+    engine::Text& price = MenuWidgets::PricePill(&locked, "Price", kCentre, {0.0f, -50.0f}, {220.0f, 72.0f}, Palette::Ink,
                                                  Palette::White);
     auto& tick = Widgets::Placed("FavouriteMark", &plate, {1.0f, 1.0f}, {-46.0f, -46.0f}, {72.0f, 72.0f});
     Widgets::RoundedImage(tick, Palette::Primary, 36.0f).SetRaycastTarget(false);
@@ -61,7 +66,7 @@ GarageCar& CarCell(GameObject& grid) {
     button.SetTargetGraphic(&plateImage);
     root.AddComponent<UIButton>().SetDisableSound(true);  // the garage plays its own
     auto& cell = root.AddComponent<GarageCar>();
-    cell.SetParts({&car, &shadow, &price, &locked, &tick, &plate});
+    cell.SetParts({&car, &shadow, &price, &locked, &tick, &plate, &name});
     engine::Ref<GarageCar> ref(&cell);
     button.OnClick().Add([ref] {
         if (GarageCar* c = ref.Get()) c->Clicked();

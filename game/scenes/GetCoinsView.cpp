@@ -6,11 +6,11 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/GameObject.h"
-#include "engine/locale/Localization.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/core/Translate.h"
 #include "game/scenes/MenuScreens.h"
 #include "game/ui/BackAction.h"
 #include "game/ui/Popup.h"
@@ -29,7 +29,6 @@ using engine::Vec2;
 constexpr Vec2 kCentre{0.5f, 0.5f};
 constexpr Color kGold = Color::Hex(0xF2A007);
 
-std::string T(const char* key) { return engine::Localization::Text(key); }
 
 engine::Text& TextAt(GameObject& parent, const char* name, Vec2 pos, Vec2 size, const std::string& s, float fontSize,
                      bool bold, Color c) {

@@ -1,7 +1,7 @@
 #include "engine/core/GameObject.h"
-#include "engine/locale/Localization.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/core/Translate.h"
 #include "game/scenes/Managers.h"
 #include "game/scenes/MenuWidgets.h"
 #include "game/scenes/ShellScenes.h"
@@ -15,8 +15,6 @@
 
 namespace game {
 namespace {
-
-std::string T(const char* key) { return engine::Localization::Text(key); }
 
 // The game data could not be read: the player learns why and where to get help. No way out.
 Popup& BuildDataErrorPopup(engine::GameObject& canvas, Loader& loader) {
@@ -38,7 +36,7 @@ Popup& BuildDataErrorPopup(engine::GameObject& canvas, Loader& loader) {
 }  // namespace
 
 void LoaderScene::Build() {
-    Managers::Ensure();
+    const ManagerSet managers = Managers::Ensure();
     auto& canvas = MenuWidgets::ShellCanvas("Backdrop");
     const engine::Vec2 centre{0.5f, 0.5f};
     // The splash's mark stays where it was, so the change of scene does not show.
@@ -50,12 +48,13 @@ void LoaderScene::Build() {
 
     auto& loaderObject = engine::GameObject::Create("Loader");
     auto& loader = loaderObject.AddComponent<Loader>();
+    loader.SetGameManager(managers.game.Get());
     loader.SetDataErrorPopup(&BuildDataErrorPopup(canvas, loader));
     // Steps 5-8: country rules, age gate and consent.
     auto& privacy = loaderObject.AddComponent<PrivacyFlow>();
     PrivacyScreens::BuildLoaderPopups(&canvas, privacy);
     engine::Ref<PrivacyFlow> privacyRef(&privacy);
-    Loader::SetFirstRunFlow([privacyRef] {
+    loader.SetFirstRunFlow([privacyRef] {
         if (PrivacyFlow* flow = privacyRef.Get()) return flow->AskPrivacy();
         return engine::Routine();
     });

@@ -1,3 +1,4 @@
+#include "game/core/Translate.h"
 #include "game/scenes/LosePopupView.h"
 
 #include <functional>
@@ -7,22 +8,21 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/GameObject.h"
-#include "engine/locale/Localization.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/core/Scene.h"
 #include "game/progress/Star.h"
 #include "game/race/display/LosePopup.h"
 #include "game/race/display/LosePopupCoins.h"
 #include "game/race/display/LosePopupExtraCoins.h"
 #include "game/race/display/PurchasableNextItem.h"
 #include "game/race/scene/Game.h"
-#include "game/shell/MainMenu.h"
+#include "game/scenes/MenuNavigation.h"
 #include "game/ui/ActivityIndicator.h"
 #include "game/ui/BackAction.h"
+#include "game/ui/FadeAnimation.h"
 #include "game/ui/Popup.h"
 #include "game/ui/PopupTemplates.h"
 #include "game/ui/UIButton.h"
@@ -39,8 +39,11 @@ constexpr Vec2 kCentre{0.5f, 0.5f};
 constexpr Vec2 kTop{0.5f, 1.0f};
 constexpr Color kGold = Color::Hex(0xF2A007);
 constexpr float kWindowWidth = 940.0f;
+// Tall enough for the extra-coins offer under the goals; without it the
+// window closes up, so no empty band sits above the buttons.
+constexpr float kWindowHeight = 1600.0f;
+constexpr float kCompactHeight = 1450.0f;
 
-std::string T(const char* key) { return engine::Localization::Text(key); }
 
 engine::Text& TextAt(GameObject& parent, const char* name, Vec2 anchor, Vec2 pos, Vec2 size, const std::string& s,
                      float fontSize, bool bold, Color c) {
@@ -60,17 +63,8 @@ engine::Image& Chip(GameObject& object, Color c, float radius) {
 // Shown and hidden by the boolean "Visible": the content fades in and is
 // inactive (takes no press) while hidden.
 std::shared_ptr<const engine::AnimatorController> VisibleController() {
-    static const auto controller = [] {
-        auto c = std::make_shared<engine::AnimatorController>();
-        c->AddBool("Visible");
-        c->AddState("Hidden").Hold("", engine::AnimProperty::Alpha, 0.0f).Active("Content", {{0.0f, false}});
-        c->AddState("Shown", 0.3f)
-            .Tween("", engine::AnimProperty::Alpha, 0.0f, 1.0f, engine::Curve::EaseOut())
-            .Active("Content", {{0.0f, true}});
-        c->AddTransition("Hidden", "Shown").When("Visible", true);
-        c->AddTransition("Shown", "Hidden").When("Visible", false);
-        return c;
-    }();
+    static const std::shared_ptr<const engine::AnimatorController> controller =
+        FadeController({.inSeconds = 0.3f, .activeWhileShown = "Content"});
     return controller;
 }
 
@@ -108,31 +102,40 @@ std::shared_ptr<const engine::AnimatorController> NextItemController() {
     return controller;
 }
 
-PurchasableNextItem& NextItem(GameObject& parent, const char* name, Vec2 pos, const std::string& title, Color accent) {
-    constexpr Vec2 size{820.0f, 150.0f};
+// One goal row: what comes next and its name on the left, the coins against
+// the price on the right, the bar below (which names the row's next item once full).
+PurchasableNextItem& NextItem(GameObject& parent, const char* name, Vec2 pos, Color accent) {
+    constexpr Vec2 size{820.0f, 170.0f};
     auto& root = Widgets::Placed(name, &parent, kTop, pos, size);
     auto& face = Widgets::RoundedImage(root, Palette::CardShade, 40.0f);
     auto& button = root.AddComponent<engine::Button>();
     button.SetTargetGraphic(&face);
     root.AddComponent<UIButton>();
-    TextAt(root, "Title", {0.0f, 1.0f}, {40.0f + 200.0f, -38.0f}, {400.0f, 50.0f}, title, 38.0f, true, Palette::SoftInk)
-        .SetAlignment(engine::Text::HAlign::Left);
-    auto& before = TextAt(root, "CoinsBefore", {1.0f, 1.0f}, {-330.0f, -38.0f}, {200.0f, 54.0f}, "0", 44.0f,
+    constexpr Vec2 kTopLeft{0.0f, 1.0f};
+    auto& title = TextAt(root, "Title", kTopLeft, {40.0f + 210.0f, -34.0f}, {420.0f, 40.0f}, "", 30.0f, false,
+                         Palette::SoftInk);
+    title.SetAlignment(engine::Text::HAlign::Left);
+    auto& itemName = TextAt(root, "Name", kTopLeft, {40.0f + 210.0f, -76.0f}, {420.0f, 52.0f}, "", 44.0f, true,
+                            Palette::Ink);
+    itemName.SetAlignment(engine::Text::HAlign::Left);
+    auto& before = TextAt(root, "CoinsBefore", {1.0f, 1.0f}, {-330.0f, -58.0f}, {200.0f, 54.0f}, "0", 44.0f,
                           true, Palette::Ink);
     before.SetAlignment(engine::Text::HAlign::Right);
-    auto& target = TextAt(root, "TargetCoins", {1.0f, 1.0f}, {-115.0f, -38.0f}, {150.0f, 54.0f}, "0", 44.0f,
+    auto& target = TextAt(root, "TargetCoins", {1.0f, 1.0f}, {-115.0f, -58.0f}, {150.0f, 54.0f}, "0", 44.0f,
                           true, Palette::SoftInk);
     target.SetAlignment(engine::Text::HAlign::Left);
-    TextAt(root, "Slash", {1.0f, 1.0f}, {-210.0f, -38.0f}, {30.0f, 54.0f}, "/", 44.0f, true, Palette::SoftInk);
-    auto& full = Widgets::Placed("Bar", &root, {0.5f, 0.0f}, {0.0f, 45.0f}, {740.0f, 34.0f});
-    Chip(full, Color::Hex(0xFFFFFF), 17.0f);
-    auto& fill = Widgets::Placed("Fill", &full, {0.0f, 0.5f}, {0.0f, 0.0f}, {0.0f, 34.0f});
+    TextAt(root, "Slash", {1.0f, 1.0f}, {-210.0f, -58.0f}, {30.0f, 54.0f}, "/", 44.0f, true, Palette::SoftInk);
+    auto& full = Widgets::Placed("Bar", &root, {0.5f, 0.0f}, {0.0f, 40.0f}, {740.0f, 42.0f});
+    Chip(full, Color::Hex(0xFFFFFF), 21.0f);
+    auto& fill = Widgets::Placed("Fill", &full, {0.0f, 0.5f}, {0.0f, 0.0f}, {0.0f, 42.0f});
     fill.GetComponent<engine::RectTransform>()->SetPivot({0.0f, 0.5f});
-    Chip(fill, accent, 17.0f);
+    Chip(fill, accent, 21.0f);
+    auto& note = TextAt(full, "Note", kCentre, {0.0f, 0.0f}, {700.0f, 38.0f}, "", 28.0f, true, Palette::White);
+    note.gameObject().SetActive(false);
     auto& done = Widgets::Placed("Done", &root, {1.0f, 1.0f}, {-10.0f, -10.0f}, {64.0f, 64.0f});
     done.AddComponent<engine::CanvasGroup>().SetBlocksRaycasts(false);
     Chip(done, Palette::Primary, 32.0f);
-    TextAt(done, "Tick", kCentre, {0.0f, 0.0f}, {64.0f, 64.0f}, "✓", 44.0f, true, Palette::White);
+    TextAt(done, "Tick", kCentre, {0.0f, 0.0f}, {64.0f, 64.0f}, "\u2713", 44.0f, true, Palette::White);
     root.AddComponent<engine::Animator>().SetController(NextItemController());
     auto& item = root.AddComponent<PurchasableNextItem>();
     PurchasableNextItem::Parts parts;
@@ -141,6 +144,9 @@ PurchasableNextItem& NextItem(GameObject& parent, const char* name, Vec2 pos, co
     parts.progressBar = fill.GetComponent<engine::RectTransform>();
     parts.progressFullBar = full.GetComponent<engine::RectTransform>();
     parts.progressAnimation = engine::Curve::EaseInOut();
+    parts.titleText = &title;
+    parts.nameText = &itemName;
+    parts.noteText = &note;
     item.SetParts(std::move(parts));
     engine::Ref<PurchasableNextItem> ref(&item);
     button.OnClick().Add([ref] {
@@ -163,13 +169,15 @@ engine::Text& StatChip(GameObject& parent, const char* name, Vec2 pos, const std
 // A prompt above the window: a message and one button.
 engine::Animator& Prompt(GameObject& root, const char* name, const std::string& text, const std::string& buttonText,
                          Color c, engine::Button*& button) {
-    auto& prompt = Widgets::Placed(name, &root, kTop, {0.0f, -150.0f}, {900.0f, 170.0f});
+    // In the band above the window (the window's top lies 180 units below the
+    // screen's at the tallest window a 9:16 screen gives), never over its title.
+    auto& prompt = Widgets::Placed(name, &root, kTop, {0.0f, -82.0f}, {900.0f, 128.0f});
     prompt.AddComponent<engine::CanvasGroup>();
     auto& content = Widgets::Stretched("Content", &prompt);
     Chip(content, c, 40.0f);
-    TextAt(content, "Text", {0.0f, 0.5f}, {40.0f + 270.0f, 0.0f}, {540.0f, 110.0f}, text, 40.0f, true, Palette::White)
+    TextAt(content, "Text", {0.0f, 0.5f}, {40.0f + 270.0f, 0.0f}, {540.0f, 100.0f}, text, 38.0f, true, Palette::White)
         .SetWrap(true);
-    auto b = Widgets::RoundButton("Button", &content, {1.0f, 0.5f}, {-30.0f - 130.0f, 0.0f}, {260.0f, 110.0f},
+    auto b = Widgets::RoundButton("Button", &content, {1.0f, 0.5f}, {-22.0f - 130.0f, 0.0f}, {260.0f, 92.0f},
                                   buttonText, Palette::White, Palette::QuietDark, Palette::Ink);
     button = b.button;
     auto& animator = prompt.AddComponent<engine::Animator>();
@@ -178,22 +186,10 @@ engine::Animator& Prompt(GameObject& root, const char* name, const std::string& 
     return animator;
 }
 
-// Loads the main menu and, once it has started, hands it what to open.
-void OpenMainMenu(std::function<void(MainMenu&)> onStarted) {
-    Scene::LoadScene("MainMenu", [onStarted = std::move(onStarted)](const std::string&) {
-        MainMenu* menu = MainMenu::Instance();
-        if (menu == nullptr) return;
-        engine::Ref<MainMenu> ref(menu);
-        menu->SetOnSceneStarted([ref, onStarted] {
-            if (MainMenu* m = ref.Get()) onStarted(*m);
-        });
-    });
-}
-
 }  // namespace
 
 LosePopup& BuildLosePopup(GameObject& canvas, Popup* conflictsPopup) {
-    const auto shell = PopupTemplates::BuildShell("LosePopup", &canvas, {kWindowWidth, 1560.0f});
+    const auto shell = PopupTemplates::BuildShell("LosePopup", &canvas, {kWindowWidth, kWindowHeight});
     GameObject& face = *shell.face;
     LosePopup::Parts parts;
 
@@ -224,7 +220,7 @@ LosePopup& BuildLosePopup(GameObject& canvas, Popup* conflictsPopup) {
     parts.carsText = &StatChip(normal, "Cars", {285.0f, -560.0f}, T("lose.cars"));
 
     // The coins, paid on every track.
-    auto& coins = Widgets::Placed("Coins", &face, kTop, {0.0f, -790.0f}, {600.0f, 150.0f});
+    auto& coins = Widgets::Placed("Coins", &face, kTop, {0.0f, -775.0f}, {600.0f, 150.0f});
     parts.coinsContainer = &coins;
     auto& coinPop = Widgets::Stretched("Pop", &coins);
     auto& coin = Widgets::Placed("Coin", &coinPop, {0.0f, 0.5f}, {90.0f, 0.0f}, {110.0f, 110.0f});
@@ -239,8 +235,8 @@ LosePopup& BuildLosePopup(GameObject& canvas, Popup* conflictsPopup) {
 
     auto& items = Widgets::Stretched("PurchasableItems", &normal);
     parts.purchasableItemsContainer = &items;
-    parts.nextTrackItem = &NextItem(items, "NextTrack", {0.0f, -955.0f}, T("lose.nextTrack"), Palette::Secondary);
-    parts.nextCarItem = &NextItem(items, "NextCar", {0.0f, -1120.0f}, T("lose.nextCar"), Palette::Primary);
+    parts.nextTrackItem = &NextItem(items, "NextTrack", {0.0f, -960.0f}, Palette::Secondary);
+    parts.nextCarItem = &NextItem(items, "NextCar", {0.0f, -1145.0f}, Palette::Primary);
 
     // Practice tracks: points by number of cars.
     auto& practice = Widgets::Stretched("PracticeMode", &face);
@@ -262,7 +258,7 @@ LosePopup& BuildLosePopup(GameObject& canvas, Popup* conflictsPopup) {
     };
 
     // The extra-coins offer, over the goals.
-    auto& offer = Widgets::Placed("ExtraCoins", &face, kTop, {0.0f, -1265.0f}, {820.0f, 120.0f});
+    auto& offer = Widgets::Placed("ExtraCoins", &face, kTop, {0.0f, -1315.0f}, {820.0f, 120.0f});
     offer.AddComponent<engine::CanvasGroup>();
     auto& offerContent = Widgets::Stretched("Content", &offer);
     auto watch = Widgets::RoundButton("WatchButton", &offerContent, kCentre, {0.0f, 0.0f}, {820.0f, 120.0f},
@@ -298,8 +294,12 @@ LosePopup& BuildLosePopup(GameObject& canvas, Popup* conflictsPopup) {
         &Prompt(*shell.root, "SaveErrorPrompt", T("lose.saveError"), T("lose.help"), Color::Hex(0xE5484D), help);
 
     parts.conflictsPopup = conflictsPopup;
-    parts.openTrack = [](const std::string& id) { OpenMainMenu([id](MainMenu& menu) { menu.SetInitialTrack(id); }); };
-    parts.openGarage = [] { OpenMainMenu([](MainMenu& menu) { menu.ShowGarage(); }); };
+    parts.openTrack = MenuNavigation::OpenOnTrack;
+    parts.openGarage = MenuNavigation::OpenGarage;
+    engine::Ref<engine::RectTransform> window(shell.window->GetComponent<engine::RectTransform>());
+    parts.fitWindow = [window](bool withOffer) {
+        if (engine::RectTransform* w = window.Get()) w->SetSizeDelta({kWindowWidth, withOffer ? kWindowHeight : kCompactHeight});
+    };
     auto& popup = shell.root->AddComponent<LosePopup>();
     popupCoins.SetParts(&popup, parts.coinsText, &coinPop.transform());
     popup.SetParts(std::move(parts));

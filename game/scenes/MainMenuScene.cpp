@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/ads/AdsManager.h"
 #include "game/cloud/CloudSyncPopup.h"
 #include "game/cloud/ConflictsPopup.h"
 #include "game/privacy/PrivacyScreens.h"
@@ -99,7 +100,7 @@ TracksCarousel& Carousel(GameObject& safe, Panel& notice) {
 }  // namespace
 
 void MainMenuScene::Build() {
-    Managers::Ensure();
+    const ManagerSet managers = Managers::Ensure();
     GameScene::RegisterTemplates();
     PopupTemplates::Register();
 
@@ -110,6 +111,10 @@ void MainMenuScene::Build() {
     auto& canvas = MenuWidgets::ShellCanvas("Backdrop");
     auto& menuObject = GameObject::Create("MainMenu");
     auto& menu = menuObject.AddComponent<MainMenu>();
+    // The menu's start preloads a rewarded video (once the ads have started).
+    menu.SetParts({managers.game, managers.audio, [ads = managers.ads] {
+                       if (AdsManager* a = ads.Get()) a->LoadRewardedVideo();
+                   }});
     auto& menuUI = canvas.AddComponent<MenuUI>();
 
     auto& safe = Widgets::Stretched("SafeArea", &canvas);
@@ -146,6 +151,7 @@ void MainMenuScene::Build() {
     MenuScreens::CloudButton(topButtons, *cloudSync.gameObject().GetComponent<Popup>(),
                              *conflicts.gameObject().GetComponent<Popup>());
     GetCoinsPopup& getCoins = MenuScreens::GetCoinsView(canvas);
+    getCoins.SetManagers({managers.game, managers.ads, managers.messages, managers.audio});
     engine::Button& getCoinsButton = MenuWidgets::IconButton(&topButtons, "getCoinsButton", "+");
 
     menu.SetGarage(&garage);

@@ -4,29 +4,54 @@
 #include "game/ads/AdsManager.h"
 #include "game/audio/AudioManager.h"
 #include "game/cloud/CloudSaveManager.h"
+#include "game/core/Dev.h"
+#include "game/core/SingleInstance.h"
 #include "game/manager/GameManager.h"
-#include "game/race/scene/EffectPlayer.h"
+#include "game/progress/Purchases.h"
 #include "game/race/scene/ThemeManager.h"
-#include "game/scenes/CloudSaveHooks.h"
+#include "game/scenes/MenuNavigation.h"
 #include "game/shell/DesktopKeys.h"
 #include "game/ui/MessagesManager.h"
 
 namespace game {
+namespace {
 
-void Managers::Ensure() {
-    if (GameManager::Instance() == nullptr) {
+// Keeps the set on the managers' object, so a later scene finds the same ones.
+class ManagerSetHolder : public engine::Component, public SingleInstance<ManagerSetHolder> {
+public:
+    void Awake() override { ClaimOrDestroy(*this); }
+    void OnDestroy() override { Release(*this); }
+    ManagerSet set;
+};
+
+}  // namespace
+
+ManagerSet Managers::Ensure() {
+    ManagerSet set;
+    if (ManagerSetHolder* holder = ManagerSetHolder::Instance()) {
+        set = holder->set;
+    } else if (GameManager::Instance() != nullptr) {
+        // A second set would destroy itself at once; the scene goes without.
+        Dev::LogWarning("Managers: a game manager made elsewhere; this scene gets none of the managers");
+    } else {
         auto& managers = engine::GameObject::Create("Managers");
         auto& manager = managers.AddComponent<GameManager>();
-        managers.AddComponent<AudioManager>();
+        auto& audio = managers.AddComponent<AudioManager>();
         managers.AddComponent<ThemeManager>();
-        managers.AddComponent<MessagesManager>();
-        managers.AddComponent<CloudSaveManager>();
-        managers.AddComponent<AdsManager>();
+        auto& messages = managers.AddComponent<MessagesManager>();
+        auto& cloud = managers.AddComponent<CloudSaveManager>();
+        auto& ads = managers.AddComponent<AdsManager>();
         managers.AddComponent<DesktopKeys>();
+        set = {&manager, &audio, &messages, &cloud, &ads};
+        managers.AddComponent<ManagerSetHolder>().set = set;
+        manager.SetCloudSave(&cloud, cloud.LifeToken());
+        cloud.SetGameManager(&manager);
+        manager.SetPaidItemsSource(&Purchases::PaidItems);
+        managers.AddComponent<HouseAdNavigation>();  // where a house ad's "Show me" leads
         // The ads start once the remote configuration has.
         GameManager::ServiceSteps steps;
-        steps.ads = [] {
-            if (AdsManager* ads = AdsManager::Instance()) ads->Initialize();
+        steps.ads = [adsRef = set.ads] {
+            if (AdsManager* a = adsRef.Get()) a->Initialize();
         };
         manager.SetServiceSteps(std::move(steps));
         engine::GameObject::DontDestroyOnLoad(managers);
@@ -35,10 +60,7 @@ void Managers::Ensure() {
         auto& themes = engine::GameObject::Create("ThemeManager");
         themes.AddComponent<ThemeManager>();
     }
-    CloudSaveHooks::Install();
-    EffectPlayer::SetSink([](const Clip& clip, float volume) {
-        if (AudioManager* audio = AudioManager::Instance()) audio->PlayEffect(clip, volume);
-    });
+    return set;
 }
 
 }  // namespace game

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/core/Math.h"
-#include "engine/locale/Localization.h"
+#include "game/core/Translate.h"
 
 namespace engine {
 class GameObject;
@@ -20,6 +20,6 @@ using engine::Vec2;
 inline constexpr engine::Vec2 kCentre{0.5f, 0.5f};
 inline constexpr engine::Vec2 kTop{0.5f, 1.0f};
 
-inline std::string T(const char* key) { return engine::Localization::Text(key); }
+using game::T;
 
 }  // namespace game::menu_layout

@@ -122,7 +122,7 @@ engine::Button& MenuWidgets::Link(GameObject* parent, const char* name, Vec2 anc
 
 MenuWidgets::UnlockPopupParts MenuWidgets::UnlockPopup(GameObject& canvas, const char* name, const std::string& title,
                                                        UnlockOffer& offer) {
-    const auto shell = PopupTemplates::BuildShell(name, &canvas, {880.0f, 1500.0f});
+    const auto shell = PopupTemplates::BuildShell(name, &canvas, {880.0f, 1590.0f});
     constexpr Vec2 top{0.5f, 1.0f};
     auto& titleObject = Widgets::Placed("Title", shell.face, top, {0.0f, -100.0f}, {780.0f, 100.0f});
     Widgets::Label(titleObject, title, 70.0f, true, Palette::Ink).SetShrinkToFit(true);
@@ -130,9 +130,12 @@ MenuWidgets::UnlockPopupParts MenuWidgets::UnlockPopup(GameObject& canvas, const
     auto& frame = Widgets::Placed("Picture", shell.face, top, {0.0f, -540.0f}, {640.0f, 720.0f});
     Widgets::RoundedImage(frame, Palette::CardShade, 40.0f).SetRaycastTarget(false);
 
-    offer.price = &PricePill(shell.face, "Price", top, {0.0f, -990.0f}, {360.0f, 110.0f}, Palette::Ink, Palette::White);
+    auto& itemName = Widgets::Placed("Name", shell.face, top, {0.0f, -955.0f}, {780.0f, 90.0f});
+    offer.name = &Widgets::Label(itemName, "", 64.0f, true, Palette::Ink);
+    offer.name->SetShrinkToFit(true);
+    offer.price = &PricePill(shell.face, "Price", top, {0.0f, -1070.0f}, {360.0f, 110.0f}, Palette::Ink, Palette::White);
 
-    auto& enough = Widgets::Placed("EnoughGroup", shell.face, top, {0.0f, -1150.0f}, {800.0f, 220.0f});
+    auto& enough = Widgets::Placed("EnoughGroup", shell.face, top, {0.0f, -1245.0f}, {800.0f, 220.0f});
     auto& enoughTextObject = Widgets::Placed("EnoughText", &enough, top, {0.0f, -30.0f}, {780.0f, 60.0f});
     offer.enoughText = &Widgets::Label(enoughTextObject, T("menu.enough"), 40.0f, false, Palette::SoftInk);
     auto pay = Widgets::RoundButton("payButton", &enough, top, {0.0f, -150.0f}, {520.0f, 140.0f}, T("menu.pay"),
@@ -140,7 +143,7 @@ MenuWidgets::UnlockPopupParts MenuWidgets::UnlockPopup(GameObject& canvas, const
     pay.uiButton->SetDisableSound(true);  // the money sound says it
     offer.enoughGroup = &enough;
 
-    auto& notEnough = Widgets::Placed("NotEnoughGroup", shell.face, top, {0.0f, -1150.0f}, {800.0f, 220.0f});
+    auto& notEnough = Widgets::Placed("NotEnoughGroup", shell.face, top, {0.0f, -1245.0f}, {800.0f, 220.0f});
     auto& notEnoughTextObject = Widgets::Placed("NotEnoughText", &notEnough, top, {0.0f, -60.0f}, {760.0f, 120.0f});
     auto& notEnoughText = Widgets::Label(notEnoughTextObject, T("menu.notEnough"), 40.0f, false, Color::Hex(0xC0392B));
     notEnoughText.SetWrap(true);

@@ -1,3 +1,4 @@
+#include "game/core/Translate.h"
 #include "game/scenes/RaceDisplay.h"
 #include "game/scenes/LosePopupView.h"
 #include "game/cloud/ConflictsPopup.h"
@@ -11,7 +12,7 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
-#include "engine/locale/Localization.h"
+#include "engine/locale/Culture.h"
 #include "engine/render/Mesh2D.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
@@ -26,6 +27,7 @@
 #include "game/race/display/GameBackground.h"
 #include "game/race/display/GameUI.h"
 #include "game/race/display/PauseKeys.h"
+#include "game/race/display/PauseOnBackground.h"
 #include "game/race/display/LapCounter.h"
 #include "game/race/display/ManualReleaser.h"
 #include "game/race/display/PauseMenu.h"
@@ -36,6 +38,7 @@
 #include "game/ui/BackAction.h"
 #include "game/core/Scene.h"
 #include "game/ui/ControlAnimations.h"
+#include "game/ui/FadeAnimation.h"
 #include "game/ui/MusicSwitch.h"
 #include "game/ui/Panel.h"
 #include "game/ui/Popup.h"
@@ -56,7 +59,6 @@ using engine::Vec2;
 constexpr Vec2 kCentre{0.5f, 0.5f};
 constexpr Color kShadowInk = Color::Hex(0x0B1020, 110);
 
-std::string T(const char* key) { return engine::Localization::Text(key); }
 
 engine::Image& Disc(GameObject& parent, const char* name, Vec2 pos, float diameter, Color c) {
     auto& go = Widgets::Placed(name, &parent, kCentre, pos, {diameter, diameter});
@@ -86,15 +88,7 @@ engine::Text& ShadowedText(GameObject& parent, const char* name, Vec2 pos, Vec2 
 }
 
 std::shared_ptr<const engine::AnimatorController> HudController() {
-    static const auto controller = [] {
-        auto c = std::make_shared<engine::AnimatorController>();
-        c->AddBool("Visible");
-        c->AddState("Hidden").Hold("", engine::AnimProperty::Alpha, 0.0f);
-        c->AddState("Shown", 0.35f).Tween("", engine::AnimProperty::Alpha, 0.0f, 1.0f, engine::Curve::EaseOut());
-        c->AddTransition("Hidden", "Shown").When("Visible", true);
-        c->AddTransition("Shown", "Hidden").When("Visible", false);
-        return c;
-    }();
+    static const std::shared_ptr<const engine::AnimatorController> controller = FadeController({.inSeconds = 0.35f});
     return controller;
 }
 
@@ -130,6 +124,12 @@ Hud BuildHud(GameObject& safe) {
         pivot.transform().SetLocalRotation(-45.0f * static_cast<float>(i));
         Bar(pivot, "Mark", {0.0f, 88.0f}, {12.0f, i == 0 ? 34.0f : 22.0f}, Color::Hex(0xFFFFFF, i == 0 ? 230 : 150), 6.0f);
     }
+    // What the dial counts, on its face under the needle's cap (the HUD takes no more of the track's room).
+    auto& caption = Widgets::Placed("DialLabel", &counter, kCentre, {0.0f, -50.0f}, {150.0f, 36.0f});
+    auto& captionText = Widgets::Label(caption, engine::Culture::ToUpper(T("race.dialLabel")), 24.0f, true,
+                                       Color::Hex(0xFFFFFF, 200));
+    captionText.SetRaycastTarget(false);
+    captionText.SetShrinkToFit(true);
     auto& needleObject = Widgets::Placed("Needle", &counter, kCentre, {0.0f, 0.0f}, {20.0f, 104.0f});
     needleObject.GetComponent<engine::RectTransform>()->SetPivot({0.5f, 0.12f});
     auto& needle = Widgets::RoundedImage(needleObject, Palette::Accent, 10.0f);
@@ -370,6 +370,8 @@ RaceDisplay BuildRaceDisplay(GameObject& canvas) {
     // The conflicts screen the game-over popup's cloud prompt opens, over it.
     ConflictsPopup& conflicts = MenuScreens::ConflictsPopupView(canvas);
     LosePopup& losePopup = BuildLosePopup(canvas, conflicts.gameObject().GetComponent<Popup>());
+    // Drawn after the game-over popup, so the versions show above it, not behind.
+    conflicts.transform().SetAsLastSibling();
     TutorialPopup& tutorial = BuildTutorial(canvas);
 
     // Behind the track: the themed backdrop, seen wherever the track leaves room.
@@ -397,6 +399,7 @@ RaceDisplay BuildRaceDisplay(GameObject& canvas) {
     parts.losePopup = &losePopup;
     ui.SetParts(std::move(parts));
     hudObject.AddComponent<PauseKeys>().SetGameUI(&ui);
+    hudObject.AddComponent<PauseOnBackground>().SetGameUI(&ui);
 
     engine::Ref<GameUI> ref(&ui);
     hud.pauseButton->OnClick().Add([ref] {

@@ -14,7 +14,7 @@ namespace game {
 void SplashScene::Build() {
     Managers::Ensure();
     auto& canvas = MenuWidgets::ShellCanvas("Backdrop");
-    canvas.AddComponent<Splash>();
+    auto& splash = canvas.AddComponent<Splash>();
 
     const engine::Vec2 centre{0.5f, 0.5f};
     auto& logo = Widgets::Placed("CompanyLogo", &canvas, centre, {0.0f, 80.0f}, {900.0f, 900.0f});
@@ -24,7 +24,7 @@ void SplashScene::Build() {
     Widgets::Label(title, "Laneloop", 130.0f, true, Palette::White);
     auto& tagline = Widgets::Placed("Tagline", &logo, centre, {0.0f, -330.0f}, {860.0f, 70.0f});
     Widgets::Label(tagline, engine::Localization::Text("splash.tagline"), 46.0f, false, engine::Color::Hex(0xB8C7EA));
-    logo.AddComponent<CompanyLogo>();
+    logo.AddComponent<CompanyLogo>().SetSplash(&splash);
 }
 
 }  // namespace game

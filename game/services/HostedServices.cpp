@@ -83,7 +83,6 @@ void HostedServices::ResetForTests() {
     FirebaseHelper::ResetForTests();
     RemoteConfig::ResetForTests();
     engine::World::MainThreadActions().Clear();
-    PrivacyAnswers::SetForTests(std::nullopt);
 }
 
 }  // namespace game

@@ -1,34 +1,22 @@
 #include "game/services/PrivacyAnswers.h"
 
 namespace game {
-namespace {
-
-std::optional<PrivacyAnswers::Answers>& Override() {
-    static std::optional<PrivacyAnswers::Answers> answers;
-    return answers;
-}
-
-PrivacyAnswers::Source& CurrentSource() {
-    static PrivacyAnswers::Source source;
-    return source;
-}
-
-}  // namespace
 
 bool PrivacyAnswers::EnableDataCollection() {
-    if (Override()) return Override()->enableDataCollection;
-    const auto& ask = CurrentSource().enableDataCollection;
-    return ask ? ask() : false;
+    const IPrivacyAnswers* answers = Instance();
+    return answers != nullptr && answers->EnableDataCollection();
 }
 
 std::optional<bool> PrivacyAnswers::IsUnderConsentAge() {
-    if (Override()) return Override()->underConsentAge;
-    const auto& ask = CurrentSource().isUnderConsentAge;
-    return ask ? ask() : std::nullopt;
+    const IPrivacyAnswers* answers = Instance();
+    return answers != nullptr ? answers->IsUnderConsentAge() : std::nullopt;
 }
 
-void PrivacyAnswers::SetSource(Source source) { CurrentSource() = std::move(source); }
+FixedPrivacyAnswers::FixedPrivacyAnswers(bool enable, std::optional<bool> underAge)
+    : enableDataCollection(enable), underConsentAge(underAge) {
+    PrivacyAnswers::Claim(*this);
+}
 
-void PrivacyAnswers::SetForTests(std::optional<Answers> answers) { Override() = answers; }
+FixedPrivacyAnswers::~FixedPrivacyAnswers() { PrivacyAnswers::Release(*this); }
 
 }  // namespace game

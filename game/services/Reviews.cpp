@@ -5,34 +5,18 @@
 namespace game {
 
 Reviews& Reviews::Instance() {
-    static Reviews reviews;
-    if (!reviews.client) reviews.client = BuildClient();
-    return reviews;
+    return Slot<Reviews>::GetOrMake([] { return std::make_unique<Reviews>(BuildClient()); });
 }
+
+Reviews::Reviews(std::unique_ptr<IReviewsClient> c) : client(c ? std::move(c) : BuildClient()) {}
 
 engine::Routine Reviews::Launch() { return client->Launch(); }
 
-namespace {
-
-Reviews::ClientFactory& Factory() {
-    static Reviews::ClientFactory factory;
-    return factory;
-}
-
-}  // namespace
-
-void Reviews::SetClientFactory(ClientFactory factory) { Factory() = std::move(factory); }
-
 std::unique_ptr<IReviewsClient> Reviews::BuildClient() {
-    if (Factory()) {
-        if (auto client = Factory()()) return client;
+    if (IReviewsClientMaker* maker = ReviewsClientMaker::Instance()) {
+        if (auto client = maker->MakeReviewsClient()) return client;
     }
     return std::make_unique<DummyReviewsClient>();
-}
-
-void Reviews::SetClientForTests(std::unique_ptr<IReviewsClient> c) {
-    static_cast<void>(Instance());
-    Instance().client = std::move(c);
 }
 
 }  // namespace game

@@ -31,7 +31,9 @@ void CompanyLogo::Update() {
 void CompanyLogo::FadeInFinished() {
     if (finished) return;
     finished = true;
-    if (Splash* splash = Splash::Instance()) StartRoutine(splash->ChangeScene());
+    if (Splash* s = splash.Get()) StartRoutine(s->ChangeScene());
 }
+
+void CompanyLogo::SetSplash(Splash* s) { splash = s; }
 
 }  // namespace game

@@ -10,18 +10,10 @@
 #include "game/ui/Popup.h"
 
 namespace game {
-namespace {
-
-Loader::FirstRunFlow& FirstRun() {
-    static Loader::FirstRunFlow flow;
-    return flow;
-}
-
-}  // namespace
-
 void Loader::SetDataErrorPopup(Popup* popup) { dataErrorPopup = popup; }
 
-void Loader::SetFirstRunFlow(FirstRunFlow flow) { FirstRun() = std::move(flow); }
+void Loader::SetGameManager(GameManager* manager) { gameManager = manager; }
+
 
 void Loader::Start() { StartRoutine(Run()); }
 
@@ -46,13 +38,13 @@ engine::Routine Loader::Run() {
         (void)DataManager::SaveDataAsync();
     }
     // 5.-8. Country rules, age gate and consent.
-    if (const auto& flow = FirstRun()) co_await flow();
+    if (firstRunFlow) co_await firstRunFlow();
     // 9. The menu loads while the services start.
     engine::Ref<Loader> self(this);
     Scene::PreloadScene(NextScene, [self] {
         if (Loader* l = self.Get()) l->sceneReady = true;
     });
-    if (GameManager* manager = GameManager::Instance()) manager->Initialize();
+    if (GameManager* manager = gameManager.Get()) manager->Initialize();
     // 10.
     while (!sceneReady) co_await engine::NextFrame();
     Scene::ActivatePreloadedScene();

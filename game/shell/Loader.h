@@ -11,6 +11,7 @@
 
 namespace game {
 
+class GameManager;
 class Popup;
 
 class Loader : public engine::Component {
@@ -21,8 +22,11 @@ public:
     // The first-run questions between the installation id and the main menu:
     // country rules, age gate, consent. The routine ends when they are answered;
     // the loader scene's builder sets it (the privacy floor cannot see the loader).
+    // None: no questions.
     using FirstRunFlow = std::function<engine::Routine()>;
-    static void SetFirstRunFlow(FirstRunFlow flow);
+    void SetFirstRunFlow(FirstRunFlow flow) { firstRunFlow = std::move(flow); }
+    // The game manager whose services start while the menu loads (the scene's builder sets it).
+    void SetGameManager(GameManager* manager);
 
     void SetDataErrorPopup(Popup* popup);
     [[nodiscard]] Popup* DataErrorPopup() const { return dataErrorPopup.Get(); }
@@ -41,6 +45,8 @@ private:
     engine::Routine Run();
 
     engine::Ref<Popup> dataErrorPopup;
+    FirstRunFlow firstRunFlow;
+    engine::Ref<GameManager> gameManager;
     bool sceneReady = false;
     bool stoppedOnDataError = false;
 };

@@ -15,24 +15,8 @@
 #include "game/ui/menus/TracksCarousel.h"
 
 namespace game {
-namespace {
-
-MainMenu::Services& CurrentServices() {
-    static MainMenu::Services services;
-    return services;
-}
-
-}  // namespace
-
 void MainMenu::SetGarage(Garage* g) { garage = g; }
 void MainMenu::SetTracksCarousel(TracksCarousel* c) { tracksCarousel = c; }
-
-void MainMenu::SetServices(Services services) { CurrentServices() = std::move(services); }
-
-void MainMenu::SetCloudHooks(std::function<void()> requestCloudSave, std::function<void()> enableSyncOnResume) {
-    CurrentServices().requestCloudSave = std::move(requestCloudSave);
-    CurrentServices().enableSyncOnResume = std::move(enableSyncOnResume);
-}
 
 void MainMenu::Awake() {
     if (!ClaimOrDestroy(*this)) return;
@@ -47,17 +31,16 @@ void MainMenu::Start() {
     // 1. The race kept the screen awake.
     SDL_EnableScreenSaver();
     // 2. Music already playing goes on.
-    if (AudioManager* audio = AudioManager::Instance()) audio->Initialize(true);
+    if (AudioManager* audio = parts.audio.Get()) audio->Initialize(true);
     // 3.
-    GameManager* manager = GameManager::Instance();
+    GameManager* manager = parts.game.Get();
     if (manager != nullptr) {
         manager->SetDisplayMessages(true);
         manager->SetSaveAtExit(true);
     }
-    const Services& services = CurrentServices();
     // 4., 5.
-    if (services.enableSyncOnResume) services.enableSyncOnResume();
-    if (services.loadRewardedVideo) services.loadRewardedVideo();
+    if (ICloudSaveRequests* cloud = manager != nullptr ? manager->CloudSave() : nullptr) cloud->EnableSyncOnResume();
+    if (parts.loadRewardedVideo) parts.loadRewardedVideo();
     // 6.
     const std::int32_t inSession = manager != nullptr ? manager->GamesInSession() : 0;
     // Once per installation, back from a race of this run, after enough games.
@@ -86,7 +69,8 @@ void MainMenu::HideGarage() {
     if (Garage* g = garage.Get()) g->Hide();
     if (HashFavouriteCars() != garageCarsHash) {
         Dev::Log("Favourite cars changed");
-        if (const auto& save = CurrentServices().requestCloudSave) save();
+        GameManager* manager = parts.game.Get();
+        if (ICloudSaveRequests* cloud = manager != nullptr ? manager->CloudSave() : nullptr) cloud->RequestCloudSave();
     }
 }
 

@@ -12,7 +12,9 @@
 
 namespace game {
 
+class AudioManager;
 class Garage;
+class GameManager;
 class PagePopup;
 class TracksCarousel;
 
@@ -42,17 +44,17 @@ public:
     void NavigateToPrivacyPolicy();
     void NavigateToTerms();
 
-    // Hooks for the services that join later: a cloud save request, and what
-    // the menu's start asks of them (rewarded video preload, sync on resume).
-    // Empty: nothing happens. The review prompt is ReviewPrompt's.
-    struct Services {
-        std::function<void()> requestCloudSave;
-        std::function<void()> enableSyncOnResume;
-        std::function<void()> loadRewardedVideo;
+    // What the menu works with, from the scene's builder: the game manager
+    // (messages, saving, games in session, and its cloud save for the sync
+    // on resume and a save after the favourites changed), the music, and the
+    // ads' rewarded video preload. A missing one is skipped. The review
+    // prompt is ReviewPrompt's.
+    struct Parts {
+        engine::Ref<GameManager> game;
+        engine::Ref<AudioManager> audio;
+        Action loadRewardedVideo;
     };
-    static void SetServices(Services services);
-    // Only the cloud save's two hooks, leaving the others as they are.
-    static void SetCloudHooks(std::function<void()> requestCloudSave, std::function<void()> enableSyncOnResume);
+    void SetParts(Parts p) { parts = std::move(p); }
 
 private:
     engine::Ref<Garage> garage;
@@ -60,6 +62,7 @@ private:
     engine::Ref<PagePopup> pagePopup;
     std::string garageCarsHash;
     Action onSceneStarted;
+    Parts parts;
 };
 
 }  // namespace game

@@ -1,3 +1,4 @@
+#include "game/core/Translate.h"
 #include "game/ui/PopupTemplates.h"
 
 #include <string>
@@ -5,7 +6,6 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
-#include "engine/locale/Localization.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -29,7 +29,6 @@ using engine::Vec2;
 constexpr Vec2 kWindow{860.0f, 660.0f};
 const Vec2 kCentre{0.5f, 0.5f};
 
-std::string T(const char* key) { return engine::Localization::Text(key); }
 
 engine::Text& TextAt(engine::GameObject* parent, const char* name, Vec2 position, Vec2 size, const std::string& text,
                      float fontSize, bool bold, engine::Color color) {

@@ -1,11 +1,14 @@
 #include "platform/appservices/AnalyticsService.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/core/SafeFile.h"
 #include "engine/net/Http.h"
 #include "platform/appservices/ServiceFiles.h"
 
@@ -25,14 +28,40 @@ bool ValidId(const std::string& id) {
     return true;
 }
 
+// The queue is trimmed to a few thousand short lines; far beyond is not our queue.
+constexpr std::size_t MaxQueueBytes = std::size_t{16} << 20;
+
 std::vector<std::string> ReadLines(const std::filesystem::path& path) {
     std::vector<std::string> lines;
-    std::ifstream in(path, std::ios::binary);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty()) lines.push_back(std::move(line));
+    const engine::FileRead read = engine::SafeFile::Read(path, MaxQueueBytes, engine::Links::Refuse);
+    if (!read.Ok()) {
+        if (read.Result != engine::FileRead::Status::Missing) {
+            // Not a queue we wrote (a link, a device, a huge file): set aside, never read through.
+            engine::Log::Warning("Analytics: the queue is dropped: " + read.Error);
+            std::error_code ec;
+            std::filesystem::remove(path, ec);
+        }
+        return lines;
+    }
+    std::string_view text = read.Bytes;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        const std::string_view line = text.substr(0, end);
+        if (!line.empty()) lines.emplace_back(line);
+        if (end == std::string_view::npos) break;
+        text.remove_prefix(end + 1);
     }
     return lines;
+}
+
+// Appends to the queue without following a link planted in its place.
+engine::UniqueFd OpenQueueForAppend(const std::filesystem::path& path) {
+    std::error_code ec;
+    std::filesystem::create_directories(path.parent_path(), ec);
+    engine::UniqueFd fd(::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600));
+    struct stat info {};
+    if (fd.Valid() && (::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode))) fd.Reset();
+    return fd;
 }
 
 std::string Join(const std::vector<std::string>& lines, std::size_t from, std::size_t to) {
@@ -175,10 +204,11 @@ std::string AnalyticsService::EnsureId() {
 }
 
 void AnalyticsService::Write(std::vector<Item>& items) {
-    std::ofstream out;
+    engine::UniqueFd out;
+    std::string error;
     for (Item& item : items) {
         if (item.kind == Item::Kind::Reset) {
-            out.close();
+            out.Reset();
             std::error_code ec;
             std::filesystem::remove(QueuePath(), ec);
             queued_ = 0;
@@ -208,12 +238,16 @@ void AnalyticsService::Write(std::vector<Item>& items) {
             line["user_property"] = item.name;
             line["value"] = item.value;
         }
-        if (!out.is_open()) out.open(QueuePath(), std::ios::binary | std::ios::app);
+        if (!out.Valid()) out = OpenQueueForAppend(QueuePath());
+        if (!out.Valid()) {
+            engine::Log::Warning("Analytics: cannot write the queue " + QueuePath().string());
+            continue;
+        }
         // Invalid UTF-8 from a caller is replaced, never allowed to throw here.
-        out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
-        ++queued_;
+        const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + '\n';
+        if (engine::SafeFile::WriteAll(out.Get(), text, QueuePath(), error)) ++queued_;
     }
-    out.close();
+    out.Reset();
     if (queued_ > options_.maxQueuedLines) Trim();
 }
 

@@ -1,11 +1,15 @@
 #include "platform/appservices/FatalSignalHandler.h"
 
+#include <elf.h>
 #include <execinfo.h>
 #include <fcntl.h>
+#include <link.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <system_error>
@@ -26,6 +30,77 @@ alignas(16) char alternateStack[64 * 1024];
 
 static_assert(std::atomic<bool>::is_always_lock_free, "the handler reads this flag");
 
+// The loaded modules, taken at install time: the handler names a frame by its
+// module's file name and offset (never the install path, which may hold the
+// user's name) and lists the modules' build ids to match them with symbols.
+struct Module {
+    std::uintptr_t start = 0, end = 0;
+    char name[64] = {};
+    char buildId[41] = {};
+};
+Module modules[96];
+std::size_t moduleCount = 0;
+
+void CopyName(char* to, std::size_t room, const char* path) {
+    const char* base = std::strrchr(path, '/');
+    base = base != nullptr ? base + 1 : path;
+    std::size_t n = 0;
+    while (base[n] != '\0' && n + 1 < room) {
+        to[n] = base[n];
+        ++n;
+    }
+    to[n] = '\0';
+}
+
+void ReadBuildId(const dl_phdr_info* info, Module& module) {
+    for (int i = 0; i < info->dlpi_phnum; ++i) {
+        const ElfW(Phdr)& ph = info->dlpi_phdr[i];
+        if (ph.p_type != PT_NOTE) continue;
+        const char* at = reinterpret_cast<const char*>(info->dlpi_addr + ph.p_vaddr);
+        const char* end = at + ph.p_memsz;
+        while (at + sizeof(ElfW(Nhdr)) <= end) {
+            const auto* note = reinterpret_cast<const ElfW(Nhdr)*>(at);
+            const char* name = at + sizeof(ElfW(Nhdr));
+            const char* desc = name + ((note->n_namesz + 3) & ~3u);
+            if (note->n_type == NT_GNU_BUILD_ID && note->n_namesz == 4 && std::memcmp(name, "GNU", 4) == 0) {
+                std::size_t n = 0;
+                for (std::size_t b = 0; b < note->n_descsz && n + 2 < sizeof(module.buildId); ++b) {
+                    const auto v = static_cast<unsigned char>(desc[b]);
+                    module.buildId[n++] = "0123456789abcdef"[v >> 4];
+                    module.buildId[n++] = "0123456789abcdef"[v & 15];
+                }
+                module.buildId[n] = '\0';
+                return;
+            }
+            at = desc + ((note->n_descsz + 3) & ~3u);
+        }
+    }
+}
+
+int CollectModule(dl_phdr_info* info, std::size_t, void*) {
+    if (moduleCount >= sizeof(modules) / sizeof(modules[0])) return 1;
+    Module& module = modules[moduleCount];
+    module.start = UINTPTR_MAX;
+    for (int i = 0; i < info->dlpi_phnum; ++i) {
+        const ElfW(Phdr)& ph = info->dlpi_phdr[i];
+        if (ph.p_type != PT_LOAD) continue;
+        module.start = std::min<std::uintptr_t>(module.start, info->dlpi_addr + ph.p_vaddr);
+        module.end = std::max<std::uintptr_t>(module.end, info->dlpi_addr + ph.p_vaddr + ph.p_memsz);
+    }
+    if (module.start >= module.end) return 0;
+    if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0') {
+        CopyName(module.name, sizeof(module.name), info->dlpi_name);
+    } else {
+        char exe[1024];
+        const ssize_t n = readlink("/proc/self/exe", exe, sizeof(exe) - 1);
+        exe[n > 0 ? n : 0] = '\0';
+        CopyName(module.name, sizeof(module.name), n > 0 ? exe : "program");
+    }
+    ReadBuildId(info, module);
+    ++moduleCount;
+    return 0;
+}
+
 const char* SignalName(int sig) {
     switch (sig) {
         case SIGSEGV: return "SIGSEGV";
@@ -43,6 +118,17 @@ struct Text {
     std::size_t size = 0;
     void Add(const char* s) {
         while (*s != '\0' && size + 1 < sizeof(data)) data[size++] = *s++;
+        data[size] = '\0';
+    }
+    void AddHex(std::uintptr_t value) {
+        char digits[20];
+        int n = 0;
+        do {
+            digits[n++] = "0123456789abcdef"[value & 15];
+            value >>= 4;
+        } while (value != 0 && n < 19);
+        Add("0x");
+        while (n > 0 && size + 1 < sizeof(data)) data[size++] = digits[--n];
         data[size] = '\0';
     }
     void Add(long long value) {
@@ -94,7 +180,37 @@ void Handle(int sig, siginfo_t*, void*) {
             WriteAll(fd, head.data, head.size);
             void* frames[64];
             const int count = backtrace(frames, 64);
-            backtrace_symbols_fd(frames, count, fd);
+            bool used[sizeof(modules) / sizeof(modules[0])] = {};
+            for (int i = 0; i < count; ++i) {
+                const auto address = reinterpret_cast<std::uintptr_t>(frames[i]);
+                Text line;
+                line.Add("#");
+                line.Add(static_cast<long long>(i));
+                line.Add(" ");
+                std::size_t m = 0;
+                while (m < moduleCount && (address < modules[m].start || address >= modules[m].end)) ++m;
+                if (m < moduleCount) {
+                    used[m] = true;
+                    line.Add(modules[m].name);
+                    line.Add("+");
+                    line.AddHex(address - modules[m].start);
+                } else {
+                    line.Add("?+");
+                    line.AddHex(address);
+                }
+                line.Add("\n");
+                WriteAll(fd, line.data, line.size);
+            }
+            WriteAll(fd, "modules:\n", 9);
+            for (std::size_t m = 0; m < moduleCount; ++m) {
+                if (!used[m]) continue;
+                Text line;
+                line.Add(modules[m].name);
+                line.Add(" build-id ");
+                line.Add(modules[m].buildId[0] != '\0' ? modules[m].buildId : "none");
+                line.Add("\n");
+                WriteAll(fd, line.data, line.size);
+            }
             close(fd);
         }
     }
@@ -117,6 +233,8 @@ bool FatalSignalHandler::Install(const std::filesystem::path& crashFolder, const
     // The first backtrace loads its unwinder, which may allocate: do it here, not in the handler.
     void* warm[4];
     backtrace(warm, 4);
+    moduleCount = 0;
+    dl_iterate_phdr(&CollectModule, nullptr);
 
     stack_t stack{};
     stack.ss_sp = alternateStack;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/JsonParse.h"
 #include "engine/net/Http.h"
 #include "platform/appservices/ServiceFiles.h"
 
@@ -42,22 +43,26 @@ std::int64_t RemoteConfigService::NowMs() const {
 
 std::shared_ptr<const RemoteConfigService::Values> RemoteConfigService::Parse(const std::string& body,
                                                                              std::string& error) {
-    const nlohmann::json doc = nlohmann::json::parse(body, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
+    std::string why;
+    const std::optional<nlohmann::json> doc = engine::JsonParse::Parse(body, why);
+    if (!doc || !doc->is_object()) {
         error = "the configuration is not a JSON object";
         return nullptr;
     }
     auto values = std::make_shared<Values>();
-    for (auto it = doc.begin(); it != doc.end(); ++it) (*values)[it.key()] = it.value();
+    for (auto it = doc->begin(); it != doc->end(); ++it) (*values)[it.key()] = it.value();
     return values;
 }
 
 void RemoteConfigService::LoadCache() {
     cacheLoaded_ = true;
+    // A cache that cannot be read counts as missing; the next fetch rewrites it.
     const auto bytes = ServiceFiles::Read(options_.cacheFile, MaxCacheBytes);
     if (!bytes) return;
-    const nlohmann::json doc = nlohmann::json::parse(*bytes, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) return;
+    std::string why;
+    const std::optional<nlohmann::json> parsed = engine::JsonParse::Parse(*bytes, why);
+    if (!parsed || !parsed->is_object()) return;
+    const nlohmann::json& doc = *parsed;
     const auto source = doc.find("source");
     const auto values = doc.find("values");
     const auto fetchedAt = doc.find("fetchedAt");
@@ -112,7 +117,8 @@ bool RemoteConfigService::FetchAndActivate(std::string& error) {
 }
 
 bool RemoteConfigService::FetchFile(std::string& error) {
-    const auto bytes = ServiceFiles::Read(FilePath(options_.source), options_.maxBodyBytes);
+    // A configured source file is configuration: it may be a link.
+    const auto bytes = ServiceFiles::Read(FilePath(options_.source), options_.maxBodyBytes, engine::Links::Follow);
     if (!bytes) {
         error = "cannot read the configuration file (missing, unreadable or too large)";
         return false;

@@ -1,13 +1,16 @@
 #include "platform/gamesservice/CredentialsFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string_view>
 
+#include "engine/core/SafeFile.h"
+
 namespace platform {
 namespace {
+
+// A user name and a password line.
+constexpr std::size_t MaxFileBytes = 64 * 1024;
 
 std::string_view Line(std::string_view& text) {
     const std::size_t end = text.find('\n');
@@ -20,31 +23,21 @@ std::string_view Line(std::string_view& text) {
 }  // namespace
 
 bool ReadCredentialsFile(const std::filesystem::path& path, Credentials& out, std::string& error) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) {
+    // Ours to keep: a link is refused, and so is anything else that is not a small regular file.
+    const engine::FileRead read = engine::SafeFile::Read(path, MaxFileBytes, engine::Links::Refuse);
+    if (read.Result == engine::FileRead::Status::Missing) {
         error = "The cloud credentials file cannot be opened: " + path.string();
         return false;
     }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        error = "The cloud credentials file is not a regular file: " + path.string();
+    if (!read.Ok()) {
+        error = "The cloud credentials file cannot be read: " + read.Error;
         return false;
     }
-    if (info.st_uid != ::getuid() || (info.st_mode & 077) != 0) {
-        ::close(fd);
+    if (read.Owner != ::getuid() || (read.Mode & 077) != 0) {
         error = "The cloud credentials file must be readable by its owner only (chmod 600): " + path.string();
         return false;
     }
-    std::string content;
-    char buffer[4096];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n <= 0) break;
-        content.append(buffer, static_cast<std::size_t>(n));
-        if (content.size() > 64 * 1024) break;
-    }
-    ::close(fd);
+    const std::string& content = read.Bytes;
     std::string_view text = content;
     const std::string_view user = Line(text);
     const std::string_view password = Line(text);

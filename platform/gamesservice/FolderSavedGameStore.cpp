@@ -6,11 +6,16 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <ctime>
+#include <chrono>
 #include <cstring>
-#include <fstream>
+#include <ctime>
+#include <random>
+#include <span>
 #include <system_error>
+#include <thread>
 #include <vector>
+
+#include "engine/core/SafeFile.h"
 
 namespace platform {
 namespace fs = std::filesystem;
@@ -18,41 +23,18 @@ namespace {
 
 std::string ErrnoText(const std::string& what) { return what + ": " + std::strerror(errno); }
 
-// Reads a whole file; false when it cannot be read (a missing file reads as empty).
+// Reads a whole file; false when it cannot be read (a missing file reads as
+// empty). Never blocks on a FIFO, never follows a link, never takes more than
+// a saved game may hold.
 bool ReadFile(const fs::path& path, Bytes& out, std::string& error) {
     out.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT) return true;
-        error = ErrnoText("Cannot open " + path.filename().string());
+    engine::FileRead read = engine::SafeFile::Read(path, FolderSavedGameStore::MaxSavedGameBytes, engine::Links::Refuse);
+    if (read.Result == engine::FileRead::Status::Missing) return true;
+    if (!read.Ok()) {
+        error = read.Error;
         return false;
     }
-    std::uint8_t buffer[64 * 1024];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            error = ErrnoText("Cannot read " + path.filename().string());
-            ::close(fd);
-            return false;
-        }
-        out.insert(out.end(), buffer, buffer + n);
-    }
-    ::close(fd);
-    return true;
-}
-
-bool WriteAll(int fd, const Bytes& data) {
-    std::size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
+    out.assign(read.Bytes.begin(), read.Bytes.end());
     return true;
 }
 
@@ -64,26 +46,34 @@ bool SyncFolder(const fs::path& folder) {
     return ok;
 }
 
-// Temporary file, fsync, rename over `target`, fsync the folder: the target
-// holds the old or the new bytes, never a mix.
+std::string RandomHex() {
+    std::random_device rd;
+    std::uniform_int_distribution<int> hex(0, 15);
+    std::string s;
+    for (int i = 0; i < 16; ++i) s.push_back("0123456789abcdef"[hex(rd)]);
+    return s;
+}
+
+// Temporary file (a fresh, unguessable name: nothing planted there is written
+// through), fsync, rename over `target`, fsync the folder: the target holds
+// the old or the new bytes, never a mix.
 bool ReplaceDurably(const fs::path& target, const Bytes& data, std::string& error) {
     std::string tempName(1, '.');
     tempName += target.filename().string();
     tempName += ".tmp-";
     tempName += std::to_string(::getpid());
+    tempName += '-';
+    tempName += RandomHex();
     const fs::path temp = target.parent_path() / tempName;
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        error = ErrnoText("Cannot create a temporary file");
-        return false;
-    }
-    if (!WriteAll(fd, data) || ::fsync(fd) != 0) {
-        error = ErrnoText("Cannot write the saved game");
-        ::close(fd);
+    engine::UniqueFd fd = engine::SafeFile::CreateFresh(temp, error);
+    if (!fd.Valid()) return false;
+    const std::span<const char> bytes(reinterpret_cast<const char*>(data.data()), data.size());
+    if (!engine::SafeFile::WriteAll(fd.Get(), bytes, temp, error) || ::fsync(fd.Get()) != 0 || fd.Close() != 0) {
+        if (error.empty()) error = ErrnoText("Cannot write the saved game");
+        fd.Reset();
         ::unlink(temp.c_str());
         return false;
     }
-    ::close(fd);
     if (::rename(temp.c_str(), target.c_str()) != 0) {
         error = ErrnoText("Cannot replace the saved game");
         ::unlink(temp.c_str());
@@ -96,13 +86,23 @@ bool ReplaceDurably(const fs::path& target, const Bytes& data, std::string& erro
     return true;
 }
 
-// Holds an exclusive lock on the folder while open and commit compare and replace.
+// Holds an exclusive lock on the folder while open and commit compare and
+// replace. Another game holding it for too long (hung on a stalled network
+// folder) makes this one give up rather than hang with it.
 class FolderLock {
 public:
-    explicit FolderLock(const fs::path& folder) : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
-        if (fd_ >= 0) {
-            while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+    explicit FolderLock(const fs::path& folder)
+        : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC)) {
+        if (fd_ < 0) return;
+        const auto deadline = std::chrono::steady_clock::now() + FolderSavedGameStore::LockWait;
+        while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+            if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= deadline) {
+                busy_ = errno == EWOULDBLOCK;
+                ::close(fd_);
+                fd_ = -1;
+                return;
             }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
     }
     ~FolderLock() {
@@ -111,9 +111,14 @@ public:
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
     [[nodiscard]] bool Locked() const { return fd_ >= 0; }
+    // Why it is not locked: another game holds the folder (try again later), or an error.
+    [[nodiscard]] RequestStatus Failure() const {
+        return busy_ ? RequestStatus::TimeoutError : RequestStatus::InternalError;
+    }
 
 private:
     int fd_;
+    bool busy_ = false;
 };
 
 // A tag of the bytes a slot held: size and a 64-bit FNV-1a of them.
@@ -135,13 +140,50 @@ std::string UtcStamp() {
     return text;
 }
 
+// The kept-aside folder, made when missing. Anything else under its name (a
+// file a sync tool or a person left) is moved aside itself, into the folder,
+// so that nothing is lost and opening goes on.
+bool EnsureKeptAside(const fs::path& folder, std::string& error) {
+    const fs::path aside = folder / FolderSavedGameStore::KeptAsideFolder;
+    struct stat st {};
+    const bool present = ::lstat(aside.c_str(), &st) == 0;
+    if (present && S_ISDIR(st.st_mode)) return true;
+    fs::path stray;
+    if (present) {
+        std::string strayName(1, '.');
+        strayName += FolderSavedGameStore::KeptAsideFolder;
+        strayName += '-';
+        strayName += RandomHex();
+        stray = folder / strayName;
+        if (::rename(aside.c_str(), stray.c_str()) != 0) {
+            error = ErrnoText("Cannot move the file named kept-aside out of the way");
+            return false;
+        }
+    }
+    if (::mkdir(aside.c_str(), 0700) != 0 && errno != EEXIST) {
+        error = ErrnoText("Cannot create the kept-aside folder");
+        return false;
+    }
+    if (!stray.empty()) {
+        std::string keptName = FolderSavedGameStore::KeptAsideFolder;
+        keptName += ".file-";
+        keptName += UtcStamp();
+        const fs::path kept = aside / keptName;
+        if (::rename(stray.c_str(), kept.c_str()) != 0) {
+            error = ErrnoText("Cannot keep the file named kept-aside");
+            return false;
+        }
+    }
+    return true;
+}
+
 // Moves `from` into the kept-aside folder under a name not yet taken there.
 bool KeepAside(const fs::path& folder, const fs::path& from, const std::string& name, std::string& error) {
+    if (!EnsureKeptAside(folder, error)) return false;
     const fs::path aside = folder / FolderSavedGameStore::KeptAsideFolder;
     std::error_code ec;
-    fs::create_directories(aside, ec);
     fs::path target = aside / name;
-    for (int i = 2; fs::exists(target, ec); ++i) target = aside / (name + "." + std::to_string(i));
+    for (int i = 2; fs::exists(fs::symlink_status(target, ec)); ++i) target = aside / (name + "." + std::to_string(i));
     if (::rename(from.c_str(), target.c_str()) != 0) {
         error = ErrnoText("Cannot keep " + from.filename().string() + " aside");
         return false;
@@ -193,7 +235,7 @@ OpenResult FolderSavedGameStore::Open(const std::string& name, const VersionDate
         return {RequestStatus::TimeoutError, "The cloud folder cannot be reached: " + folder_.string(), {}};
     }
     FolderLock lock(folder_);
-    if (!lock.Locked()) return {RequestStatus::InternalError, ErrnoText("Cannot lock the cloud folder"), {}};
+    if (!lock.Locked()) return {lock.Failure(), ErrnoText("Cannot lock the cloud folder"), {}};
 
     const fs::path slot = folder_ / name;
     std::string error;
@@ -207,10 +249,15 @@ OpenResult FolderSavedGameStore::Open(const std::string& name, const VersionDate
     tempPrefix += ".tmp-";
     for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string file = it->path().filename().string();
+        // Commits write their temporary file under this lock: one found now was
+        // left by a killed commit (or planted: a link is removed, never followed).
+        if (file.starts_with(tempPrefix)) {
+            const fs::file_status st = it->symlink_status(ec);
+            if (fs::is_regular_file(st) || fs::is_symlink(st)) staleTemps.push_back(it->path());
+            continue;
+        }
         if (!it->is_regular_file(ec)) continue;
         if (IsConflictCopy(file, name)) copies.push_back(it->path());
-        // Commits write their temporary file under this lock: one found now was left by a killed commit.
-        if (file.starts_with(tempPrefix)) staleTemps.push_back(it->path());
     }
     for (const fs::path& temp : staleTemps) fs::remove(temp, ec);
     if (!copies.empty()) {
@@ -253,13 +300,13 @@ CommitResult FolderSavedGameStore::Commit(const SavedGame& game, const Bytes& da
         return {RequestStatus::TimeoutError, "The cloud folder cannot be reached: " + folder_.string(), {}};
     }
     FolderLock lock(folder_);
-    if (!lock.Locked()) return {RequestStatus::InternalError, ErrnoText("Cannot lock the cloud folder"), {}};
+    if (!lock.Locked()) return {lock.Failure(), ErrnoText("Cannot lock the cloud folder"), {}};
     const fs::path slot = folder_ / game.Name;
     Bytes current;
     std::string error;
     if (!ReadFile(slot, current, error)) return {RequestStatus::InternalError, error, {}};
     if (VersionOf(current) != game.Version) {
-        return {RequestStatus::InternalError, "The saved game was changed by another installation since it was opened",
+        return {RequestStatus::ChangedError, "The saved game was changed by another installation since it was opened",
                 {}};
     }
     if (!ReplaceDurably(slot, data, error)) return {RequestStatus::InternalError, error, {}};

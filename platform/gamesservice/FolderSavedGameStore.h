@@ -7,6 +7,8 @@
 // conflict copies that sync tools leave beside a slot ("savedgame.sync-conflict-…",
 // "savedgame (… conflicted copy …)"): the latest valid version becomes the
 // slot, and every other version is moved into "kept-aside/", never deleted.
+// Files are read without following links or blocking on FIFOs, up to 16 MiB.
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -27,6 +29,10 @@ public:
 
     [[nodiscard]] const std::filesystem::path& Folder() const { return folder_; }
     static constexpr const char* KeptAsideFolder = "kept-aside";
+    // The slot and its conflict copies are read up to this size (a saved game is a few KB).
+    static constexpr std::size_t MaxSavedGameBytes = 16u * 1024 * 1024;
+    // How long an open or commit waits for another game holding the folder.
+    static constexpr std::chrono::seconds LockWait{10};
     // Whether `fileName` is a sync tool's conflict copy of the saved game `name`.
     static bool IsConflictCopy(const std::string& fileName, const std::string& name);
 

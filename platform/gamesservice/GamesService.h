@@ -2,6 +2,11 @@
 // Our games service: player sign-in and saved games opened by name, read and
 // committed. Every operation runs on the service's own thread, in order, and
 // calls back on that thread; callers move results where they need them.
+//
+// A store call can block (a stalled network folder, a server that hangs up to
+// its deadline). Leaving waits a bounded time for what is in flight and then
+// goes: the game's exit never hangs on the cloud, and no callback runs after.
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -15,8 +20,11 @@ namespace platform {
 
 class GamesService {
 public:
-    explicit GamesService(std::unique_ptr<SavedGameStore> store);
-    // Finishes the operations already asked for.
+    static constexpr std::chrono::milliseconds DefaultLeaveWait{3000};
+
+    explicit GamesService(std::unique_ptr<SavedGameStore> store,
+                          std::chrono::milliseconds leaveWait = DefaultLeaveWait);
+    // Leave().
     ~GamesService();
     GamesService(const GamesService&) = delete;
     GamesService& operator=(const GamesService&) = delete;
@@ -31,18 +39,34 @@ public:
     void Read(SavedGame game, std::function<void(ReadResult)> done);
     void Commit(SavedGame game, Bytes data, std::function<void(CommitResult)> done);
 
-    // Blocks until every operation asked for so far has called back (tests, shutdown).
+    // Blocks until every operation asked for so far has called back (tests).
     void WaitIdle();
+    // Waits up to the leave bound for the operations asked for; then no
+    // callback runs any more, and a store call still blocked is left to end
+    // with the process. True when everything had finished. Later operations are dropped.
+    bool Leave();
     [[nodiscard]] std::string Describe() const { return description_; }
 
 private:
-    [[nodiscard]] bool SignedIn() const;
+    // What the service's thread works on: kept alive by the jobs, so that a
+    // job left running after Leave() touches nothing that is gone.
+    struct Core {
+        std::unique_ptr<SavedGameStore> store;
+        mutable std::mutex mutex;
+        std::optional<Player> player;
+        std::mutex delivery;  // held while a callback runs
+        bool left = false;
+        [[nodiscard]] bool SignedIn() const;
+        // Calls `deliver` unless the service was left.
+        void Deliver(const std::function<void()>& deliver);
+    };
 
-    std::unique_ptr<SavedGameStore> store_;  // used on the worker thread only
+    void Post(std::function<void(Core&)> job);
+
+    std::shared_ptr<Core> core_;
     const std::string description_;
-    mutable std::mutex mutex_;
-    std::optional<Player> player_;
-    engine::SerialWorker worker_;  // last: joined before the rest goes away
+    const std::chrono::milliseconds leaveWait_;
+    std::unique_ptr<engine::SerialWorker> worker_;
 };
 
 }  // namespace platform

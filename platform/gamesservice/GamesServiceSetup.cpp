@@ -57,10 +57,12 @@ std::unique_ptr<SavedGameStore> MakeSavedGameStore(const GamesServiceSettings& s
             "A browser has no folder to share the cloud save through (use webdav:URL)");
     }
 #endif
-    if (service.empty()) return std::make_unique<FolderSavedGameStore>(DefaultCloudFolder(), true, player);
+    const std::filesystem::path defaultFolder =
+        settings.DefaultFolder.empty() ? DefaultCloudFolder() : settings.DefaultFolder;
+    if (service.empty()) return std::make_unique<FolderSavedGameStore>(defaultFolder, true, player);
     if (service.starts_with("folder:")) {
         const std::filesystem::path folder = service.substr(7);
-        if (folder.empty()) return std::make_unique<FolderSavedGameStore>(DefaultCloudFolder(), true, player);
+        if (folder.empty()) return std::make_unique<FolderSavedGameStore>(defaultFolder, true, player);
         return std::make_unique<FolderSavedGameStore>(folder, folder == DefaultCloudFolder(), player);
     }
     if (service.starts_with("webdav:")) {
@@ -76,8 +78,10 @@ std::unique_ptr<SavedGameStore> MakeSavedGameStore(const GamesServiceSettings& s
                 return std::make_unique<UnavailableSavedGameStore>(error);
             }
         }
+        const std::filesystem::path note =
+            settings.DataFolder.empty() ? std::filesystem::path() : settings.DataFolder / UploadNoteFile;
         return std::make_unique<WebDavSavedGameStore>(url, credentials.User, credentials.Password,
-                                                      settings.PlayerName);
+                                                      settings.PlayerName, 20, note);
     }
     return std::make_unique<UnavailableSavedGameStore>("Unknown cloud service (use folder:PATH or webdav:URL)");
 }

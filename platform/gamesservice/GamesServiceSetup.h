@@ -14,7 +14,14 @@ struct GamesServiceSettings {
     std::string PlayerName;       // the folder store's player; empty: the system user name
     std::string User, Password;   // WebDAV; never logged
     std::string CredentialsFile;  // read when User is empty
+    // The folder used when Service is empty (empty: DefaultCloudFolder()).
+    std::filesystem::path DefaultFolder;
+    // The game's data folder: remembers a WebDAV upload in progress (empty: not remembered).
+    std::filesystem::path DataFolder;
 };
+
+// The file in the data folder that names a WebDAV upload in progress.
+inline constexpr const char* UploadNoteFile = "cloud-upload-in-progress";
 
 // $XDG_DATA_HOME/laneloop-cloud, else ~/.local/share/laneloop-cloud.
 std::filesystem::path DefaultCloudFolder();

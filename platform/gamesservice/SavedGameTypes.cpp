@@ -24,6 +24,8 @@ const char* ToString(RequestStatus status) {
         case RequestStatus::InternalError: return "InternalError";
         case RequestStatus::AuthenticationError: return "AuthenticationError";
         case RequestStatus::BadInputError: return "BadInputError";
+        case RequestStatus::ReadOnlyError: return "ReadOnlyError";
+        case RequestStatus::ChangedError: return "ChangedError";
     }
     return "InternalError";
 }

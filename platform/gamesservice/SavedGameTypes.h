@@ -26,7 +26,15 @@ enum class SignInStatus {
     NotAuthenticated,
 };
 
-enum class RequestStatus { Success, TimeoutError, InternalError, AuthenticationError, BadInputError };
+enum class RequestStatus {
+    Success,
+    TimeoutError,  // the store cannot be reached (offline, server down)
+    InternalError,
+    AuthenticationError,
+    BadInputError,
+    ReadOnlyError,  // the store refuses writes (a read-only share)
+    ChangedError,   // the saved game changed since it was opened: nothing was written
+};
 
 struct Player {
     std::string Id;
@@ -37,6 +45,7 @@ struct SignInResult {
     SignInStatus Status = SignInStatus::Failed;
     std::string ErrorText;
     Player SignedIn;  // when Status is Success
+    bool ReadOnly = false;  // signed in, but the store refuses writes (a read-only share)
 };
 
 // An opened saved game: its name, the bytes it held when opened (empty for a

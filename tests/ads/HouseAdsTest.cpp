@@ -9,9 +9,13 @@
 #include "engine/ui/Text.h"
 #include "game/ads/AdmobInterstitial.h"
 #include "game/ads/AdmobRewardedVideo.h"
+#include "game/ads/HouseAdDestinations.h"
 #include "game/ads/HouseAdInventory.h"
 #include "game/ads/HouseAdPresenter.h"
 #include "game/ads/HouseAdView.h"
+#include "game/progress/PictureImage.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/RectTransform.h"
 #include "tests/ads/AdsFixture.h"
 
 namespace {
@@ -68,27 +72,75 @@ protected:
     std::string log;
 };
 
-TEST_F(HouseAds, TheyPromoteWhatThePlayerHasNotUnlocked) {
+TEST_F(HouseAds, TheyPromoteWhatThePlayerHasNotUnlockedNorCanAffordYet) {
     game::DataManager::AddTrack("pretzel");
     game::DataManager::AddCar("mule");
-    const auto locked = HouseAdInventory::Locked(game::Catalogue::Current());
+    const game::Catalogue& catalogue = game::Catalogue::Current();
+    const auto locked = HouseAdInventory::Locked(catalogue, 900);
     for (const HouseAdItem& item : locked) {
         EXPECT_GT(item.price, 0) << item.id;
         EXPECT_NE(item.id, "pretzel");
         EXPECT_NE(item.id, "mule");
         EXPECT_NE(item.picture, nullptr) << item.id;
+        EXPECT_TRUE(item.track || item.car) << item.id << ": painted afresh at the ad's size";
+        EXPECT_EQ(item.affordable, item.price <= 900) << item.id;
     }
     EXPECT_EQ(locked.size(), 6u + 6u);
-    EXPECT_EQ(HouseAdInventory::PickTrack(game::Catalogue::Current())->kind, HouseAdItem::Kind::Track);
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_GT(HouseAdInventory::Pick(catalogue, 900)->price, 900);
+        const auto track = HouseAdInventory::PickTrack(catalogue, 900);
+        EXPECT_EQ(track->kind, HouseAdItem::Kind::Track);
+        EXPECT_GT(track->price, 900);
+    }
+    // Everything left within reach: one of them, said to be affordable.
+    const auto item = HouseAdInventory::Pick(catalogue, 1'000'000);
+    ASSERT_TRUE(item);
+    EXPECT_TRUE(item->locked);
+    EXPECT_TRUE(item->affordable);
 }
 
 TEST_F(HouseAds, WithEverythingUnlockedTheDearestItemIsShownForTheLook) {
     for (const auto& t : game::Catalogue::Current().standardTracks) game::DataManager::AddTrack(t.id);
     for (const auto& c : game::Catalogue::Current().cars) game::DataManager::AddCar(c.id);
-    const auto item = HouseAdInventory::Pick(game::Catalogue::Current());
+    const auto item = HouseAdInventory::Pick(game::Catalogue::Current(), 0);
     ASSERT_TRUE(item);
     EXPECT_FALSE(item->locked);
     EXPECT_EQ(item->id, "tangle");
+}
+
+TEST_F(HouseAds, ShowMeClosesTheAdAndLeadsToTheItem) {
+    struct Destinations : game::IHouseAdDestinations {
+        void Open(const HouseAdItem& item) override { opened.push_back(item.id); }
+        std::vector<std::string> opened;
+    } destinations;
+    ASSERT_TRUE(game::HouseAdDestinations::Claim(destinations));
+    const std::vector<std::string>& opened = destinations.opened;
+    game::AdmobInterstitial unit("level", false);
+    ShowLoaded(unit);
+    ASSERT_NE(Part("showMeButton"), nullptr) << "offered at once, before the close";
+    Tap(*Part("showMeButton"));
+    SettleAds();
+    game::HouseAdDestinations::Release(destinations);
+    EXPECT_EQ(Ad(), nullptr);
+    EXPECT_EQ(log, "opened closed ");
+    ASSERT_EQ(opened.size(), 1u);
+    bool named = false;
+    for (const HouseAdItem& item : HouseAdInventory::Locked(game::Catalogue::Current(), game::DataManager::Coins())) {
+        if (item.id == opened.front()) named = !item.affordable;
+    }
+    EXPECT_TRUE(named) << opened.front() << ": the item the card promoted, still out of reach";
+}
+
+TEST_F(HouseAds, TheSpotsPictureIsPaintedAtTheSizeItIsShown) {
+    engine::Screen::SetSizeOverride(engine::Vec2{1080.0f, 1920.0f});
+    engine::GameObject& spot = game::HouseAdPresenter::BuildSpot(
+        *HouseAdInventory::PickTrack(game::Catalogue::Current(), 0), nullptr);
+    const auto* image = spot.FindChild("Picture")->GetComponent<game::PictureImage>();
+    const auto* rect = image->gameObject().GetComponent<engine::RectTransform>();
+    EXPECT_EQ(image->GetPicture()->Width(), static_cast<int>(rect->SizeDelta().x));
+    EXPECT_EQ(image->GetPicture()->Height(), static_cast<int>(rect->SizeDelta().y));
+    engine::GameObject::Destroy(spot);
+    engine::Screen::Reset();
 }
 
 TEST_F(HouseAds, TheCardClosesOnlyAfterItsDelay) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/manager/GameManager.h"
+#include "game/audio/AudioManager.h"
 #include "game/race/display/LosePopupExtraCoins.h"
 #include "game/ui/MessagePopup.h"
 #include "game/ui/menus/GetCoinsPopup.h"
@@ -26,15 +27,17 @@ protected:
         AdsTest::SetUp();
         Tune(nlohmann::json::object());
         DataManager::SetClockForTests([this] { return now; });
+        game::GameManager* gameManager = nullptr;
         {
             engine::World::ConstructionScope scope(world);
-            engine::GameObject::Create("Manager").AddComponent<game::GameManager>();
+            gameManager = &engine::GameObject::Create("Manager").AddComponent<game::GameManager>();
         }
         messagesManager = &popuptest::PopupsTest::MakeManager();
         ads = &MakeManagerWithFakes();
         {
             engine::World::ConstructionScope scope(world);
             getCoins = &engine::GameObject::Create("GetCoins").AddComponent<game::GetCoinsPopup>();
+            getCoins->SetManagers({gameManager, ads, messagesManager, nullptr});
             offer = &engine::GameObject::Create("Offer").AddComponent<game::LosePopupExtraCoins>();
         }
         Step();

@@ -1,9 +1,11 @@
 #include "platform/appservices/AnalyticsService.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <thread>
 
@@ -185,6 +187,43 @@ TEST_F(AnalyticsSenderThreads, ManyThreadsLogWithoutLosingEvents) {
     for (auto& th : threads) th.join();
     service.Flush();
     EXPECT_EQ(service.QueuedLines().size(), 400u);
+}
+
+}  // namespace
+
+namespace {
+
+// The queue is ours: a link (to /dev/zero or to a file elsewhere) or a FIFO
+// in its place is never read through nor appended through; it is dropped and
+// a fresh queue is written.
+TEST_F(AnalyticsServiceTest, AQueueThatIsNotOurFileIsDroppedNotFollowed) {
+    const auto queue = dir_ / AnalyticsService::QueueFileName;
+    const auto outside = dir_ / "outside.txt";
+    struct Case {
+        const char* what;
+        std::function<void()> plant;
+    };
+    const Case cases[] = {
+        {"linked to /dev/zero", [&] { std::filesystem::create_symlink("/dev/zero", queue); }},
+        {"linked to a file elsewhere", [&] {
+             std::ofstream(outside) << "keep\n";
+             std::filesystem::create_symlink(outside, queue);
+         }},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(queue.c_str(), 0600), 0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(queue);
+        c.plant();
+        AnalyticsService service(Options());
+        service.SetCollectionEnabled(true);
+        service.LogEvent("level_end");
+        service.Flush();
+        EXPECT_EQ(service.QueuedLines().size(), 1u);
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(queue)));
+    }
+    std::ifstream kept(outside);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "keep\n");
 }
 
 }  // namespace

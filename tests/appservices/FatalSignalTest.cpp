@@ -59,6 +59,11 @@ TEST(FatalSignal, TheDyingProcessLeavesAReadableReport) {
         const auto bt = report.find("backtrace:\n");
         ASSERT_NE(bt, std::string::npos) << report;
         EXPECT_GT(report.size(), bt + 12) << "at least one frame";
+        // Frames name their module and offset; no path (a home install's path holds the user's name).
+        EXPECT_EQ(report.find('/', bt), std::string::npos) << report;
+        EXPECT_NE(report.find("#0 "), std::string::npos) << report;
+        EXPECT_NE(report.find("+0x", bt), std::string::npos) << report;
+        EXPECT_NE(report.find(" build-id ", bt), std::string::npos) << report;
         std::filesystem::remove_all(folder);
     }
 }

@@ -1,10 +1,12 @@
 #include "platform/appservices/RemoteConfigService.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/Process.h"
@@ -137,6 +139,70 @@ TEST_F(RemoteConfigServiceTest, ACacheTimeFarInThePastDoesNotKeepTheCache) {
     std::string error;
     ASSERT_TRUE(service.FetchAndActivate(error)) << error;
     EXPECT_EQ(service.GetInt64("K", error), 7);
+}
+
+// A damaged cache (deeply nested, a FIFO, a directory, a link) counts as
+// missing: the start neither crashes nor blocks, and the next fetch rewrites it.
+TEST_F(RemoteConfigServiceTest, AnUnreadableCacheIsMissingAndRewritten) {
+    const std::string source = (dir_ / "tuning.json").string();
+    WriteFile(dir_ / "tuning.json", R"({"K": 7})");
+    const auto cache = dir_ / "cache.json";
+    const auto deep = [&] {
+        // Under the 1 MiB cache bound, far over any sane depth.
+        WriteFile(cache, R"({"source": ")" + source + R"(", "fetchedAt": 1, "values": {"K": )" +
+                             std::string(400000, '[') + std::string(400000, ']') + "}}");
+    };
+    const auto fifo = [&] { ASSERT_EQ(::mkfifo(cache.c_str(), 0600), 0); };
+    const auto link = [&] {
+        WriteFile(dir_ / "elsewhere.json", "{}");
+        std::filesystem::create_symlink(dir_ / "elsewhere.json", cache);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> plant;
+    };
+    const Case cases[] = {{"deeply nested", deep}, {"a FIFO", fifo}, {"a link", link}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(cache);
+        c.plant();
+        auto service = Make(source);
+        std::string error;
+        ASSERT_TRUE(service.FetchAndActivate(error)) << error;
+        EXPECT_EQ(service.GetInt64("K", error), 7);
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(cache))) << "rewritten";
+        std::ifstream in(cache);
+        const std::string text{std::istreambuf_iterator<char>(in), {}};
+        EXPECT_NE(text.find("\"K\":7"), std::string::npos) << text;
+    }
+    std::ifstream kept(dir_ / "elsewhere.json");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "{}") << "the link's target was not written";
+}
+
+// A temp file planted as a link is removed, never written through.
+TEST_F(RemoteConfigServiceTest, APlantedTempLinkIsNotFollowed) {
+    const std::string source = (dir_ / "tuning.json").string();
+    WriteFile(dir_ / "tuning.json", R"({"K": 7})");
+    const auto outside = dir_ / "outside.txt";
+    WriteFile(outside, "keep");
+    std::filesystem::create_symlink(outside, dir_ / "cache.json.tmp");
+    auto service = Make(source);
+    std::string error;
+    ASSERT_TRUE(service.FetchAndActivate(error)) << error;
+    std::ifstream in(outside);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep");
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(dir_ / "cache.json")));
+}
+
+// An answer nested deeper than any document is refused, not parsed.
+TEST_F(RemoteConfigServiceTest, ADeeplyNestedAnswerIsRefused) {
+    LocalHttpServer server([](const LocalHttpServer::Request&) {
+        return Reply{.status = 200, .body = "{\"K\":" + std::string(32000, '[') + std::string(32000, ']') + "}"};
+    });
+    auto service = Make(server.BaseUrl() + "/config", 5, 128 * 1024);
+    std::string error;
+    EXPECT_FALSE(service.FetchAndActivate(error));
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "cache.json"));
 }
 
 TEST_F(RemoteConfigServiceTest, FileSourcesServeTheSameDocument) {

@@ -10,6 +10,7 @@
 #include "engine/services/MemoryPreferenceStore.h"
 #include "engine/core/Scene.h"
 #include "game/audio/AudioManager.h"
+#include "game/manager/GameManager.h"
 #include "game/shell/MainMenu.h"
 #include "game/persistence/PreferencesManager.h"
 #include "tests/support/WorldFixture.h"
@@ -109,7 +110,9 @@ TEST_F(AudioManagerTest, InitializeWhilePlayingDoesNotRestart) {
 TEST_F(AudioManagerTest, BackFromARaceTheMenuKeepsTheTuneThatPlays) {
     AudioManager& am = Make();
     engine::GameObject::DontDestroyOnLoad(am.gameObject());
-    world.RegisterScene("MainMenu", [] { engine::GameObject::Create("MainMenu").AddComponent<game::MainMenu>(); });
+    world.RegisterScene("MainMenu", [&am] {
+        engine::GameObject::Create("MainMenu").AddComponent<game::MainMenu>().SetParts({nullptr, &am, nullptr});
+    });
     world.RegisterScene("Game", [] {});
     world.LoadSceneNow("MainMenu");
     Run(0.2f);

@@ -58,6 +58,15 @@ TEST_F(SoundCacheTest, DamagedFilesReadAsNothing) {
         {"cut short", [](const std::filesystem::path& p) { std::filesystem::resize_file(p, std::filesystem::file_size(p) - 7); }},
         {"not ours", [](const std::filesystem::path& p) { std::ofstream(p, std::ios::binary) << "RIFF....WAVEfmt "; }},
         {"empty", [](const std::filesystem::path& p) { std::ofstream(p, std::ios::binary | std::ios::trunc); }},
+        // The fingerprint (bytes 24..31) of what the sound was made from: kept from an older tune.
+        {"made from other notes", [](const std::filesystem::path& p) {
+             std::fstream f(p, std::ios::binary | std::ios::in | std::ios::out);
+             char c = 0;
+             f.seekg(24);
+             f.get(c);
+             f.seekp(24);
+             f.put(static_cast<char>(~c));
+         }},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(SoundCache::Save("tone", 8000, *clip));

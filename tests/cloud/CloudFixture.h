@@ -128,7 +128,8 @@ protected:
         game::FetchedSnapshot fetched(ReadSlotBytes());
         return fetched.State;
     }
-    [[nodiscard]] game::Bytes ReadSlotBytes() const {
+    // The slot's bytes on the shared store (a test over another store reads its own).
+    [[nodiscard]] virtual game::Bytes ReadSlotBytes() const {
         std::ifstream in(folder / SlotName, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }

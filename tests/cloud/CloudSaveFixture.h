@@ -68,9 +68,9 @@ protected:
         CloudTest::SetUp();
         root = MakeTempDir("laneloop-cloudsave-test");
         game::Catalogue::SetCurrent(SmallCatalogue());
-        game::Purchases::ServePaidItems();
         auto& managers = engine::GameObject::Create("Managers");
-        managers.AddComponent<game::GameManager>();
+        gameManager = &managers.AddComponent<game::GameManager>();
+        gameManager->SetPaidItemsSource(&game::Purchases::PaidItems);
         world.Step(1.0f / 60.0f);
     }
     void TearDown() override {
@@ -93,10 +93,14 @@ protected:
         d.Id = id;
         d.DataDir = root / id;
         std::filesystem::create_directories(d.DataDir);
-        d.Service = std::make_shared<platform::GamesService>(std::make_unique<HookedStore>(
-            std::make_unique<platform::FolderSavedGameStore>(folder, false, "Ann"), d.Hooks));
+        d.Service = std::make_shared<platform::GamesService>(std::make_unique<HookedStore>(MakeStore(d), d.Hooks));
         d.Services = std::make_unique<game::GameServices>(d.Service);
         return d;
+    }
+
+    // The shared store as one device sees it (default: the cloud folder).
+    virtual std::unique_ptr<platform::SavedGameStore> MakeStore(const Device& /*device*/) {
+        return std::make_unique<platform::FolderSavedGameStore>(folder, false, "Ann");
     }
 
     // Stops the running installation (if any) and runs `id` (made on first use) with a fresh manager.
@@ -116,6 +120,7 @@ protected:
         cloudObject = &engine::GameObject::Create("Cloud");
         manager = &cloudObject->AddComponent<game::CloudSaveManager>();
         manager->SetGameServicesForTests(d.Services.get());
+        manager->SetGameManager(gameManager);
         world.Step(1.0f / 60.0f);
         if (initialize) {
             manager->Initialize();
@@ -176,6 +181,7 @@ protected:
     Device* running = nullptr;
     engine::GameObject* cloudObject = nullptr;
     game::CloudSaveManager* manager = nullptr;
+    game::GameManager* gameManager = nullptr;
     engine::World world;
 };
 

@@ -79,6 +79,16 @@ protected:
         }
         return "<none>";
     }
+    // Whether some text on screen reads `text`.
+    [[nodiscard]] static bool Shows(const std::string& text) {
+        for (engine::GameObject* root : {game::MessagesManager::FirstCanvas()}) {
+            if (root == nullptr) continue;
+            for (auto* t : root->GetComponentsInChildren<engine::Text>()) {
+                if (t->GetText() == text) return true;
+            }
+        }
+        return false;
+    }
     // A and B agreed, then both played: B waits for a choice (B: 700 coins, 3 tracks; cloud: 600, 2).
     void Diverge() {
         Start("A");
@@ -167,6 +177,18 @@ TEST_F(CloudScreens, ThePopupGoneBeforeTheSignInAnswersIsLeftAlone) {
     EXPECT_TRUE(manager->IsActive());
 }
 
+TEST_F(CloudScreens, SwitchingOnTellsWhyItFailed) {
+    std::filesystem::rename(folder, root / "away");  // offline
+    Start("A");
+    ASSERT_FALSE(manager->IsActive());
+    cloudSync->gameObject().GetComponent<game::Popup>()->Show();
+    Frames(30);
+    cloudSync->EnableSync();
+    Run();
+    EXPECT_TRUE(Shows(engine::Localization::Text("cloud.failure.unreachable")));
+    EXPECT_FALSE(Shows(engine::Localization::Text("cloudSync.signInFailed")));
+}
+
 TEST_F(CloudScreens, TheConflictsPopupListsBothVersionsAndKeepingOneSettlesIt) {
     Diverge();
     EXPECT_TRUE(MarkVisible());
@@ -187,9 +209,11 @@ TEST_F(CloudScreens, TheConflictsPopupListsBothVersionsAndKeepingOneSettlesIt) {
     EXPECT_EQ(TextOf(rows[1]->gameObject(), "Coins"), "600");
     EXPECT_EQ(TextOf(rows[1]->gameObject(), "Tracks"), "2");
     EXPECT_NE(TextOf(rows[1]->gameObject(), "Date"), "N/A");
+    // What often tells versions apart: their favourite cars.
+    EXPECT_NE(TextOf(rows[0]->gameObject(), "Favourites").find("mule"), std::string::npos);
     // Two rows: the box as laid out.
     EXPECT_FLOAT_EQ(Find(conflicts->gameObject(), "ConflictsBox")->GetComponent<engine::RectTransform>()->SizeDelta().y,
-                    530.0f);
+                    610.0f);
 
     // Keep this device's (written to the cloud, so it takes a moment); a tap on
     // the other row meanwhile is ignored.

@@ -50,4 +50,19 @@ TEST_F(CredentialsFile, OwnerOnlyFileWithUserAndPasswordLines) {
     EXPECT_FALSE(platform::ReadCredentialsFile(folder / "missing", none, error));
 }
 
+// A FIFO or a directory in its place is refused at once (a FIFO used to hold the loader in open()).
+TEST_F(CredentialsFile, NonRegularFilesAreRefusedWithoutBlocking) {
+    const auto fifo = folder / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const auto directory = folder / "directory";
+    std::filesystem::create_directory(directory);
+    ::chmod(directory.c_str(), 0700);
+    for (const auto& path : {fifo, directory}) {
+        platform::Credentials credentials;
+        std::string error;
+        EXPECT_FALSE(platform::ReadCredentialsFile(path, credentials, error)) << path;
+        EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+    }
+}
+
 }  // namespace

@@ -242,7 +242,8 @@ TEST_F(LineageModel, ChecksDecideFromWriterFingerprintAndLineage) {
         {"empty slot", std::nullopt, "", {}, "b1", std::nullopt, Code::Success, Code::Success},
         {"own slot, other payload", "B", "b1", {}, "b9", fpA1, Code::Success, Code::Success},
         {"slot is the agreed state", "A", "a1", {}, "a1", fpA1, Code::Success, Code::Success},
-        {"agreed state, local played on", "A", "a1", {}, "b1", fpA1, Code::Mismatch, Code::Success},
+        // Only this computer moved on (offline): a plain save, never a prompt.
+        {"agreed state, local played on", "A", "a1", {}, "b1", fpA1, Code::Success, Code::Success},
         {"agreed writer wrote again", "A", "a2", {}, "a1", fpA1, Code::Outdated, Code::Mismatch},
         {"slot descends from local", "A", "a2", withB1, "b1", fpA1, Code::Outdated, Code::Mismatch},
         {"no fingerprint, foreign slot", "A", "a1", {}, "b0", std::nullopt, Code::Mismatch, Code::Mismatch},

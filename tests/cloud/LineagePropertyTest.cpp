@@ -4,7 +4,10 @@
 // whenever a plain save changes the slot, the new state descends from the one
 // it replaces; a resolution replaces exactly the version the player was shown;
 // and local data replaced by a sync is an ancestor of what replaces it. The
-// only exceptions are states the player discarded by choice.
+// only exceptions are states the player discarded by choice. Playing on
+// without saving stands for playing offline: when only this installation
+// moved on since it last agreed with the slot, the sync asks nothing and the
+// save that follows goes through; a mismatch is always a true divergence.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -123,7 +126,9 @@ TEST_P(LineageProperty, NoProgressIsLostWithoutThePlayersChoice) {
         } else if (action < 9 || !p.Offered) {  // sync
             const SyncOutcome out = p.Inst->Sync(local);
             ++outcomes["sync " + std::string(game::OperationResult::Name(out.Result.Code))];
-            ASSERT_EQ(SlotState(), before) << trace << ": a sync wrote";
+            if (out.Result.Code != Code::Success) {
+                ASSERT_EQ(SlotState(), before) << trace << ": a sync wrote";
+            }
             const auto fetched = out.Fetched();
             const bool takeAsNew = out.Result.Code == Code::Mismatch && p.Fresh && !p.Fingerprint;
             if (out.Result.Code == Code::Outdated || takeAsNew) {
@@ -138,7 +143,19 @@ TEST_P(LineageProperty, NoProgressIsLostWithoutThePlayersChoice) {
                 p.Fingerprint = fetched->Fingerprint;
                 p.Offered = nullptr;
             } else if (out.Result.Code == Code::Mismatch) {
+                const auto agreed = game::Fingerprint::Deserialize(p.Fingerprint);
+                const auto slot = Slot();
+                ASSERT_FALSE(agreed && slot && agreed->InstallationId == slot->InstallationId &&
+                             agreed->GameDataHash == H(Text(slot->GameData)))
+                    << trace << ": the slot is the state " << who << " agreed with, yet a choice is asked";
                 p.Offered = fetched;
+            } else if (out.Result.Code == Code::Success && fetched && fetched->Data && Text(fetched->Data) != p.Data) {
+                // Only this installation moved on: the manager saves right after.
+                const std::string cloud = Text(fetched->Data);
+                ASSERT_TRUE(history.Descends(p.Data, cloud)) << trace << ": " << p.Data << " does not follow " << cloud;
+                ASSERT_EQ(p.Inst->Save(local).Code, Code::Success) << trace << ": the save after a plain sync prompted";
+                ASSERT_EQ(SlotState(), p.Data) << trace;
+                ++outcomes["save after moving on alone"];
             }
         } else if (std::uniform_int_distribution<int>(0, 1)(random) == 0) {  // choose the cloud version
             history.Discard(p.Data);
@@ -169,7 +186,7 @@ TEST_P(LineageProperty, NoProgressIsLostWithoutThePlayersChoice) {
     testsupport::SoakFigures("lineage", figures);
     // The run must have met every kind of outcome that matters, or it proves little.
     for (const char* seen : {"save Success", "save Mismatch", "sync Outdated", "sync Mismatch", "keep local Success",
-                             "keep cloud"}) {
+                             "keep cloud", "save after moving on alone"}) {
         EXPECT_GT(outcomes[seen], 0) << seen;
     }
 }

@@ -2,6 +2,7 @@
 // at a time, the pinned mismatch, and callbacks on the service's thread.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <future>
 #include <thread>
 
@@ -139,9 +140,11 @@ TEST_F(SavedGamesClientThreads, FailedOpenKeepsThePinAndCarriesTheServiceText) {
         platform::RequestStatus status;
         Code code;
     };
-    for (const Case c : {Case{platform::RequestStatus::TimeoutError, Code::UnexpectedError},
+    // Out of reach is offline play, not a fault; a read-only share takes no saves.
+    for (const Case c : {Case{platform::RequestStatus::TimeoutError, Code::NetworkError},
                          Case{platform::RequestStatus::InternalError, Code::UnexpectedError},
-                         Case{platform::RequestStatus::AuthenticationError, Code::NotSignedIn}}) {
+                         Case{platform::RequestStatus::AuthenticationError, Code::NotSignedIn},
+                         Case{platform::RequestStatus::ReadOnlyError, Code::NotAvailable}}) {
         SCOPED_TRACE(platform::ToString(c.status));
         {
             std::lock_guard lock(hooks->mutex);
@@ -168,8 +171,8 @@ TEST_F(SavedGamesClientThreads, CommitThatLosesTheRaceIsRefusedWithTheServiceTex
         hooks->beforeCommit = [&] { EXPECT_EQ(other.Save(Snapshot(B("other"), std::nullopt)).Code, Code::Success); };
     }
     const OperationResult lost = a.Save(Snapshot(B("mine"), std::nullopt));
-    EXPECT_EQ(lost.Code, Code::UnexpectedError);
-    EXPECT_NE(lost.Message, "N/A");
+    EXPECT_EQ(lost.Code, Code::Mismatch) << "a lost race is the player's choice, never a failure";
+    EXPECT_NE(lost.Message, "Mismatch") << "the service's words say what happened";
     EXPECT_EQ(Slot()->GameData, B("other"));
 }
 
@@ -297,6 +300,43 @@ TEST_F(SavedGamesClientThreads, DummySavedGamesRoundTripWhenSignedIn) {
     savedGames.Sync(Snapshot(), [&](OperationResult, std::optional<game::SnapshotList> l) { list = std::move(l); });
     EXPECT_EQ(list->front()->Status, Snapshot::DataStatus::Saved);
     EXPECT_EQ(list->front()->Data, B("p2"));
+}
+
+}  // namespace
+
+namespace {
+
+// A store whose open blocks until the test lets it go, as a stalled network folder would.
+class StalledStore : public platform::SavedGameStore {
+public:
+    explicit StalledStore(std::shared_future<void> release) : release_(std::move(release)) {}
+    platform::SignInResult SignIn(bool) override { return {platform::SignInStatus::Success, {}, {"ann", "Ann"}}; }
+    platform::OpenResult Open(const std::string&, const platform::VersionDate&) override {
+        release_.wait();
+        return {platform::RequestStatus::Success, {}, platform::SavedGame{"savedgame", {}, {}}};
+    }
+    platform::CommitResult Commit(const platform::SavedGame&, const platform::Bytes&) override { return {}; }
+    [[nodiscard]] std::string Describe() const override { return "stalled"; }
+
+private:
+    std::shared_future<void> release_;
+};
+
+TEST(GamesServiceLeave, AStoreCallThatNeverEndsDoesNotHoldUpLeavingAndCallsNothingBack) {
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    auto called = std::make_shared<std::atomic<bool>>(false);
+    {
+        platform::GamesService service(std::make_unique<StalledStore>(released), std::chrono::milliseconds(50));
+        std::promise<void> signedIn;
+        service.Authenticate(true, [&](platform::SignInResult) { signedIn.set_value(); });
+        signedIn.get_future().wait();
+        service.Open("savedgame", nullptr, [called](platform::OpenResult) { *called = true; });
+        EXPECT_FALSE(service.Leave()) << "the open was still blocked";
+    }  // the service is gone; its thread is still in the store
+    release.set_value();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(*called) << "no callback after leaving";
 }
 
 }  // namespace

@@ -113,7 +113,7 @@ TEST_F(WebDav, CommitThatLosesTheETagRaceIsRefusedAndTheWinnerStays) {
         hooks->beforeCommit = [&] { EXPECT_EQ(other.Save(Snapshot(B("other"), std::nullopt)).Code, Code::Success); };
     }
     const OperationResult lost = a.Save(Snapshot(B("mine"), std::nullopt));
-    EXPECT_EQ(lost.Code, Code::UnexpectedError);
+    EXPECT_EQ(lost.Code, Code::Mismatch) << "a lost race is the player's choice, never a failure";
     EXPECT_NE(lost.Message.find("changed on the cloud server"), std::string::npos) << lost.Message;
     EXPECT_EQ(game::FetchedSnapshot(ServedSlot()).Data, B("other"));
 
@@ -125,11 +125,11 @@ TEST_F(WebDav, CommitThatLosesTheETagRaceIsRefusedAndTheWinnerStays) {
     remove.password = RcloneWebDav::Password;
     ASSERT_TRUE(engine::net::Perform(remove).Ok());
     const OperationResult lostNew = a.Save(Snapshot(B("mine"), std::nullopt));
-    EXPECT_EQ(lostNew.Code, Code::UnexpectedError) << lostNew.Message;
+    EXPECT_EQ(lostNew.Code, Code::Mismatch) << lostNew.Message;
     EXPECT_EQ(game::FetchedSnapshot(ServedSlot()).Data, B("other"));
 }
 
-TEST_F(WebDav, ServerGoneMidOperationIsAnErrorWithTheReason) {
+TEST_F(WebDav, ServerGoneMidOperationIsOfflineWithTheReason) {
     Installation& a = Hooked("A");
     ASSERT_EQ(a.SignIn(), Auth::ResultCode::Success);
     {
@@ -137,7 +137,8 @@ TEST_F(WebDav, ServerGoneMidOperationIsAnErrorWithTheReason) {
         hooks->beforeCommit = [&] { server.Stop(); };
     }
     const OperationResult gone = a.Save(Snapshot(B("a1"), std::nullopt));
-    EXPECT_EQ(gone.Code, Code::UnexpectedError);
+    EXPECT_EQ(gone.Code, Code::NetworkError);
+    EXPECT_EQ(gone.Cause, game::CloudFailure::Unreachable);
     EXPECT_NE(gone.Message.find("did not answer"), std::string::npos) << gone.Message;
 
     Installation& late = Install("B", Store());
@@ -156,13 +157,14 @@ TEST_F(WebDav, RefusedAfterSignInIsNotSignedInWithTheServerText) {
 }
 
 TEST_F(WebDav, SlotsLargerThanSixteenMebibytesAreRefused) {
-    Installation& a = Install("A", Store());
-    ASSERT_EQ(a.SignIn(), Auth::ResultCode::Success);
     {
+        // Before the sign-in: rclone keeps the listing it read then for a while.
         std::ofstream out(folder / "cloud" / SlotName, std::ios::binary);
         const std::string block(1024 * 1024, 'x');
         for (int i = 0; i < 17; ++i) out << block;
     }
+    Installation& a = Install("A", Store());
+    ASSERT_EQ(a.SignIn(), Auth::ResultCode::Success);
     const SyncOutcome big = a.Sync(Snapshot(B("a1"), std::nullopt));
     EXPECT_EQ(big.Result.Code, Code::UnexpectedError);
     EXPECT_NE(big.Result.Message.find("16 MiB"), std::string::npos) << big.Result.Message;

@@ -1,6 +1,7 @@
-// Two installations, A and B, share one cloud folder and play the whole story
+// Two installations, A and B, share one cloud slot and play the whole story
 // of the lineage scheme: first save, a fresh install adopting the cloud, turns
-// taken, a divergence, and the player's choice on B (either way).
+// taken, a divergence, and the player's choice on B (either way) — on a
+// folder, and on WebDAV servers whose ETags cannot tell versions apart.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -9,6 +10,8 @@
 #include <vector>
 
 #include "CloudFixture.h"
+#include "platform/gamesservice/WebDavSavedGameStore.h"
+#include "tests/support/LocalWebDavServer.h"
 
 namespace {
 
@@ -17,6 +20,7 @@ using game::Fingerprint;
 using game::OperationResult;
 using game::Snapshot;
 using Code = game::OperationResult::ResultCode;
+using testsupport::LocalWebDavServer;
 
 // (writer, payload text) pairs; payloads stand for their hashes.
 using Lineage = std::vector<std::pair<std::string, std::string>>;
@@ -119,16 +123,46 @@ void ExpectLineage(const std::optional<game::ParentCollection>& actual, const st
     }
 }
 
-class WorkedExample : public CloudTest, public ::testing::WithParamInterface<Choice> {};
+enum class Backend { Folder, WebDavCoarseETags, WebDavWeakETags };
+
+class WorkedExample : public CloudTest, public ::testing::WithParamInterface<std::tuple<Choice, Backend>> {
+protected:
+    void SetUp() override {
+        CloudTest::SetUp();
+        const Backend backend = std::get<1>(GetParam());
+        if (backend == Backend::Folder) return;
+        LocalWebDavServer::Habits habits;
+        habits.etags = backend == Backend::WebDavCoarseETags ? LocalWebDavServer::ETags::Coarse
+                                                              : LocalWebDavServer::ETags::WeakWhileYoung;
+        server = std::make_unique<LocalWebDavServer>("ann", "pw", habits);
+    }
+    Installation& Join(const std::string& id) {
+        if (!server) return Install(id);
+        return Install(id, std::make_unique<platform::WebDavSavedGameStore>(server->BaseUrl() + "/games/laneloop/",
+                                                                           "ann", "pw", "", 5));
+    }
+    // Weak ETags turn strong a second after a write: let them, half-way through some steps.
+    void Tick() {
+        if (server) server->Advance(0.6);
+    }
+    [[nodiscard]] game::Bytes ReadSlotBytes() const override {
+        if (!server) return CloudTest::ReadSlotBytes();
+        return B(server->File(std::string("/games/laneloop/") + SlotName).value_or(""));
+    }
+
+    std::unique_ptr<LocalWebDavServer> server;
+};
 
 TEST_P(WorkedExample, EveryStepGivesTheResultAndLineageOfTheStory) {
+    const Choice choice = std::get<0>(GetParam());
     std::map<char, Local> locals;
-    locals['A'].Inst = &Install("A");
-    locals['B'].Inst = &Install("B");
+    locals['A'].Inst = &Join("A");
+    locals['B'].Inst = &Join("B");
     for (auto& [who, local] : locals) ASSERT_EQ(local.Inst->SignIn(), game::Auth::ResultCode::Success);
 
     for (const Step& step : Story) {
-        if (step.Only != Choice::Both && step.Only != GetParam()) continue;
+        Tick();
+        if (step.Only != Choice::Both && step.Only != choice) continue;
         const std::string what = "step " + std::to_string(step.Number) + " (" + step.Who + ")";
         SCOPED_TRACE(what);
         Local& local = locals[step.Who];
@@ -186,10 +220,19 @@ TEST_P(WorkedExample, EveryStepGivesTheResultAndLineageOfTheStory) {
         }
     }
     // After the choice both installations hold the same payload.
-    EXPECT_EQ(locals['A'].Data, GetParam() == Choice::Local ? "b2" : "a3");
+    EXPECT_EQ(locals['A'].Data, choice == Choice::Local ? "b2" : "a3");
 }
 
-INSTANTIATE_TEST_SUITE_P(ChoiceOnB, WorkedExample, ::testing::Values(Choice::Local, Choice::Cloud),
-                         [](const ::testing::TestParamInfo<Choice>& param) { return param.param == Choice::Local ? "KeepLocal" : "KeepCloud"; });
+std::string StoryName(const ::testing::TestParamInfo<std::tuple<Choice, Backend>>& info) {
+    static constexpr const char* backends[] = {"Folder", "WebDavCoarseETags", "WebDavWeakETags"};
+    return std::string(std::get<0>(info.param) == Choice::Local ? "KeepLocal" : "KeepCloud") + "On" +
+           backends[static_cast<int>(std::get<1>(info.param))];
+}
+
+INSTANTIATE_TEST_SUITE_P(ChoiceOnB, WorkedExample,
+                         ::testing::Combine(::testing::Values(Choice::Local, Choice::Cloud),
+                                            ::testing::Values(Backend::Folder, Backend::WebDavCoarseETags,
+                                                              Backend::WebDavWeakETags)),
+                         StoryName);
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "game/data/CarData.h"
 #include "game/data/CarShape.h"
+#include "game/data/TrackFraming.h"
 #include "game/data/TrackGeometry.h"
 #include "game/data/TrackLoader.h"
 #include "game/data/TrackValidator.h"
@@ -35,6 +36,27 @@ TEST(ShippedTracks, PassTheCheckerWithoutRemarks) {
     ASSERT_FALSE(tracks.empty());
     for (const TrackData& t : tracks) {
         for (const TrackIssue& issue : ValidateTrack(t)) ADD_FAILURE() << FormatIssue(t, issue);
+    }
+}
+
+// The race draws a track at its fitting scale, moved down clear of the display:
+// then every kerb lies inside the view, with grass to spare at the sides.
+TEST(ShippedTracks, SitInsideTheirFrameKerbsAndAll) {
+    for (const TrackData& t : ShippedTracks()) {
+        const TrackGeometry g = SampleTrack(t);
+        const float fit = TrackFraming::FitScale(t, g);
+        const float shift = TrackFraming::ShiftDown(t, g, {}, fit);
+        const float edge = t.look.roadWidth * 0.5f + TrackFraming::Kerb;
+        float side = 0.0f, bottom = 1e9f;
+        for (const LaneGeometry& lane : g.lanes) {
+            for (const engine::Vec2& p : lane.points) {
+                side = std::max(side, (std::fabs(p.x) + edge) * fit);
+                bottom = std::min(bottom, (p.y - shift - edge) * fit);
+            }
+        }
+        EXPECT_LE(side, t.look.view.x * 0.5f - TrackFraming::Margin + 1e-4f) << t.id << " at " << fit;
+        EXPECT_GE(bottom, -t.look.view.y * 0.5f) << t.id;
+        EXPECT_NEAR(TrackFraming::Overlap(t, g, {}, fit), 0.0f, 1e-4f) << t.id;
     }
 }
 
@@ -89,7 +111,9 @@ TEST(ShippedCars, LoadWithTheirOwnLooks) {
     EXPECT_GE(load.cars.size(), 8u);
     std::vector<std::pair<CarLook::Shape, std::uint32_t>> looks;
     for (const CarData& car : load.cars) {
-        EXPECT_EQ(car.maxSpeed, 145.0f) << car.id;  // one full speed: cars of a lineup share the lanes
+        // Close full speeds: a faster car gains on a slower one, but slowly enough to be held back.
+        EXPECT_GE(car.maxSpeed, 130.0f) << car.id;
+        EXPECT_LE(car.maxSpeed, 170.0f) << car.id;
         EXPECT_GT(car.stoppingSpeed, 0.0f) << car.id;
         const auto outline = CarOutline(car);
         EXPECT_LE(outline.size(), 8u) << car.id;

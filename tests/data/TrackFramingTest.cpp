@@ -43,5 +43,27 @@ TEST(TrackFraming, InsetsWidenTheBandsTheTrackKeepsClearOf) {
     }
 }
 
+TEST(TrackFraming, ATrackWiderOrTallerThanItsViewIsScaledDownToFit) {
+    // The view is 5.625 x 10; kerbs lie 0.36 off the lane, the margin is 0.05.
+    struct Case {
+        const char* name;
+        float halfWidth, top, bottom;
+        float fit;
+    };
+    const Case cases[] = {
+        {"FitsAsItIs", 2.0f, 3.0f, -3.0f, 1.0f},
+        {"KerbsPastTheSides", 3.0f, 3.0f, -3.0f, (2.8125f - 0.05f) / 3.36f},
+        // Room for 10 - 1.45 - 0.1 = 8.45 of road from kerb to kerb.
+        {"TallerThanTheRoomBelowTheDisplay", 2.0f, 4.5f, -4.5f, 8.45f / 9.72f},
+    };
+    for (const Case& c : cases) {
+        Straight s(c.top, c.bottom);
+        for (auto& p : s.geometry.lanes.front().points) p.x = p.x > 0.0f ? c.halfWidth : -c.halfWidth;
+        const float fit = TrackFraming::FitScale(s.track, s.geometry);
+        EXPECT_NEAR(fit, c.fit, 1e-4f) << c.name;
+        EXPECT_NEAR(TrackFraming::Overlap(s.track, s.geometry, {}, fit), 0.0f, 1e-4f) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace game::test

@@ -43,7 +43,7 @@ protected:
 };
 
 TEST_F(CloudSaveRun, AFreshInstallationStartsWithTheProgressAnotherOneSaved) {
-    ASSERT_EQ(testsupport::SeedCoins(dir + "/a", 1000), "");
+    ASSERT_EQ(testsupport::SeedCoins(dir + "/a", 2000), "");
     const auto a = Play("a",
                         "wait-scene MainMenu\n"
                         "tap pretzel\n"

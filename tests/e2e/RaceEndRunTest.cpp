@@ -85,6 +85,9 @@ TEST_F(RaceEndRun, TheFirstRaceEndsInThePopupIsSavedRestartsWithACountdownAndGoe
     const int earned = std::stoi(coins);
     EXPECT_GT(earned, 0);
     EXPECT_EQ(earned % 5, 0);
+    EXPECT_EQ(TextOf("popup.json", "NextTrack/Name"), "Pretzel") << "the goal names the track it leads to";
+    EXPECT_NE(TextOf("popup.json", "NextCar/Name"), "(missing)");
+    EXPECT_NE(TextOf("popup.json", "NextCar/Name"), "");
     EXPECT_NEAR(CentreX("carousel.json", "TracksCarousel/pretzel"), 135.0, 20.0) << "the next track, pretzel, is centred";
     const std::string saved = Decoded();
     EXPECT_NE(saved.find("<Coins>" + std::to_string(100 + earned) + "</Coins>"), std::string::npos) << saved;

@@ -1,5 +1,6 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -58,6 +59,28 @@ TEST(ScriptRun, ABadScriptExitsWithTwoAndNamesTheLine) {
     const auto missing = RunProgram(GamePath(), {"--headless", "--data-dir", dir, "--script", dir + "/none.txt"});
     EXPECT_EQ(missing.exitCode, 2);
     EXPECT_NE(missing.output.find("cannot read the script"), std::string::npos) << missing.output;
+    std::filesystem::remove_all(dir);
+}
+
+// A script that is not a file is refused at once: a directory used to run as an
+// empty script, /dev/zero to grow without end, a FIFO to hang.
+TEST(ScriptRun, AScriptThatIsNotARegularFileExitsWithTwo) {
+    const std::string dir = testsupport::MakeTempDir("laneloop-script");
+    ASSERT_EQ(::mkfifo((dir + "/fifo").c_str(), 0600), 0);
+    struct Case {
+        std::string path;
+        const char* says;
+    };
+    const Case cases[] = {
+        {dir, "is a directory"},
+        {"/dev/zero", "is a character device"},
+        {dir + "/fifo", "is a FIFO"},
+    };
+    for (const auto& c : cases) {
+        const auto r = RunProgram(GamePath(), {"--headless", "--data-dir", dir, "--script", c.path});
+        EXPECT_EQ(r.exitCode, 2) << c.path << ": " << r.output;
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+    }
     std::filesystem::remove_all(dir);
 }
 

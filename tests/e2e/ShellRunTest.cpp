@@ -55,7 +55,7 @@ protected:
 };
 
 TEST_F(ShellRun, FromSplashToAPurchasedTrackRaceAndHomeAgain) {
-    SeedCoins(1000);
+    SeedCoins(2000);
     const auto r = Play(
         "wait-scene Loader\n"
         "wait-scene MainMenu\n"

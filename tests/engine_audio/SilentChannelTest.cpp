@@ -62,7 +62,7 @@ TEST(AudioNoDevice, OpeningWithoutADriverRunsSilentAndEveryCallWorks) {
 
 TEST(AudioNoDevice, SilentByRequestDoesNotTouchTheDriver) {
     AudioDevice::Close();
-    EXPECT_FALSE(AudioDevice::Open(AudioDeviceSettings{.silent = true}));
+    EXPECT_FALSE(AudioDevice::Open(AudioDeviceSettings{.silent = true, .captureMix = {}}));
     EXPECT_FALSE(AudioDevice::IsOpen());
 }
 

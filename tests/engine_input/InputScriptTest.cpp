@@ -78,6 +78,8 @@ TEST(InputScriptParse, BadLinesAreNamedAndNothingIsPlayed) {
         {"frame 3 key nosuchkey", "unknown key 'nosuchkey'"},
         {"frame 3 screenshot", "expected a file name"},
         {"frame 3", "expected 'frame N' or 'time S' and an action"},
+        // Control characters reach the terminal escaped, never raw.
+        {"frame 3 \x1b[2Jquit", "unknown action '\\x1B[2Jquit'"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -87,6 +89,15 @@ TEST(InputScriptParse, BadLinesAreNamedAndNothingIsPlayed) {
     std::string error;
     EXPECT_FALSE(InputScript::Load("/nonexistent/laneloop/script.txt", error));
     EXPECT_NE(error.find("cannot read the script"), std::string::npos);
+}
+
+// A huge line is refused by its length: the message stays short.
+TEST(InputScriptParse, AnOverlongLineIsRefusedWithoutEchoingIt) {
+    const std::string text = "frame 1 quit\nframe 2 " + std::string(50 * 1024 * 1024, 'x') + "\n";
+    std::string error;
+    EXPECT_FALSE(InputScript::Parse(text, error));
+    EXPECT_NE(error.find("line 2: longer than"), std::string::npos) << error.substr(0, 200);
+    EXPECT_LT(error.size(), 200u);
 }
 
 // Notes the frame in which the game saw each input.

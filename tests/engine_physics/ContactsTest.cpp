@@ -241,4 +241,38 @@ TEST_F(Contacts, InactiveObjectsTakePartInNothing) {
     EXPECT_EQ(gate.exited, (std::vector<std::string>{"Car"}));
 }
 
+// A reader of whole steps: once delivery is over, the step's list holds what
+// each object was told, in delivery order, and the next step starts it anew.
+TEST_F(Contacts, AfterEachStepItsContactsAreListedInDeliveryOrder) {
+    Recorder& gate = Fixed("Gate", {0, 0}, true);
+    Recorder& a = Body("A", {-2, 3});
+    Recorder& b = Body("B", {2, 3});
+    std::vector<std::string> read;
+    std::size_t toldBeforeRead = 0;
+    engine::Subscription stepped = physics.OnStepped().Subscribe([&] {
+        toldBeforeRead = a.collisions.size() + gate.entered.size();
+        for (const engine::StepContact& c : physics.StepContacts()) {
+            const bool collision = c.kind == engine::StepContact::Kind::CollisionEnter;
+            read.push_back(std::string(collision ? "hit " : "enter ") + c.a.Get()->gameObject().Name() + "/" +
+                           c.b.Get()->gameObject().Name());
+            if (collision) {
+                EXPECT_EQ(c.forA.collider, c.b.Get());
+                EXPECT_EQ(c.forB.collider, c.a.Get());
+                EXPECT_EQ(c.forA.ContactCount(), a.collisions.back().ContactCount());
+            }
+        }
+    });
+    Step();  // apart and away from the gate: nothing
+    EXPECT_TRUE(read.empty());
+    MoveTo(a, {-0.3f, 0});  // touching each other and inside the gate in one step
+    MoveTo(b, {0.3f, 0});
+    Step();
+    ASSERT_EQ(read.size(), 3u);
+    EXPECT_EQ(toldBeforeRead, 1u + 2u) << "read once every callback of the step has run";
+    EXPECT_EQ(std::count(read.begin(), read.end(), "hit A/B") + std::count(read.begin(), read.end(), "hit B/A"), 1);
+    EXPECT_EQ(physics.StepContacts().size(), 3u);
+    Step();  // still touching: no new contacts
+    EXPECT_TRUE(physics.StepContacts().empty());
+}
+
 }  // namespace

@@ -1,7 +1,8 @@
 // The picture behind a popup kept from frame to frame must look exactly like
 // the scene drawn whole: one world drawn onto two screens, one keeping the
 // backdrop and one drawing every frame, compared pixel by pixel — while the
-// scene is still, and in the very frame something behind the dim changes.
+// scene is still, and in the very frame something behind the dim changes;
+// likewise a still scene without a popup, whose frames draw nothing.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -143,6 +144,7 @@ protected:
     }
 
     [[nodiscard]] std::uint64_t Kept() const { return engine::Backdrop::FramesKept(display->Renderer()); }
+    [[nodiscard]] std::uint64_t Still() const { return engine::Backdrop::StillFrames(display->Renderer()); }
 
 public:  // the cases change the scene
     std::unique_ptr<engine::Display> whole;
@@ -201,14 +203,49 @@ const Change kChanges[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, BackdropChange, ::testing::ValuesIn(kChanges), testsupport::CaseName<Change>);
 
-TEST_F(BackdropTest, OffOrWithoutAPopupEveryFrameDraws) {
-    popup->open = false;
-    for (int i = 0; i < 4; ++i) ASSERT_TRUE(FrameMatches("no popup"));
-    EXPECT_EQ(Kept(), 0u);
-    popup->open = true;
+TEST_F(BackdropTest, TurnedOffEveryFrameDraws) {
     engine::Backdrop::SetEnabled(display->Renderer(), false);
+    const std::uint64_t still = Still();
     for (int i = 0; i < 4; ++i) ASSERT_TRUE(FrameMatches("turned off"));
     EXPECT_EQ(Kept(), 0u);
+    EXPECT_EQ(Still(), still);
 }
+
+// Without a popup the whole frame is the picture: a frame that would draw the
+// same draws nothing, and any change still shows in its own frame.
+class StillFrameChange : public BackdropTest, public ::testing::WithParamInterface<Change> {};
+
+TEST_P(StillFrameChange, ShowsInItsOwnFrame) {
+    popup->open = false;
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(FrameMatches("still"));
+    EXPECT_EQ(Kept(), 0u);
+    EXPECT_GE(Still(), 2u) << "the third still frame on draws nothing";
+    GetParam().apply(*this);
+    const std::uint64_t before = Still();
+    ASSERT_TRUE(FrameMatches(std::string(GetParam().name) + ", first frame"));
+    EXPECT_EQ(Still(), before) << "the changed frame is drawn";
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(FrameMatches(std::string(GetParam().name) + ", after"));
+    if (GetParam().stillAfter) {
+        EXPECT_GT(Still(), before);
+    } else {
+        EXPECT_EQ(Still(), before);
+    }
+}
+
+const Change kSceneChanges[] = {
+    {"something moves", [](BackdropTest& t) { t.mover->transform().SetPosition({0.5f, 0.3f}); }, true},
+    {"a picture redrawn in place between frames", [](BackdropTest& t) { t.picture->RedrawNow(Color::Hex(0xC020C0)); }, true},
+    {"the still image changes",
+     [](BackdropTest& t) {
+         t.ground->EditMesh() = engine::Mesh2D{};
+         t.ground->EditMesh().AddRect({-20, -20, 40, 40}, Color::Hex(0x7D3A44));
+         t.ground->MarkChanged();
+     },
+     true},
+    {"a popup opens", [](BackdropTest& t) { t.popup->open = true; }, false},
+    {"drawing off screen during the frame", [](BackdropTest& t) { t.picture->redrawWhileDrawing = true; }, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, StillFrameChange, ::testing::ValuesIn(kSceneChanges), testsupport::CaseName<Change>);
 
 }  // namespace

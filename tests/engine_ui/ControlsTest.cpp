@@ -88,6 +88,49 @@ TEST_F(Controls, SliderMovesItsFillAndHandle) {
     EXPECT_FLOAT_EQ(fillRt->Size().x, 200.0f);
 }
 
+TEST_F(Controls, ArrowKeysMoveTheSliderThatHasTheKeyboard) {
+    auto& ageObject = Element("Age", nullptr, 540, 500, 800, 60);
+    ageObject.AddComponent<engine::Image>();
+    auto& age = ageObject.AddComponent<engine::Slider>();
+    age.SetRange(0, 99);
+    age.SetWholeNumbers(true);
+    age.SetValue(30);
+    auto& volumeObject = Element("Volume", nullptr, 540, 900, 800, 60);
+    volumeObject.AddComponent<engine::Image>();
+    auto& volume = volumeObject.AddComponent<engine::Slider>();
+    volume.SetRange(0, 1);
+    volume.SetValue(0.5f);
+    Step();
+    auto press = [&](SDL_Keycode key) {
+        input->InjectKeyDown(key);
+        Step();
+    };
+
+    // The one shown last has the keyboard; the other stays where it is.
+    press(SDLK_RIGHT);
+    EXPECT_FLOAT_EQ(volume.Value(), 0.55f) << "a twentieth of a range without whole numbers";
+    EXPECT_FLOAT_EQ(age.Value(), 30.0f);
+
+    // Pressing a slider hands it the keyboard.
+    Click({540, 500});
+    const float pressed = age.Value();
+    struct Case {
+        SDL_Keycode key;
+        float expected;
+    };
+    for (const Case& c : {Case{SDLK_LEFT, pressed - 1}, Case{SDLK_RIGHT, pressed}, Case{SDLK_END, 99},
+                          Case{SDLK_RIGHT, 99}, Case{SDLK_HOME, 0}, Case{SDLK_LEFT, 0}}) {
+        press(c.key);
+        EXPECT_FLOAT_EQ(age.Value(), c.expected) << SDL_GetKeyName(c.key);
+    }
+    EXPECT_FLOAT_EQ(volume.Value(), 0.55f);
+
+    // A slider that cannot be used ignores the keys.
+    age.SetInteractable(false);
+    press(SDLK_END);
+    EXPECT_FLOAT_EQ(age.Value(), 0.0f);
+}
+
 TEST_F(Controls, ScrollViewScrollsTallContentWithinItsBounds) {
     auto& viewport = Element("Viewport", nullptr, 540, 960, 1000, 600);
     viewport.AddComponent<engine::Image>();

@@ -2,9 +2,13 @@
 
 #include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "game/manager/GameManager.h"
+#include "game/manager/QuitSave.h"
+#include "game/persistence/Storage.h"
+#include "game/ui/SaveProblemNotice.h"
 #include "tests/support/DataDirFixture.h"
 
 namespace {
@@ -25,7 +29,6 @@ protected:
     }
     void TearDown() override {
         coins.Reset();
-        GameManager::SetPaidItemsSource(nullptr);
         GameTest::TearDown();
     }
     GameManager* gm = nullptr;
@@ -135,8 +138,91 @@ TEST_F(GameManagerTest, PausingSavesOnlyOnceSavingAtExitIsOn) {
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(dataDir) / DataManager::FileName));
 }
 
+// A race that pays nothing still counts a game: quitting writes it, but only
+// once the main menu was reached (as for pausing).
+TEST_F(GameManagerTest, QuittingSavesADirtyStateOnceSavingAtExitIsOn) {
+    DataManager::SetTrackGames("ribbon", 1);  // no save of its own
+    gm->OnApplicationQuit();
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(dataDir) / DataManager::FileName));
+    gm->SetSaveAtExit(true);
+    world.NotifyApplicationQuit();
+    EXPECT_FALSE(DataManager::HasUnsavedChanges());
+    const auto read = DataManager::ReadDataFile(false);
+    ASSERT_EQ(read.Status, DataManager::DataFileStatus::Valid) << read.Message;
+    ASSERT_EQ(read.State->Tracks.size(), 1u);
+    EXPECT_EQ(read.State->Tracks[0].Games, 1);
+}
+
+// A store read as corrupted is never written over, not even at quit.
+TEST_F(GameManagerTest, QuittingNeverWritesOverACorruptedStore) {
+    const auto file = std::filesystem::path(dataDir) / DataManager::FileName;
+    std::ofstream(file, std::ios::binary) << "damaged";
+    ASSERT_FALSE(DataManager::IsValid());
+    DataManager::SetCoins(5);
+    gm->SetSaveAtExit(true);
+    world.NotifyApplicationQuit();
+    std::ifstream in(file, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "damaged");
+}
+
+// The quit waits for a cloud save under way, running the main-thread actions
+// its answer comes back through; one that never answers holds it only so long.
+TEST_F(GameManagerTest, QuittingWaitsABoundedTimeForACloudSaveUnderWay) {
+    std::atomic<bool> underWay{true};
+    std::thread service([this, &underWay] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        gm->AddAction([&underWay] { underWay = false; });
+    });
+    struct BusyCloud : game::ICloudSaveRequests {
+        explicit BusyCloud(std::atomic<bool>& flag) : busy(flag) {}
+        void StartCloudSave() override {}
+        void RequestCloudSave() override {}
+        void EnableSyncOnResume() override {}
+        bool SaveUnderWay() const override { return busy.load(); }
+        std::atomic<bool>& busy;
+    } cloud(underWay);
+    const auto cloudLife = std::make_shared<const bool>(true);
+    gm->SetCloudSave(&cloud, cloudLife);
+    gm->SetSaveAtExit(true);
+    world.NotifyApplicationQuit();
+    service.join();
+    EXPECT_FALSE(underWay) << "the answer was run before the quit went on";
+    gm->SetCloudSave(nullptr, {});
+
+    EXPECT_TRUE(game::QuitSave::Flush(std::chrono::milliseconds(50), [] { return true; })) << "returns, bounded";
+}
+
+// A save that fails (the folder cannot be written: a full disk) stays pending,
+// is retried while the game runs, and the player is told until it succeeds.
+TEST_F(GameManagerTest, AFailedSaveIsRetriedAndThePlayerToldUntilItSucceeds) {
+    ASSERT_TRUE(DataManager::IsValid());  // loaded while the folder was fine
+    const auto blocked = std::filesystem::path(dataDir) / "blocked";
+    std::ofstream(blocked) << "";  // a file where the folder should be: every write fails
+    game::Storage::SetDataPath(blocked);
+    gm->AddCoins(9500);
+    DataManager::WaitForSaves();
+    Step(2);
+    EXPECT_TRUE(DataManager::SaveFailing());
+    EXPECT_TRUE(game::SaveProblemNotice::Shown());
+    ASSERT_NE(world.Find(game::SaveProblemNotice::ObjectName), nullptr);
+
+    // Space comes back: a later retry writes the purchase and the notice goes.
+    std::filesystem::remove(blocked);
+    std::filesystem::create_directory(blocked);
+    for (int i = 0; i < 240 && DataManager::HasUnsavedChanges(); ++i) {
+        Step(6, 0.25f);
+        DataManager::WaitForSaves();
+    }
+    Step();
+    EXPECT_FALSE(DataManager::HasUnsavedChanges());
+    EXPECT_FALSE(game::SaveProblemNotice::Shown());
+    const auto read = DataManager::ReadFile(blocked / DataManager::FileName);
+    ASSERT_EQ(read.Status, DataManager::DataFileStatus::Valid) << read.Message;
+    EXPECT_EQ(read.State->Coins, 9600);
+}
+
 TEST_F(GameManagerTest, NewInstallationTest) {
-    GameManager::SetPaidItemsSource([] { return GameManager::PaidItems{{"fork"}, {"comet"}}; });
+    gm->SetPaidItemsSource([] { return GameManager::PaidItems{{"fork"}, {"comet"}}; });
     EXPECT_TRUE(gm->IsNewInstallation());
     DataManager::AddTrack("ribbon");  // free tracks do not count
     EXPECT_TRUE(gm->IsNewInstallation());

@@ -4,6 +4,8 @@
 
 #include "MenuFixture.h"
 #include "game/persistence/PreferencesManager.h"
+#include "game/manager/GameManager.h"
+#include "game/audio/AudioManager.h"
 #include "game/scenes/MenuScreens.h"
 #include "game/shell/MainMenu.h"
 #include "game/ui/Popup.h"
@@ -15,22 +17,26 @@ class GarageTest : public menutest::MenuTest {
 protected:
     void SetUp() override {
         MenuTest::SetUp();
-        game::MainMenu::Services services;
-        services.requestCloudSave = [this] { ++cloudSaves; };
-        game::MainMenu::SetServices(services);
+        manager->SetCloudSave(&cloud, cloudLife);
         engine::World::ConstructionScope scope(world);
         garage = &game::MenuScreens::GarageView(*canvas);
         menu = &engine::GameObject::Create("MainMenu").AddComponent<game::MainMenu>();
+        menu->SetParts({manager, nullptr, nullptr});
         menu->SetGarage(garage);
     }
-    void TearDown() override {
-        game::MainMenu::SetServices({});
-        MenuTest::TearDown();
-    }
+    // Counts the saves the menu asks for.
+    struct CountingCloud : game::ICloudSaveRequests {
+        void StartCloudSave() override {}
+        void RequestCloudSave() override { ++saves; }
+        void EnableSyncOnResume() override {}
+        bool SaveUnderWay() const override { return false; }
+        int saves = 0;
+    };
+    CountingCloud cloud;
+    std::shared_ptr<const bool> cloudLife = std::make_shared<const bool>(true);
     void Toggle(const std::string& carId) { ASSERT_TRUE(Tap("Garage/" + carId)) << carId; }
     game::Garage* garage = nullptr;
     game::MainMenu* menu = nullptr;
-    int cloudSaves = 0;
 };
 
 TEST_F(GarageTest, TheTutorialShowsOnTheFirstOpeningOnly) {
@@ -56,21 +62,21 @@ TEST_F(GarageTest, ACloudSaveIsAskedForOnlyWhenTheFavouritesChanged) {
     Settle();
     ASSERT_TRUE(Tap("garage/closeButton"));
     EXPECT_FALSE(garage->IsShown());
-    EXPECT_EQ(cloudSaves, 0);
+    EXPECT_EQ(cloud.saves, 0);
 
     menu->ShowGarage();
     Settle();
     Toggle("free-a");
     Toggle("free-a");  // and back
     menu->HideGarage();
-    EXPECT_EQ(cloudSaves, 0);
+    EXPECT_EQ(cloud.saves, 0);
 
     menu->ShowGarage();
     Settle();
-    Toggle("free-b");
+    Toggle("free-b");  // out of the races: the other one is marked
     menu->HideGarage();
-    EXPECT_EQ(cloudSaves, 1);
-    EXPECT_EQ(game::MainMenu::HashFavouriteCars(), "free-b");
+    EXPECT_EQ(cloud.saves, 1);
+    EXPECT_EQ(game::MainMenu::HashFavouriteCars(), "free-a");
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include "MenuFixture.h"
 #include "game/core/Deployment.h"
+#include "game/manager/GameManager.h"
+#include "game/audio/AudioManager.h"
 #include "game/persistence/PreferencesManager.h"
 #include "game/progress/ResultsPopup.h"
 #include "game/scenes/MenuScreens.h"
@@ -29,7 +31,7 @@ protected:
         settings.RemoteConfigUrl.clear();
         settings.AnalyticsUrl.clear();
         game::Deployment::SetForTests(settings);
-        game::PrivacyAnswers::SetForTests(game::PrivacyAnswers::Answers{true, false});
+        answers.emplace(true, false);
         game::PreferencesManager::SetInitialAnalyticsSent(true);
         game::FirebaseHelper::InitializeAsync(nullptr);
         platform::SdkWorker::WaitIdle();
@@ -41,6 +43,7 @@ protected:
         game::Deployment::ResetForTests();
         MenuTest::TearDown();
     }
+    std::optional<game::FixedPrivacyAnswers> answers;
     std::vector<nlohmann::json> Events() {
         auto* service = game::HostedServices::Analytics();
         service->Flush();
@@ -61,6 +64,7 @@ TEST_F(MenuAnalyticsTest, MarkingAFavouriteIsReportedAndTakingTheMarkAwayIsNot) 
         engine::World::ConstructionScope scope(world);
         garage = &game::MenuScreens::GarageView(*canvas);
         menu = &engine::GameObject::Create("MainMenu").AddComponent<game::MainMenu>();
+        menu->SetParts({manager, nullptr, nullptr});
         menu->SetGarage(garage);
     }
     Step();

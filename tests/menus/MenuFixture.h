@@ -24,7 +24,6 @@ class MenuTest : public testing_catalog::CatalogTest {
 protected:
     void SetUp() override {
         CatalogTest::SetUp();
-        game::Purchases::SetCoinsRemover(nullptr);  // the game manager takes the coins, as in the game
         engine::Screen::SetSizeOverride(engine::Vec2{1080.0f, 1920.0f});
         input = &world.AddSystem<engine::InputSystem>();
         engine::World::ConstructionScope scope(world);

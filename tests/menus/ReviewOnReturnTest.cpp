@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "game/persistence/DataManager.h"
+#include "game/manager/GameManager.h"
+#include "game/audio/AudioManager.h"
 #include "game/services/DummyReviewsClient.h"
 #include "game/services/Reviews.h"
 #include "game/shell/MainMenu.h"
@@ -17,10 +19,10 @@ protected:
         MenuTest::SetUp();
         auto dummy = std::make_unique<game::DummyReviewsClient>();
         client = dummy.get();
-        game::Reviews::SetClientForTests(std::move(dummy));
+        game::Slot<game::Reviews>::Set(std::make_unique<game::Reviews>(std::move(dummy)));
     }
     void TearDown() override {
-        game::Reviews::SetClientForTests(nullptr);
+        game::Slot<game::Reviews>::Reset();
         MenuTest::TearDown();
     }
     // A fresh main menu scene object, started.
@@ -28,6 +30,7 @@ protected:
         if (menu != nullptr) engine::GameObject::Destroy(menu->gameObject());
         Step();
         menu = &engine::GameObject::Create("MainMenu").AddComponent<game::MainMenu>();
+        menu->SetParts({manager, nullptr, nullptr});
         Step();
     }
     game::DummyReviewsClient* client = nullptr;

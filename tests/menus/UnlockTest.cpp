@@ -14,6 +14,7 @@
 #include "game/ui/menus/GarageCar.h"
 #include "game/ui/menus/StandardTrackSlide.h"
 #include "game/ui/menus/UnlockCarPopup.h"
+#include "game/ui/menus/UnlockCelebration.h"
 #include "game/ui/menus/UnlockOffer.h"
 #include "game/ui/menus/UnlockTrackPopup.h"
 
@@ -141,14 +142,36 @@ TEST_F(UnlockCarTest, ClosingWithoutBuyingRestoresTheFrameRate) {
     EXPECT_EQ(DataManager::Coins(), 10);
 }
 
-TEST_F(UnlockCarTest, AFreeCarTogglesItsFavouriteMarkAndOpensNoPopup) {
-    ASSERT_TRUE(Tap("Garage/free-a"));
+TEST_F(UnlockCarTest, AFreeCarTogglesItsPlaceInTheRacesAndOpensNoPopup) {
+    // No marks yet: both free cars race and show the tick.
     EXPECT_TRUE(Cell("free-a")->Favourited());
-    EXPECT_TRUE(CarAt(0).IsFavourite());
+    EXPECT_TRUE(Cell("free-b")->Favourited());
+    ASSERT_TRUE(Tap("Garage/free-a"));
+    EXPECT_FALSE(Cell("free-a")->Favourited());
+    EXPECT_TRUE(Cell("free-b")->Favourited()) << "the other one stays in the races";
+    EXPECT_FALSE(CarAt(0).IsFavourite());
     Settle();
     EXPECT_FALSE(Visible("UnlockCarPopup/closeButton"));
     ASSERT_TRUE(Tap("Garage/free-a"));
-    EXPECT_FALSE(CarAt(0).IsFavourite());
+    EXPECT_TRUE(Cell("free-a")->Favourited());
+    EXPECT_FALSE(CarAt(0).IsFavourite()) << "all in again reads as none marked";
+}
+
+TEST_F(UnlockCarTest, TheOfferNamesTheCarAndBuyingItCelebratesBriefly) {
+    DataManager::SetCoins(1000);
+    ASSERT_TRUE(Tap("Garage/priced"));
+    Settle();
+    const UnlockOffer& offer = garage->GetUnlockCarPopup()->Offer();
+    ASSERT_NE(offer.name, nullptr);
+    EXPECT_EQ(offer.name->GetText(), CarAt(2).name);
+    ASSERT_TRUE(Tap("UnlockCarPopup/payButton"));
+    auto celebrations = [&] { return canvas->GetComponentsInChildren<game::UnlockCelebration>(); };
+    ASSERT_EQ(celebrations().size(), 1u);
+    EXPECT_TRUE(Visible("UnlockCelebration/Banner/Name")) << "it names what was bought";
+    Settle();  // the popup has closed
+    EXPECT_TRUE(Tap("Garage/free-a")) << "the garage still takes taps under it";
+    Step(static_cast<int>(game::UnlockCelebration::Duration * 60.0f) + 10);
+    EXPECT_TRUE(celebrations().empty()) << "gone by itself";
 }
 
 }  // namespace

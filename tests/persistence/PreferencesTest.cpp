@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <chrono>
 
 #include <fstream>
 #include <functional>
@@ -104,6 +108,73 @@ TEST_F(SqlitePreferences, AnUnreadableFileIsMovedAsideNotLost) {
     aside += ".corrupt";
     ASSERT_TRUE(std::filesystem::exists(aside));
     EXPECT_EQ(std::filesystem::file_size(aside), 4096u);
+}
+
+// Another process holds a write transaction: a write returns at once, reads
+// back as the new value, and reaches the file once the lock is gone.
+TEST_F(SqlitePreferences, ALockedDatabaseDelaysAWriteNeverDropsIt) {
+    const auto file = dir_ / "preferences.db";
+    auto store = engine::SqlitePreferenceStore::Open(file);
+    ASSERT_TRUE(store);
+    store->SetString("Track", "ribbon");
+    ASSERT_TRUE(store->WaitForWrites(std::chrono::seconds(5)));
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    store->SetString("Track", "pretzel");
+    store->SetInt("MusicOn", 0);
+    store->DeleteKey("Missing");
+    EXPECT_EQ(store->GetString("Track"), "pretzel") << "read after write";
+    EXPECT_EQ(store->GetInt("MusicOn"), 0);
+    EXPECT_FALSE(store->WaitForWrites(std::chrono::milliseconds(300))) << "held while locked";
+    ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    EXPECT_TRUE(store->WaitForWrites(std::chrono::seconds(10)));
+    store.reset();
+
+    auto reopened = engine::SqlitePreferenceStore::Open(file);
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(reopened->GetString("Track"), "pretzel");
+    EXPECT_EQ(reopened->GetInt("MusicOn"), 0);
+}
+
+// A database that cannot be opened for writing (here its journal cannot be
+// made, as on a full disk) is read read-only: the stored age still counts,
+// the age gate is not asked again, and a change waits until it can be written.
+TEST_F(SqlitePreferences, ADatabaseThatCannotBeWrittenIsReadReadOnly) {
+    const auto file = dir_ / "preferences.db";
+    {
+        auto store = engine::SqlitePreferenceStore::Open(file);
+        ASSERT_TRUE(store);
+        store->SetInt("Age", 30);
+    }
+    const auto wal = std::filesystem::path(file.string() + "-wal");
+    std::filesystem::create_directory(wal);  // the journal cannot be created
+    auto store = engine::SqlitePreferenceStore::Open(file);
+    ASSERT_TRUE(store);
+    EXPECT_TRUE(store->ReadOnly());
+    EXPECT_EQ(store->GetInt("Age"), 30);
+    store->SetInt("MusicOn", 0);
+    EXPECT_EQ(store->GetInt("MusicOn"), 0);
+    EXPECT_FALSE(store->WaitForWrites(std::chrono::milliseconds(200)));
+    std::filesystem::remove(wal);  // space again
+    EXPECT_TRUE(store->WaitForWrites(std::chrono::seconds(15)));
+    store.reset();
+    auto reopened = engine::SqlitePreferenceStore::Open(file);
+    ASSERT_TRUE(reopened);
+    EXPECT_FALSE(reopened->ReadOnly());
+    EXPECT_EQ(reopened->GetInt("MusicOn"), 0);
+    EXPECT_EQ(reopened->GetInt("Age"), 30);
+}
+
+// A FIFO in the database's place is neither read (it would block) nor moved aside.
+TEST_F(SqlitePreferences, AFifoInItsPlaceIsRefusedWithoutBlocking) {
+    const auto file = dir_ / "preferences.db";
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    std::string error;
+    EXPECT_FALSE(engine::SqlitePreferenceStore::Open(file, &error));
+    EXPECT_FALSE(error.empty());
 }
 
 // The schema reads, but the table is damaged: every later read and write would

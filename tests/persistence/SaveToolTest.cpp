@@ -1,6 +1,7 @@
 // The support tool, run as players and support would run it.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -128,9 +129,16 @@ TEST_F(SaveTool, RefusesABrokenOrMissingConfiguration) {
         std::string config;
         const char* says;
     };
+    // A directory used to abort with an uncaught stream error, a FIFO to hang.
+    const auto folder = dir_ / "folder.json";
+    std::filesystem::create_directory(folder);
+    const auto fifo = dir_ / "fifo.json";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const Case configs[] = {
         {(dir_ / "missing.json").string(), "Deployment configuration not found"},
         {broken.string(), "Deployment configuration is not a JSON object"},
+        {folder.string(), "is a directory, not a regular file"},
+        {fifo.string(), "is a FIFO, not a regular file"},
     };
     for (const auto& c : configs) {
         for (const std::string& command : {"check " + Quoted(good), "decode " + Quoted(good), "encode " + Quoted(xml)}) {

@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
-
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <functional>
 
 #include "PersistenceFixture.h"
 #include "game/persistence/PersistenceError.h"
@@ -129,33 +130,43 @@ TEST_F(StorageTest, ALinkAtTheTempPathIsNotFollowed) {
     }
 }
 
-// A save file that is a link is refused like any other non-regular file, and kept.
-TEST_F(StorageTest, LinkedSaveFilesAreRefused) {
+// A save file that is a link, a FIFO or a directory is refused like any other
+// non-regular file, without blocking on the FIFO, and kept.
+TEST_F(StorageTest, OddSaveFilesAreRefusedWithoutBlocking) {
     const auto real = dir_ / "elsewhere.bll";
     WriteState(real, StateWithCoins(8));
+    const auto link = [](const std::filesystem::path& target) {
+        return [target](const std::filesystem::path& at) { std::filesystem::create_symlink(target, at); };
+    };
+    const auto fifo = [](const std::filesystem::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); };
+    const auto folder = [](const std::filesystem::path& at) { std::filesystem::create_directory(at); };
     struct Case {
         const char* what;
-        std::filesystem::path link;
-        std::filesystem::path target;
+        std::filesystem::path at;
+        std::function<void(const std::filesystem::path&)> make;
         bool backup;
     };
     const Case cases[] = {
-        {"main to a good save", Main(), real, false},
-        {"backup to a good save", Backup(), real, true},
-        {"main dangling", Main(), dir_ / "nothing", false},
+        {"main linked to a good save", Main(), link(real), false},
+        {"backup linked to a good save", Backup(), link(real), true},
+        {"main dangling", Main(), link(dir_ / "nothing"), false},
+        {"main a FIFO", Main(), fifo, false},
+        {"backup a FIFO", Backup(), fifo, true},
+        {"main a directory", Main(), folder, false},
     };
     for (const auto& c : cases) {
-        std::filesystem::create_symlink(c.target, c.link);
+        c.make(c.at);
         try {
             Storage::Load<GameState>(Name, c.backup);
-            ADD_FAILURE() << c.what << ": loaded through the link";
+            ADD_FAILURE() << c.what << ": loaded";
         } catch (const game::FileNotFoundError&) {
             ADD_FAILURE() << c.what << ": reported as missing";
         } catch (const game::PersistenceError& e) {
             EXPECT_NE(std::string(e.what()).find("not a regular file"), std::string::npos) << c.what << ": " << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.at.string()), std::string::npos) << c.what << ": " << e.what();
         }
-        EXPECT_TRUE(std::filesystem::is_symlink(c.link)) << c.what;
-        std::filesystem::remove(c.link);
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(c.at))) << c.what;
+        std::filesystem::remove(c.at);
     }
 }
 

@@ -21,20 +21,20 @@ protected:
     void TearDown() override {
         GameTest::TearDown();
         game::Geolocation::ResetForTests();
-        game::QuelvaneVexmoorClient::ResetForTests();
+        game::Slot<game::QuelvaneVexmoorClient>::Reset();
         game::Deployment::ResetForTests();
     }
     // The process starts again: stored preferences stay, this run's status goes.
     static void NewLaunch() {
         game::Geolocation::ResetForTests();
-        game::QuelvaneVexmoorClient::ResetForTests();
+        game::Slot<game::QuelvaneVexmoorClient>::Reset();
     }
     static void UseGeoService(const std::string& baseUrl, const std::string& token = "Tk-8chrs") {
         game::DeploymentSettings settings;
         settings.GeoBaseUrl = baseUrl;
         settings.GeoToken = token;
         game::Deployment::SetForTests(settings);
-        game::QuelvaneVexmoorClient::ResetForTests();
+        game::Slot<game::QuelvaneVexmoorClient>::Reset();
     }
     // Country rules stored by an earlier launch, and this launch started.
     static void FetchedBefore(std::optional<int> ageOfConsent, std::optional<bool> privacy, std::optional<bool> cookies) {

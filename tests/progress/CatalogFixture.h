@@ -58,7 +58,6 @@ protected:
         game::DataManager::ResetForTests();
         game::PreferencesManager::SetStore(std::make_unique<engine::MemoryPreferenceStore>());
         game::Dev::SetSinkForTests([this](engine::LogLevel, std::string_view text) { log_.emplace_back(text); });
-        game::Purchases::SetCoinsRemover([this](std::int32_t coins) { removed_.push_back(coins); });
         UseCatalogue({MakeTrack("free", 0), MakeTrack("cheap", 200), MakeTrack("dear", 500)},
                      {MakeTrack("practice", 0)},
                      {MakeCar("free-a", 0), MakeCar("free-b", 0), MakeCar("priced", 300), MakeCar("pricier", 900)});
@@ -66,7 +65,6 @@ protected:
     void TearDown() override {
         world.DestroyAll();
         game::Catalogue::SetCurrent(nullptr);
-        game::Purchases::SetCoinsRemover(nullptr);
         game::DataManager::WaitForSaves();
         game::DataManager::ResetForTests();
         game::PreferencesManager::SetStore(nullptr);
@@ -91,6 +89,15 @@ protected:
     [[nodiscard]] const game::Track& PracticeTrack(std::size_t i) const { return catalogue_->practiceTracks.at(i); }
     [[nodiscard]] const game::Car& CarAt(std::size_t i) const { return catalogue_->cars.at(i); }
 
+    // The coins a purchase took from an ample balance.
+    template <typename Buy>
+    std::int64_t Spent(Buy&& buy) {
+        constexpr std::int32_t ample = 1'000'000;
+        game::DataManager::SetCoins(ample);
+        buy();
+        return ample - std::int64_t{game::DataManager::Coins()};
+    }
+
     [[nodiscard]] bool Logged(const std::string& text) const {
         for (const auto& line : log_) {
             if (line == text) return true;
@@ -100,7 +107,6 @@ protected:
 
     std::filesystem::path dir_;
     std::shared_ptr<const game::Catalogue> catalogue_;
-    std::vector<std::int32_t> removed_;
     std::vector<std::string> log_;
 };
 

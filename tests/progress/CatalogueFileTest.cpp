@@ -79,9 +79,9 @@ protected:
         std::filesystem::copy(kContent / "tracks", dir_ / "tracks");
         std::filesystem::copy(kContent / "cars", dir_ / "cars");
         base_ = {{"format", 1},
-                 {"standardTracks", Json::array({Item("ribbon", "Ribbon", 0), Item("pretzel", "Pretzel", 400)})},
+                 {"standardTracks", Json::array({Item("ribbon", "Ribbon", 0), Item("pretzel", "Pretzel", 1400)})},
                  {"practiceTracks", Json::array({Item("practice-eight", "Practice Eight", 0)})},
-                 {"cars", Json::array({Item("pebble", "Pebble", 0), Item("mule", "Mule", 300)})}};
+                 {"cars", Json::array({Item("pebble", "Pebble", 0), Item("mule", "Mule", 900)})}};
     }
     void TearDown() override {
         std::error_code ec;
@@ -101,7 +101,7 @@ TEST_F(CatalogueFile, SmallCatalogueLoads) {
     const auto loaded = LoadText(base_.dump());
     ASSERT_TRUE(loaded) << loaded.error;
     EXPECT_EQ(Ids(loaded.catalogue->standardTracks), (std::vector<std::string>{"ribbon", "pretzel"}));
-    EXPECT_EQ(loaded.catalogue->standardTracks[1].price, 400);
+    EXPECT_EQ(loaded.catalogue->standardTracks[1].price, 1400);
     EXPECT_TRUE(loaded.warnings.empty());
 }
 
@@ -176,7 +176,7 @@ TEST_F(CatalogueFile, NameOrPriceDifferentFromTheItemFileIsAWarning) {
     ASSERT_TRUE(loaded) << loaded.error;
     ASSERT_EQ(loaded.warnings.size(), 2u);
     EXPECT_NE(loaded.warnings[0].find("standardTracks[0].name"), std::string::npos) << loaded.warnings[0];
-    EXPECT_NE(loaded.warnings[1].find("cars[1].price: 350 differs from 300"), std::string::npos) << loaded.warnings[1];
+    EXPECT_NE(loaded.warnings[1].find("cars[1].price: 350 differs from 900"), std::string::npos) << loaded.warnings[1];
     // The catalogue's own values count.
     EXPECT_EQ(loaded.catalogue->cars[1].price, 350);
     EXPECT_EQ(loaded.catalogue->standardTracks[0].name, "The Ribbon");

@@ -85,11 +85,10 @@ TEST_F(CatalogTest, FreeTrackGetsItsEntryWithItsFirstFinishedRace) {
 
 TEST_F(CatalogTest, BuyingATrackOwnsItAndTakesItsPrice) {
     const Track& cheap = StandardTrack(1);
-    cheap.PayAndUnlock();
+    EXPECT_EQ(Spent([&] { cheap.PayAndUnlock(); }), 200);
     EXPECT_TRUE(DataManager::TrackExists("cheap"));
     EXPECT_EQ(DataManager::GetTrackScore("cheap"), 0);
     EXPECT_EQ(DataManager::GetTrackGames("cheap"), 0);
-    EXPECT_EQ(removed_, std::vector<std::int32_t>{200});
     EXPECT_TRUE(cheap.IsUnlocked(false));
 }
 
@@ -113,12 +112,10 @@ TEST_F(CatalogTest, BoughtCarJoinsTheFavouritesOnlyWhenThereAreAny) {
     for (const CarPurchaseCase& c : cases) {
         DataManager::Clear();
         PreferencesManager::SetStore(std::make_unique<engine::MemoryPreferenceStore>());
-        removed_.clear();
         for (const auto& id : c.owned) DataManager::AddCar(id);
         for (const auto& id : c.marked) PreferencesManager::SetCarFavourite(id, true);
-        CarAt(2).PayAndUnlock();
+        EXPECT_EQ(Spent([this] { CarAt(2).PayAndUnlock(); }), 300) << c.what;
         EXPECT_TRUE(DataManager::CarExists("priced")) << c.what;
-        EXPECT_EQ(removed_, std::vector<std::int32_t>{300}) << c.what;
         EXPECT_EQ(PreferencesManager::IsCarFavourite("priced"), c.becomesFavourite) << c.what;
     }
 }
@@ -136,7 +133,6 @@ TEST_F(CatalogTest, CarFavouriteMarkIsThePreference) {
 // Without the game manager, a purchase takes the coins from the game state
 // with the game manager's corrections: never below zero, bad amounts logged.
 TEST_F(CatalogTest, DefaultCoinsRemovalNeverGoesBelowZero) {
-    game::Purchases::SetCoinsRemover(nullptr);
     struct Case {
         std::int32_t balance;
         std::int32_t price;
@@ -275,6 +271,47 @@ TEST_F(CatalogTest, TrackListsInCatalogueOrder) {
     EXPECT_EQ(Ids(tracks.GetAll()), (std::vector<std::string>{"practice", "free", "cheap", "dear"}));
     // Practice tracks are never in the unlocked list, free as they are.
     EXPECT_EQ(Ids(tracks.GetAllUnlocked()), (std::vector<std::string>{"free", "dear"}));
+}
+
+// The garage's tick: which cars race, and what taking one out or in does
+// to the marks (free-a, free-b free; priced, pricier not owned unless said).
+TEST_F(CatalogTest, ACarRacesWhenMarkedOrWhileNoneIsAndTakingOneOutKeepsTheOthersIn) {
+    auto& cars = engine::GameObject::Create("Cars").AddComponent<Cars>();
+    struct Case {
+        const char* what;
+        std::vector<std::string> owned;
+        std::vector<std::string> marked;
+        const char* car;
+        bool races;
+        bool changed;
+        std::vector<std::string> racingAfter;
+    };
+    const Case cases[] = {
+        {"none marked: every unlocked car races", {"pricier"}, {}, "", true, false, {"free-a", "free-b", "pricier"}},
+        {"out while none marked: the others are marked", {"pricier"}, {}, "free-a", false, true, {"free-b", "pricier"}},
+        {"out while marked: only its mark goes", {}, {"free-a", "free-b"}, "free-a", false, true, {"free-b"}},
+        {"in: marked beside the others", {"pricier"}, {"free-b"}, "free-a", true, true, {"free-a", "free-b"}},
+        {"in as the last one out: no marks left", {}, {"free-b"}, "free-a", true, true, {"free-a", "free-b"}},
+        {"the last car in the races stays", {}, {"free-b"}, "free-b", false, false, {"free-b"}},
+        {"a locked car never races", {}, {}, "priced", true, false, {"free-a", "free-b"}},
+    };
+    for (const Case& c : cases) {
+        DataManager::Clear();
+        PreferencesManager::SetStore(std::make_unique<engine::MemoryPreferenceStore>());
+        for (const auto& id : c.owned) DataManager::AddCar(id);
+        for (const auto& id : c.marked) PreferencesManager::SetCarFavourite(id, true);
+        for (const Car& car : cars.GetAll()) {
+            if (car.id == c.car) {
+                EXPECT_EQ(car.SetRaces(c.races), c.changed) << c.what;
+            }
+        }
+        std::vector<std::string> racing;
+        for (const Car& car : cars.GetAll()) {
+            if (car.Races()) racing.push_back(car.id);
+        }
+        EXPECT_EQ(racing, c.racingAfter) << c.what;
+        EXPECT_EQ(Ids(cars.GetLineup()).size(), c.racingAfter.size()) << c.what << ": the race takes the ticked cars";
+    }
 }
 
 TEST_F(CatalogTest, CarListsInCatalogueOrder) {
@@ -426,7 +463,6 @@ using testing_catalog::CatalogTest;
 // With the game manager live, purchases pay through it: the balance drops and
 // the coin event says by how much.
 TEST_F(CatalogTest, PurchasesPayThroughTheGameManager) {
-    game::Purchases::SetCoinsRemover(nullptr);
     engine::GameObject::Create("GameManager").AddComponent<game::GameManager>();
     ASSERT_NE(game::GameManager::Instance(), nullptr);
     std::vector<std::optional<std::int32_t>> changes;
@@ -440,8 +476,8 @@ TEST_F(CatalogTest, PurchasesPayThroughTheGameManager) {
 
 // The game manager's new-installation test knows the paid items from the catalogue.
 TEST_F(CatalogTest, GameManagerIsToldWhichItemsCostCoins) {
-    game::Purchases::ServePaidItems();
     auto& manager = engine::GameObject::Create("GameManager").AddComponent<game::GameManager>();
+    manager.SetPaidItemsSource(&game::Purchases::PaidItems);
     EXPECT_TRUE(manager.IsNewInstallation());
     game::DataManager::AddTrack("free");  // a free track raced on
     game::DataManager::AddCar("free-a");
@@ -451,7 +487,6 @@ TEST_F(CatalogTest, GameManagerIsToldWhichItemsCostCoins) {
     game::DataManager::RemoveCar("priced");
     game::DataManager::AddTrack("cheap");
     EXPECT_FALSE(manager.IsNewInstallation());
-    game::GameManager::SetPaidItemsSource(nullptr);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <deque>
 #include <set>
 
-#include "game/race/cars/BranchChoice.h"
+#include "game/race/track/BranchChoice.h"
 
 namespace game {
 namespace {

@@ -1,8 +1,9 @@
 #pragma once
 // A race scene without the race controller: a world with physics, the race
 // camera, a fake controller that records crashes and points (and raises the
-// crash event on the first crash, as the real one does), and helpers that
-// build tracks and cars through their templates.
+// crash event on the first crash, as the real one does) as the race's
+// contact reader tells it after each step, and helpers that build tracks and
+// cars through their templates.
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -21,9 +22,10 @@
 #include "game/data/CarData.h"
 #include "game/data/TrackLoader.h"
 #include "game/race/cars/CarPrefab.h"
+#include "game/race/cars/RaceContacts.h"
 #include "game/race/cars/CarTemplate.h"
 #include "game/race/scene/CameraManager.h"
-#include "game/race/scene/RaceController.h"
+#include "game/race/cars/RaceController.h"
 #include "game/race/track/Path.h"
 #include "game/race/track/TrackPrefab.h"
 #include "game/race/track/TrackTemplate.h"
@@ -142,6 +144,7 @@ class PhysicsRaceTest : public RaceTest {
 protected:
     engine::PhysicsSystem& physics = world.AddSystem<engine::PhysicsSystem>();
     FakeRace fake;
+    RaceContacts contacts{physics, fake};
 };
 
 }  // namespace game::test

@@ -130,6 +130,34 @@ TEST_F(MarkerDisplay, MarkersAtTheEdgesStayOnTheScreen) {
     }
 }
 
+TEST_F(MarkerDisplay, PointsScoredCloseTogetherAddUpOnOneMarker) {
+    engine::GameObject::Create("Main Camera").AddComponent<engine::Camera>().SetOrthographicSize(5.0f);
+    auto& canvasObject = engine::GameObject::Create("Canvas");
+    canvasObject.AddComponent<engine::Canvas>();
+    const RaceDisplay display = BuildRaceDisplay(canvasObject);
+    Step(2);
+    auto& crossing = engine::GameObject::Create("Crossing");
+    auto& beside = engine::GameObject::Create("Beside");  // the other lane's checkpoint at the crossing
+    beside.transform().SetPosition({0.3f, 0.2f});
+    auto& far = engine::GameObject::Create("Far");
+    far.transform().SetPosition({0.0f, -3.5f});
+    auto score = [&](engine::GameObject& checkpoint) { return display.gameUI->ScorePoint(1, checkpoint.transform(), false); };
+    auto live = [&] { return canvasObject.GetComponentsInChildren<ScorePoint>().size(); };
+
+    ScorePoint* first = score(crossing);
+    EXPECT_EQ(score(crossing), first);
+    EXPECT_EQ(score(beside), first);
+    EXPECT_EQ(first->Points(), 3);
+    EXPECT_EQ(first->gameObject().GetComponentsInChildren<engine::Text>().front()->GetText(), "+3");
+    EXPECT_NE(score(far), first) << "a point elsewhere has its own marker";
+    EXPECT_EQ(live(), 2u);
+
+    // Once a marker fades, a new point starts a new one rather than reviving it.
+    Step(static_cast<int>(ScorePoint::Lifetime * 0.7f / kDt));
+    ASSERT_TRUE(first->Fading());
+    EXPECT_NE(score(crossing), first);
+}
+
 TEST(MarkerPlace, BesideItsCheckpointUnlessACarIsThere) {
     engine::World world;
     auto& checkpoint = engine::GameObject::Create("Checkpoint");

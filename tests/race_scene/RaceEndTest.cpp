@@ -336,6 +336,50 @@ TEST_F(RaceEndTest, AGoalIsAchievedWhenTheRaceCoinsReachThePriceOfTheNextItemAsI
     for (const Case& c : cases) EXPECT_EQ(GameUI::GoalAchieved(c.before, c.after), c.achieved) << c.before << " -> " << c.after;
 }
 
+TEST_F(RaceEndTest, TheGoalsNameTheirItemAndOnceReachedTheOneTheRowMovesOnTo) {
+    Start(Rectangle({0.0f}, 6));
+    auto& cars = game::Cars::Instance()->cars;
+    const std::pair<const char*, std::int32_t> catalogue[] = {{"Mule", 300}, {"Comet", 550}, {"Bolt", 900}};
+    for (std::size_t i = 0; i < cars.size(); ++i) std::tie(cars[i].name, cars[i].price) = catalogue[i];
+    struct Case {
+        const char* what;
+        std::int32_t before, earned;
+        const char* name;
+        const char* title;
+        const char* note;  // empty: the note stays hidden
+    };
+    const Case cases[] = {
+        {"short of the price", 100, 150, "Mule", "Next car", ""},
+        {"past the price: the next race's row is named", 250, 100, "Mule", "Ready to unlock!", "Up next: Comet"},
+        {"past two prices: the row skips to the one still out of reach", 200, 600, "Mule", "Ready to unlock!", "Up next: Bolt"},
+        {"past the last price", 800, 200, "Bolt", "Ready to unlock!", "Everything is within reach!"},
+    };
+    for (const Case& c : cases) {
+        popup->Show(c.before, c.earned, false, AdsManager::AdAction::None);
+        Seconds(8.0f);
+        const PurchasableNextItem::Parts& item = popup->GetParts().nextCarItem->GetParts();
+        EXPECT_EQ(Text(item.nameText), c.name) << c.what;
+        EXPECT_EQ(Text(item.titleText), c.title) << c.what;
+        EXPECT_EQ(item.noteText->gameObject().ActiveSelf(), *c.note != '\0') << c.what;
+        if (*c.note != '\0') {
+            EXPECT_EQ(Text(item.noteText), c.note) << c.what;
+        }
+    }
+}
+
+TEST_F(RaceEndTest, TheWindowClosesUpWithoutTheExtraCoinsOffer) {
+    Start(Rectangle({0.0f}, 6));
+    const engine::RectTransform* window = nullptr;
+    for (const engine::Transform* child : popup->gameObject().transform().Children()) {
+        if (child->gameObject().Name() == "Window") window = child->gameObject().GetComponent<engine::RectTransform>();
+    }
+    ASSERT_NE(window, nullptr);
+    popup->Show(100, 50, false, AdsManager::AdAction::None);
+    const float compact = window->SizeDelta().y;
+    popup->Show(100, 50, false, AdsManager::AdAction::ExtraCoins);
+    EXPECT_GT(window->SizeDelta().y, compact + 100.0f) << "room for the offer under the goals";
+}
+
 TEST_F(RaceEndTest, APendingLevelAdShowsTheSpinnerUntilTheButtonsAreEnabled) {
     Start(Rectangle({0.0f}, 6));
     const auto& p = popup->GetParts();

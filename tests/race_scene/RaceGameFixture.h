@@ -9,6 +9,8 @@
 
 #include "engine/input/Input.h"
 #include "engine/services/MemoryPreferenceStore.h"
+#include "game/ads/AdsManager.h"
+#include "game/manager/GameManager.h"
 #include "game/persistence/PreferencesManager.h"
 #include "game/progress/Cars.h"
 #include "game/progress/Tracks.h"
@@ -22,7 +24,7 @@ class RaceGameTest : public RaceTest {
 protected:
     void SetUp() override {
         PreferencesManager::SetStore(std::make_unique<engine::MemoryPreferenceStore>());
-        world.AddSystem<engine::PhysicsSystem>();
+        physics = &world.AddSystem<engine::PhysicsSystem>();
         input = &world.AddSystem<engine::InputSystem>();
     }
     void TearDown() override {
@@ -78,7 +80,14 @@ protected:
         }
         PreferencesManager::SetActiveTrack("fixture");
         PreferencesManager::SetGameTutorialSeen(true);
-        game = &race->AddComponent<Game>();
+        Game::Services services;
+        services.physics = physics;
+        services.camera = cameraManager;
+        services.tracks = &tracks;
+        services.cars = &cars;
+        services.manager = GameManager::Instance();
+        services.ads = AdsManager::Instance();
+        game = &race->AddComponent<Game>(std::move(services));
         Step();
         return *game;
     }
@@ -86,6 +95,7 @@ protected:
     void Seconds(float s) { Step(static_cast<int>(s / kDt + 0.5f)); }
 
     Game* game = nullptr;
+    engine::PhysicsSystem* physics = nullptr;
     engine::InputSystem* input = nullptr;
     CarData carData = TestCar();  // every car of the lineup
     std::int32_t trackPrice = 0;  // the fixture track is free unless a test prices it

@@ -16,7 +16,7 @@ protected:
         ServicesTest::SetUp();
         auto dummy = std::make_unique<game::DummyReviewsClient>();
         client = dummy.get();
-        game::Reviews::SetClientForTests(std::move(dummy));
+        game::Slot<game::Reviews>::Set(std::make_unique<game::Reviews>(std::move(dummy)));
         menu = &engine::GameObject::Create("MainMenu").AddComponent<Menu>();
     }
     static void PlayGames(std::int32_t games) {

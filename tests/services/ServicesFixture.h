@@ -40,7 +40,7 @@ protected:
     }
     void TearDown() override {
         ResetServices();
-        game::Reviews::SetClientForTests(nullptr);
+        game::Slot<game::Reviews>::Reset();
         game::Deployment::ResetForTests();
         GameTest::TearDown();
     }
@@ -65,7 +65,7 @@ protected:
         Settle();
     }
     void AllowCollection(bool allowed, std::optional<bool> underConsentAge = false) {
-        game::PrivacyAnswers::SetForTests(game::PrivacyAnswers::Answers{allowed, underConsentAge});
+        answers.emplace(allowed, underConsentAge);
     }
     std::vector<nlohmann::json> QueuedEvents() {
         std::vector<nlohmann::json> out;
@@ -93,6 +93,7 @@ protected:
     game::DeploymentSettings settings;
     std::mutex logMutex;
     std::vector<std::string> logged;
+    std::optional<game::FixedPrivacyAnswers> answers;
 };
 
 }  // namespace testservices

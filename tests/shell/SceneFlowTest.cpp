@@ -42,7 +42,6 @@ protected:
     }
     void TearDown() override {
         Scene::ResetForTests();
-        game::Loader::SetFirstRunFlow(nullptr);
         GameTest::TearDown();
         game::Storage::SetDataPath({});
     }
@@ -96,8 +95,9 @@ protected:
         world.RegisterScene("Loader", [this] { built.emplace_back("Loader"); });
         world.RegisterScene("Splash", [this] {
             engine::GameObject::Create("Main Camera").AddComponent<engine::Camera>();
-            engine::GameObject::Create("Splash").AddComponent<game::Splash>();
+            auto& splash = engine::GameObject::Create("Splash").AddComponent<game::Splash>();
             logo = &engine::GameObject::Create("CompanyLogo").AddComponent<game::CompanyLogo>();
+            logo->SetSplash(&splash);
         });
         world.LoadSceneNow("Splash");
     }
@@ -126,13 +126,15 @@ TEST_F(SplashTest, ALogoThatEndsFirstWaitsForThePreload) {
 
 class LoaderTest : public SceneFlowTest {
 protected:
-    void Start() {
+    void Start(game::Loader::FirstRunFlow firstRun = nullptr) {
         world.RegisterScene("MainMenu", [this] { built.emplace_back("MainMenu"); });
-        world.RegisterScene("Loader", [this] {
+        world.RegisterScene("Loader", [this, firstRun] {
             engine::GameObject::Create("Main Camera").AddComponent<engine::Camera>();
             auto& managers = engine::GameObject::Create("Managers");
             manager = &managers.AddComponent<game::GameManager>();
             loader = &engine::GameObject::Create("Loader").AddComponent<game::Loader>();
+            loader->SetFirstRunFlow(firstRun);
+            loader->SetGameManager(manager);
         });
         world.LoadSceneNow("Loader");
     }
@@ -152,8 +154,7 @@ TEST_F(LoaderTest, ANewInstallationGetsItsIdAndTheServicesStartWhileTheMenuLoads
 
 TEST_F(LoaderTest, TheFirstRunQuestionsHoldTheMenuBackUntilAnswered) {
     bool answered = false;
-    game::Loader::SetFirstRunFlow([&answered] { return WaitFor(&answered); });
-    Start();
+    Start([&answered] { return WaitFor(&answered); });
     Step(20);
     EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "Loader");
     EXPECT_FALSE(manager->Initialized());

@@ -86,6 +86,22 @@ void StopProgram(int pid) {
     waitpid(pid, &status, 0);
 }
 
+int WaitProgram(int pid, int timeoutSeconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+    int status = 0;
+    for (;;) {
+        const pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid) break;
+        if (done < 0 && errno != EINTR) return -1;
+        if (std::chrono::steady_clock::now() >= deadline) {
+            StopProgram(pid);
+            return -1;
+        }
+        usleep(20 * 1000);
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
 std::string GamePath() { return std::string(LANELOOP_BINARY_DIR) + "/app/laneloop"; }
 std::string ToolPath(const std::string& tool) { return std::string(LANELOOP_BINARY_DIR) + "/tools/laneloop-" + tool; }
 

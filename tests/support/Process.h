@@ -20,6 +20,9 @@ ProcessResult RunProgram(const std::string& program, const std::vector<std::stri
 // Starts a program in the background (output discarded); StopProgram kills it and waits.
 int StartProgram(const std::string& program, const std::vector<std::string>& args);
 void StopProgram(int pid);
+// Waits for a started program: its exit code, 128 + the signal that ended it,
+// or -1 when it has not ended within the timeout (it is then killed).
+int WaitProgram(int pid, int timeoutSeconds);
 std::string GamePath();
 std::string ToolPath(const std::string& tool);  // laneloop-<tool>
 // A fresh empty folder under the system temp dir, removed by the caller when wanted.

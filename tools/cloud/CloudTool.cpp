@@ -4,13 +4,13 @@
 //   laneloop-cloud fingerprint FILE-OR-TEXT  a fingerprint decoded
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <future>
 #include <iostream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "engine/core/SafeFile.h"
 #include "game/cloud/FetchedSnapshot.h"
 #include "game/cloud/Fingerprint.h"
 #include "game/cloud/LaneloopCloudGameServicesClient.h"
@@ -23,6 +23,8 @@ constexpr int ExitOk = 0;
 constexpr int ExitFailed = 1;
 constexpr int ExitUsage = 2;
 constexpr const char* SlotName = "savedgame";
+// A saved game is a few KiB; a file far larger is not one.
+constexpr std::size_t MaxCloudFileBytes = std::size_t{4} << 20;
 
 const char* Usage =
     "Usage: laneloop-cloud status\n"
@@ -129,9 +131,9 @@ int Status(bool detailed) {
 
 int ShowFile(const std::string& path) {
     if (!KeyConfigured()) return ExitFailed;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return Fail("cannot read " + path);
-    const game::Bytes bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const engine::FileRead read = engine::SafeFile::Read(path, MaxCloudFileBytes, engine::Links::Follow);
+    if (!read.Ok()) return Fail(read.Error);
+    const game::Bytes bytes(read.Bytes.begin(), read.Bytes.end());
     const game::FetchedSnapshot fetched(bytes);
     PrintSnapshot(fetched, true);
     return fetched.Status == game::Snapshot::DataStatus::Saved ? ExitOk : ExitFailed;
@@ -142,8 +144,9 @@ int ShowFingerprint(const std::string& argument) {
     std::string text = argument;
     std::error_code ec;
     if (std::filesystem::is_regular_file(argument, ec)) {
-        std::ifstream in(argument, std::ios::binary);
-        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        engine::FileRead read = engine::SafeFile::Read(argument, MaxCloudFileBytes, engine::Links::Follow);
+        if (!read.Ok()) return Fail(read.Error);
+        text = std::move(read.Bytes);
     }
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
     const auto fingerprint = game::Fingerprint::Deserialize(text);

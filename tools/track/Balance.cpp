@@ -4,10 +4,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <limits>
+#include <map>
 #include <memory>
 #include <random>
 
 #include "engine/anim/AnimatorSystem.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Paths.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -19,26 +22,31 @@
 #include "game/persistence/PreferencesManager.h"
 #include "game/progress/Catalogue.h"
 #include "game/race/cars/CarPrefab.h"
-#include "game/race/cars/LaneState.h"
+#include "game/race/track/LaneState.h"
 #include "game/race/scene/Game.h"
-#include "engine/core/GameObject.h"
+#include "game/race/track/TrackPrefab.h"
 #include "game/scenes/GameScene.h"
+#include "tools/track/CoinPacing.h"
 
 namespace tools {
 
 namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
+constexpr float Never = std::numeric_limits<float>::infinity();
 
 struct Run {
-    float seconds = 0.0f;  // race time when it ended, or the limit
+    float seconds = 0.0f;  // race time at the crash, or the limit
     bool crashed = false;
     int cars = 0;          // most cars released at once
-    int points = 0;
+    int points = 0;        // the final score (cars braking after the crash still score)
+    int stars = 0;
+    long coins = 0;
+    float lapsForMaxStars = 0.0f;
+    std::array<float, 3> starAt{Never, Never, Never};  // seconds to one, two and three stars
+    float gateWait = 0.0f;  // longest time a car waited at the start
 };
 
-// One race of the real scene without a renderer: physics, input (the
-// autopilot's fingers go through it), interface and animators.
 std::string Describe(const game::Game& race) {
     std::string text;
     for (const game::CarPrefab* car : race.Cars()) {
@@ -54,6 +62,13 @@ std::string Describe(const game::Game& race) {
     return text;
 }
 
+bool AnyCarReleased(const game::Game& race) {
+    const auto cars = race.Cars();
+    return std::any_of(cars.begin(), cars.end(), [](const game::CarPrefab* c) { return c->Released(); });
+}
+
+// One race of the real scene without a renderer: physics, input (the
+// autopilot's fingers go through it), interface and animators.
 Run Play(const std::string& track, std::uint32_t seed, bool autoplay, float limit, bool explain) {
     game::Tools::SetSeed(seed);
     game::PreferencesManager::SetStore(std::make_unique<engine::MemoryPreferenceStore>());
@@ -69,12 +84,25 @@ Run Play(const std::string& track, std::uint32_t seed, bool autoplay, float limi
         world->LoadSceneNow(game::GameScene::Name);
         const long frames = static_cast<long>(limit / kDt + 0.5f);
         long frame = 0;
-        std::vector<std::string> before;  // the last second, for explain
+        std::vector<std::string> before;  // the last moments, for explain
+        const game::CarPrefab* waiting = nullptr;
+        float waitedFor = 0.0f;
         for (; frame < frames; ++frame) {
             world->Step(kDt);
             const game::Game* race = game::Game::Instance();
             if (race == nullptr) break;
+            const float now = static_cast<float>(frame + 1) * kDt;
             run.cars = std::max(run.cars, race->CarsCount());
+            if (const game::TrackPrefab* prefab = race->GetTrackPrefab()) run.lapsForMaxStars = prefab->LapsForMaxStars();
+            if (const game::Track* t = race->GetCurrentTrack()) {
+                const int stars = t->GetStars(race->TotalPoints());
+                for (int s = 0; s < stars; ++s) run.starAt[static_cast<std::size_t>(s)] = std::min(run.starAt[static_cast<std::size_t>(s)], now);
+            }
+            // A car placed behind released ones waits for room at the start.
+            const game::CarPrefab* entering = race->CarsCount() > 0 ? race->EnteringCar() : nullptr;
+            waitedFor = entering != nullptr && entering == waiting ? waitedFor + kDt : 0.0f;
+            waiting = entering;
+            run.gateWait = std::max(run.gateWait, waitedFor);
             if (explain && frame % 3 == 0) {
                 before.push_back(Describe(*race));
                 if (before.size() > 8) before.erase(before.begin());
@@ -82,7 +110,7 @@ Run Play(const std::string& track, std::uint32_t seed, bool autoplay, float limi
             if (race->IsGameOver()) {
                 run.crashed = true;
                 if (explain) {
-                    std::cout << track << " seed " << seed << ": crash at " << static_cast<double>(static_cast<float>(frame + 1) * kDt) << " s\n";
+                    std::cout << track << " seed " << seed << ": crash at " << static_cast<double>(now) << " s\n";
                     for (std::size_t i = 0; i < before.size(); ++i) {
                         std::cout << "  " << (static_cast<double>(before.size() - i) * 0.05) << " s before:\n" << before[i];
                     }
@@ -91,8 +119,20 @@ Run Play(const std::string& track, std::uint32_t seed, bool autoplay, float limi
                 break;
             }
         }
-        run.seconds = static_cast<float>(frame + 1) * kDt;
-        if (const game::Game* race = game::Game::Instance()) run.points = race->TotalPoints();
+        run.seconds = std::min(limit, static_cast<float>(frame + 1) * kDt);
+        if (run.crashed) {
+            // The score counts what braking cars still pass: play on until all stopped.
+            for (int f = 0; f < static_cast<int>((game::Game::CrashWait + game::Game::StopWaitLimit) / kDt); ++f) {
+                const game::Game* race = game::Game::Instance();
+                if (race == nullptr || !AnyCarReleased(*race)) break;
+                world->Step(kDt);
+            }
+        }
+        if (const game::Game* race = game::Game::Instance()) {
+            run.points = race->TotalPoints();
+            run.coins = race->CalculateCoins();
+            if (const game::Track* t = race->GetCurrentTrack()) run.stars = t->GetStars(run.points);
+        }
         world->DestroyAll();
     }
     game::PreferencesManager::SetStore(nullptr);
@@ -107,6 +147,7 @@ float Median(std::vector<float> v) {
 }
 
 std::string Fixed(float v, int decimals = 1) {
+    if (v == Never) return "-";
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%.*f", decimals, static_cast<double>(v));
     return buffer;
@@ -117,13 +158,154 @@ std::string Pad(std::string s, std::size_t width) {
     return s;
 }
 
+std::string Name(const std::string& s, std::size_t width = 15) {
+    return s + std::string(s.size() < width ? width - s.size() : 1, ' ');
+}
+
 struct Row {
     std::string id;
     bool practice = false;
     std::vector<Run> alone;
     std::vector<Run> driven;
     float aloneMedian = 0.0f;
+    float raceMedian = 0.0f;     // autopilot race length, Never when most survived the limit
+    float threeStarsMedian = 0.0f;
+    long coinsMedian = 0;
 };
+
+Row MakeRow(const std::string& id, bool practice) {
+    Row row;
+    row.id = id;
+    row.practice = practice;
+    return row;
+}
+
+template <typename F>
+float MedianOf(const std::vector<Run>& runs, F value) {
+    std::vector<float> v;
+    for (const Run& r : runs) v.push_back(value(r));
+    return Median(v);
+}
+
+void PrintRow(const Row& row, const std::string& seed, const Run& alone, const Run& driven, bool survived) {
+    std::cout << Name(row.id) << Pad(seed, 6) << Pad(Fixed(alone.lapsForMaxStars, 0), 5) << " |" << Pad(Fixed(alone.seconds), 7)
+              << Pad(std::to_string(alone.points), 7) << Pad(std::to_string(alone.stars), 6) << " |"
+              << Pad(Fixed(driven.starAt[0]), 7) << Pad(Fixed(driven.starAt[1]), 7) << Pad(Fixed(driven.starAt[2]), 7)
+              << Pad(survived ? std::string(">").append(Fixed(driven.seconds, 0)) : Fixed(driven.seconds), 8) << Pad(std::to_string(driven.points), 7)
+              << Pad(std::to_string(driven.coins), 7) << Pad(std::to_string(driven.cars), 5) << Pad(Fixed(driven.gateWait), 6)
+              << (row.practice ? "  (practice)" : "") << "\n";
+}
+
+void Measure(Row& row, const BalanceSettings& settings) {
+    const float driveLimit = settings.autoplayMinutes * 60.0f;
+    for (int s = 1; s <= settings.seeds; ++s) {
+        row.alone.push_back(Play(row.id, static_cast<std::uint32_t>(s), false, settings.unattendedLimit, false));
+        row.driven.push_back(Play(row.id, static_cast<std::uint32_t>(s), true, driveLimit, settings.explain));
+        PrintRow(row, std::to_string(s), row.alone.back(), row.driven.back(), !row.driven.back().crashed);
+    }
+    row.aloneMedian = MedianOf(row.alone, [](const Run& r) { return r.seconds; });
+    row.raceMedian = MedianOf(row.driven, [](const Run& r) { return r.crashed ? r.seconds : Never; });
+    row.threeStarsMedian = MedianOf(row.driven, [](const Run& r) { return r.starAt[2]; });
+    row.coinsMedian = static_cast<long>(MedianOf(row.driven, [](const Run& r) { return static_cast<float>(r.coins); }));
+    Run alone;
+    alone.lapsForMaxStars = row.alone.front().lapsForMaxStars;
+    alone.seconds = row.aloneMedian;
+    alone.points = static_cast<int>(MedianOf(row.alone, [](const Run& r) { return static_cast<float>(r.points); }));
+    alone.stars = static_cast<int>(MedianOf(row.alone, [](const Run& r) { return static_cast<float>(r.stars); }));
+    Run driven;
+    for (std::size_t s = 0; s < 3; ++s) {
+        driven.starAt[s] = MedianOf(row.driven, [s](const Run& r) { return r.starAt[s]; });
+    }
+    driven.seconds = row.raceMedian == Never ? driveLimit : row.raceMedian;
+    driven.points = static_cast<int>(MedianOf(row.driven, [](const Run& r) { return static_cast<float>(r.points); }));
+    driven.coins = row.coinsMedian;
+    driven.cars = static_cast<int>(MedianOf(row.driven, [](const Run& r) { return static_cast<float>(r.cars); }));
+    driven.gateWait = MedianOf(row.driven, [](const Run& r) { return r.gateWait; });
+    PrintRow(row, "median", alone, driven, row.raceMedian == Never);
+    std::cout << std::flush;
+}
+
+// Rules of one standard track; the race length rules only where the limit lets them show.
+void CheckTrack(const Row& row, float driveLimit, std::vector<std::string>& misses) {
+    const float half = row.alone.front().lapsForMaxStars * 0.5f;
+    for (std::size_t i = 0; i < row.alone.size(); ++i) {
+        const std::string seed = row.id + ": seed " + std::to_string(i + 1);
+        const Run& alone = row.alone[i];
+        const Run& driven = row.driven[i];
+        if (!alone.crashed) misses.push_back(seed + " never crashes without touches");
+        if (static_cast<float>(alone.points) >= half) {
+            misses.push_back(seed + ": " + std::to_string(alone.points) + " points without touches, at least half of " +
+                             Fixed(alone.lapsForMaxStars, 0));
+        }
+        if (driven.starAt[2] == Never && driven.crashed) {
+            misses.push_back(seed + ": the autopilot crashes at " + Fixed(driven.seconds) + " s with " +
+                             std::to_string(driven.points) + " points, short of three stars");
+        }
+        if (driven.gateWait > BalanceTargets::LongestGateWait) {
+            misses.push_back(seed + ": a car waits " + Fixed(driven.gateWait) + " s at the start");
+        }
+    }
+    if (row.aloneMedian < BalanceTargets::FastestMedian || row.aloneMedian > BalanceTargets::SlowestMedian) {
+        misses.push_back(row.id + ": median first crash " + Fixed(row.aloneMedian) + " s, outside " +
+                         Fixed(BalanceTargets::FastestMedian, 0) + "-" + Fixed(BalanceTargets::SlowestMedian, 0) + " s");
+    }
+    if (row.threeStarsMedian < BalanceTargets::ThreeStarsSoonest) {
+        misses.push_back(row.id + ": the autopilot has three stars after " + Fixed(row.threeStarsMedian) + " s (median), under " +
+                         Fixed(BalanceTargets::ThreeStarsSoonest, 0) + " s");
+    }
+    if (row.raceMedian < BalanceTargets::ShortestRace) {
+        misses.push_back(row.id + ": the autopilot's median race ends after " + Fixed(row.raceMedian) + " s, under " +
+                         Fixed(BalanceTargets::ShortestRace, 0) + " s");
+    }
+    if (driveLimit >= BalanceTargets::LongestRace && row.raceMedian > BalanceTargets::LongestRace) {
+        misses.push_back(row.id + ": the autopilot's median race lasts over " + Fixed(BalanceTargets::LongestRace, 0) + " s");
+    }
+}
+
+void CheckCurve(const std::vector<const Row*>& ordered, std::vector<std::string>& misses) {
+    const Row* previous = nullptr;
+    for (const Row* row : ordered) {
+        if (previous != nullptr && row->aloneMedian > previous->aloneMedian * BalanceTargets::CurveSlack) {
+            misses.push_back(row->id + ": ends later (" + Fixed(row->aloneMedian) + " s) than " + previous->id + " before it (" +
+                             Fixed(previous->aloneMedian) + " s)");
+        }
+        if (previous != nullptr && row->threeStarsMedian != Never && previous->threeStarsMedian != Never &&
+            row->threeStarsMedian <= previous->threeStarsMedian) {
+            misses.push_back(row->id + ": three stars after " + Fixed(row->threeStarsMedian) + " s, no later than " + previous->id +
+                             " before it (" + Fixed(previous->threeStarsMedian) + " s)");
+        }
+        previous = row;
+    }
+    if (ordered.size() > 1 && ordered.back()->aloneMedian >= ordered.front()->aloneMedian) {
+        misses.push_back(ordered.back()->id + " (last) does not end sooner than " + ordered.front()->id + " (first)");
+    }
+}
+
+void ReportPacing(const game::Catalogue& catalogue, const std::vector<const Row*>& ordered, bool check,
+                  std::vector<std::string>& misses) {
+    std::vector<PacingItem> tracks;
+    std::vector<PacingItem> cars;
+    for (const auto& t : catalogue.standardTracks) tracks.push_back({t.id, t.price});
+    for (const auto& c : catalogue.cars) cars.push_back({c.id, c.price});
+    std::map<std::string, std::int64_t> coins;
+    for (const Row* row : ordered) coins[row->id] = row->coinsMedian;
+    const Pacing pacing = SimulatePacing(tracks, cars, coins);
+    std::cout << "\ngood play (median coins of the autopilot's race on the newest track owned):\n";
+    auto print = [&](const char* kind, const std::vector<PacingStep>& steps) {
+        for (const PacingStep& s : steps) {
+            std::cout << "  " << kind << " " << Name(s.id, 12) << "bought after race " << Pad(std::to_string(s.race), 3) << ", "
+                      << Pad(std::to_string(s.races), 3) << " races after the one before\n";
+            if (check && (s.races < BalanceTargets::FewestRacesPerItem || s.races > BalanceTargets::MostRacesPerItem)) {
+                misses.push_back(std::string(kind) + " " + s.id + ": " + std::to_string(s.races) + " races of good play, outside " +
+                                 std::to_string(BalanceTargets::FewestRacesPerItem) + "-" +
+                                 std::to_string(BalanceTargets::MostRacesPerItem));
+            }
+        }
+    };
+    print("track", pacing.tracks);
+    print("car  ", pacing.cars);
+    if (check && !pacing.complete) misses.push_back("good play does not buy the whole catalogue");
+}
 
 }  // namespace
 
@@ -140,8 +322,8 @@ int Balance(const BalanceSettings& settings) {
         return false;
     };
     if (settings.tracks.empty()) {
-        for (const auto& t : catalogue.standardTracks) rows.push_back({t.id, false, {}, {}, 0.0f});
-        for (const auto& t : catalogue.practiceTracks) rows.push_back({t.id, true, {}, {}, 0.0f});
+        for (const auto& t : catalogue.standardTracks) rows.push_back(MakeRow(t.id, false));
+        for (const auto& t : catalogue.practiceTracks) rows.push_back(MakeRow(t.id, true));
     } else {
         for (std::string id : settings.tracks) {
             // A file name stands for its track (content/tracks/star.json -> star).
@@ -154,7 +336,7 @@ int Balance(const BalanceSettings& settings) {
                 std::cerr << "\n";
                 return 2;
             }
-            rows.push_back({id, practice, {}, {}, 0.0f});
+            rows.push_back(MakeRow(id, practice));
         }
     }
     if (const auto errors = game::GameScene::RegisterTemplates(); !errors.empty()) {
@@ -171,78 +353,28 @@ int Balance(const BalanceSettings& settings) {
     engine::Screen::SetSize(1080, 1920);
 
     const float driveLimit = settings.autoplayMinutes * 60.0f;
-    std::cout << "track            no touches: first crash s       autoplay (" << Fixed(settings.autoplayMinutes, 1)
-              << " min, " << settings.seeds << " seeds)\n"
-              << "                 median    min    max  ended    survived   min s  cars  points/min\n";
-    for (Row& row : rows) {
-        for (int s = 1; s <= settings.seeds; ++s) {
-            row.alone.push_back(Play(row.id, static_cast<std::uint32_t>(s), false, settings.unattendedLimit, false));
-            row.driven.push_back(Play(row.id, static_cast<std::uint32_t>(s), true, driveLimit, settings.explain));
-        }
-        std::vector<float> times;
-        int ended = 0;
-        for (const Run& r : row.alone) {
-            times.push_back(r.seconds);
-            ended += r.crashed ? 1 : 0;
-        }
-        row.aloneMedian = Median(times);
-        int survived = 0;
-        int cars = 1 << 20;
-        float shortest = driveLimit;
-        float points = 0.0f;
-        float minutes = 0.0f;
-        for (const Run& r : row.driven) {
-            survived += r.crashed ? 0 : 1;
-            cars = std::min(cars, r.cars);
-            shortest = std::min(shortest, r.seconds);
-            points += static_cast<float>(r.points);
-            minutes += r.seconds / 60.0f;
-        }
-        std::cout << row.id << std::string(row.id.size() < 16 ? 16 - row.id.size() : 1, ' ') << Pad(Fixed(row.aloneMedian), 7)
-                  << Pad(Fixed(*std::min_element(times.begin(), times.end())), 7)
-                  << Pad(Fixed(*std::max_element(times.begin(), times.end())), 7) << Pad(std::to_string(ended) + "/" +
-                  std::to_string(settings.seeds), 7) << Pad(std::to_string(survived) + "/" + std::to_string(settings.seeds), 12)
-                  << Pad(Fixed(shortest), 8) << Pad(std::to_string(cars), 6)
-                  << Pad(Fixed(minutes > 0.0f ? points / minutes : 0.0f), 12) << (row.practice ? "  (practice)" : "") << "\n"
-                  << std::flush;
-    }
+    std::cout << "                          | no touches           | autopilot (up to " << Fixed(settings.autoplayMinutes, 1)
+              << " min)\n"
+              << "track           seed    L |      s points stars |    1*     2*     3*   crash points  coins cars  gate\n";
+    for (Row& row : rows) Measure(row, settings);
     std::filesystem::remove_all(scratch);
     engine::Paths::SetDataDir({});
-    if (!settings.check) return 0;
 
-    std::vector<std::string> misses;
-    // The difficulty curve runs in catalogue order, whatever order the tracks were named in.
+    // The difficulty curve and the pacing run in catalogue order, whatever order the tracks were named in.
     std::vector<const Row*> ordered;
     for (const auto& t : catalogue.standardTracks) {
         for (const Row& row : rows) {
             if (row.id == t.id) ordered.push_back(&row);
         }
     }
-    const Row* previous = nullptr;
-    const Row* first = nullptr;
-    for (const Row* each : ordered) {
-        const Row& row = *each;
-        if (row.practice) continue;
-        for (std::size_t i = 0; i < row.alone.size(); ++i) {
-            if (!row.alone[i].crashed) misses.push_back(row.id + ": seed " + std::to_string(i + 1) + " never crashes without touches");
-            if (!row.driven[i].crashed) continue;
-            misses.push_back(row.id + ": seed " + std::to_string(i + 1) + " crashes under the autopilot at " +
-                             Fixed(row.driven[i].seconds) + " s");
-        }
-        if (row.aloneMedian < BalanceTargets::FastestMedian || row.aloneMedian > BalanceTargets::SlowestMedian) {
-            misses.push_back(row.id + ": median first crash " + Fixed(row.aloneMedian) + " s, outside " +
-                             Fixed(BalanceTargets::FastestMedian, 0) + "-" + Fixed(BalanceTargets::SlowestMedian, 0) + " s");
-        }
-        if (previous != nullptr && row.aloneMedian > previous->aloneMedian * BalanceTargets::CurveSlack) {
-            misses.push_back(row.id + ": ends later (" + Fixed(row.aloneMedian) + " s) than " + previous->id + " before it (" +
-                             Fixed(previous->aloneMedian) + " s)");
-        }
-        if (first == nullptr) first = &row;
-        previous = &row;
+    std::vector<std::string> misses;
+    // Coins of races cut short say nothing about pacing: judged only on full-length races.
+    if (ordered.size() == catalogue.standardTracks.size()) {
+        ReportPacing(catalogue, ordered, settings.check && driveLimit >= BalanceTargets::LongestRace, misses);
     }
-    if (first != nullptr && previous != first && previous->aloneMedian >= first->aloneMedian) {
-        misses.push_back(previous->id + " (last) does not end sooner than " + first->id + " (first)");
-    }
+    if (!settings.check) return 0;
+    for (const Row* row : ordered) CheckTrack(*row, driveLimit, misses);
+    CheckCurve(ordered, misses);
     for (const auto& m : misses) std::cerr << "balance: " << m << "\n";
     return misses.empty() ? 0 : 1;
 }

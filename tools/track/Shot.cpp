@@ -72,7 +72,9 @@ int Shot(const std::string& trackFile, const std::string& out, const ShotSetting
     const game::TrackPalette palette = game::TrackPaletteFor(data.look.backdrop);
     engine::GameObject& cameraObject = engine::GameObject::Create("Main Camera");
     auto& camera = cameraObject.AddComponent<engine::Camera>();
-    camera.SetOrthographicSize(data.look.view.y * 0.5f);
+    const game::TrackGeometry geometry = game::SampleTrack(data);
+    const float fit = game::TrackFraming::FitScale(data, geometry);
+    camera.SetOrthographicSize(data.look.view.y * 0.5f / fit);
     camera.SetBackgroundColor(palette.ground);
     camera.SetBarColor(palette.clear);
     const auto& cameraManager = cameraObject.AddComponent<game::CameraManager>();
@@ -81,7 +83,7 @@ int Shot(const std::string& trackFile, const std::string& out, const ShotSetting
     engine::GameObject& race = engine::GameObject::Create("Game");
     const float ratio = cameraManager.ScreenRatio();
     race.transform().SetLocalScale(ratio < data.designRatio ? ratio / data.designRatio : 1.0f);
-    race.transform().SetPosition({0.0f, -game::TrackFraming::ShiftDown(data, game::SampleTrack(data)) * race.transform().LocalScale().x});
+    race.transform().SetPosition({0.0f, -game::TrackFraming::ShiftDown(data, geometry, {}, fit) * race.transform().LocalScale().x});
     engine::GameObject& trackObject = engine::Templates::Instantiate(game::MakeTrackTemplate(data), &race);
     game::TrackPrefab& track = *trackObject.GetComponent<game::TrackPrefab>();
 

@@ -36,7 +36,7 @@ int Usage() {
                  "  laneloop-track balance [TRACK...] [--seeds N] [--minutes M] [--check] [--explain]\n"
                  "                                            play tracks headless without touches and with the\n"
                  "                                            autopilot (seeds 1..N, default 6; autopilot races of M\n"
-                 "                                            minutes, default 5); --check: exit 1 when a standard\n"
+                 "                                            minutes, default 8); --check: exit 1 when a standard\n"
                  "                                            track misses its targets; --explain: the cars\n"
                  "                                            before every autopilot crash\n";
     return 2;

@@ -12,8 +12,8 @@
 #include "engine/core/Transform.h"
 #include "game/race/cars/CarButton.h"
 #include "game/race/cars/CarPrefab.h"
-#include "game/race/cars/LaneState.h"
-#include "game/race/scene/Game.h"
+#include "game/race/track/LaneState.h"
+#include "game/race/cars/RaceController.h"
 
 namespace game {
 
@@ -123,8 +123,7 @@ Autopilot::Meet Autopilot::Meeting(const Plan& a, const Plan& b, float gap, floa
 }
 
 unsigned Autopilot::Decide() {
-    const Game* game = Game::Instance();
-    const float scale = game != nullptr ? game->transform().LocalScale().x : 1.0f;
+    const float scale = race->Scale();
     const float gap = Gap * scale;
     const float touch = Touch * scale;
     const std::size_t n = std::min<std::size_t>(drivers.size(), MaxDrivers);
@@ -147,6 +146,8 @@ unsigned Autopilot::Decide() {
     long bestCost = -1;
     while (true) {
         long cost = 0;
+        // A player has two thumbs: more held cars is not a way to drive.
+        if (std::count_if(choice.begin(), choice.end(), [](int p) { return p != 0; }) > MaxHeld) cost = 100000000000L;
         for (std::size_t i = 0; i < n && (bestCost < 0 || cost < bestCost); ++i) {
             const int pi = choice[i];
             const bool movable = drivers[i].car && drivers[i].car->Released();
@@ -175,32 +176,44 @@ unsigned Autopilot::Decide() {
     return held;
 }
 
+bool Autopilot::FollowCars() {
+    const std::size_t before = drivers.size();
+    const std::size_t gone = std::erase_if(drivers, [](const Driver& d) { return !d.car; });
+    race->ReleasedCars(released);
+    for (CarPrefab* car : released) {
+        if (std::none_of(drivers.begin(), drivers.end(), [car](const Driver& d) { return d.car == car; })) {
+            drivers.push_back({car, -1, 0});
+        }
+    }
+    return gone > 0 || drivers.size() != before;
+}
+
 void Autopilot::Update() {
-    Game* game = Game::Instance();
-    if (game == nullptr || game->IsGameOver()) {
+    if (race->IsGameOver()) {
         LiftAll();
         return;
     }
-    // Follow the released cars (new ones join, destroyed ones leave).
-    std::erase_if(drivers, [](const Driver& d) { return !d.car; });
-    game->Cars(released);
-    for (CarPrefab* car : released) {
-        if (std::none_of(drivers.begin(), drivers.end(), [car](const Driver& d) { return d.car == car; })) {
-            drivers.push_back({car, -1, 0, 0.0f});
-        }
-    }
-    plans.resize(drivers.size());
-    for (std::size_t i = 0; i < drivers.size() && i < MaxDrivers; ++i) {
-        for (int p = 0; p < Policies; ++p) Predict(*drivers[i].car.Get(), HeldFor[p], plans[i][static_cast<std::size_t>(p)]);
-    }
+    const bool changed = FollowCars();
     const float dt = engine::Time::DeltaTime();
     if (dt <= 0.0f) return;  // paused
-    const unsigned decision = Decide();
+    sinceDecision += dt;
+    if (changed || sinceDecision >= DecisionInterval) {
+        sinceDecision = 0.0f;
+        plans.resize(drivers.size());
+        for (std::size_t i = 0; i < drivers.size() && i < MaxDrivers; ++i) {
+            for (int p = 0; p < Policies; ++p) Predict(*drivers[i].car.Get(), HeldFor[p], plans[i][static_cast<std::size_t>(p)]);
+        }
+        decision = Decide();
+        ++decisions;
+    }
+    Apply(decision);
+}
+
+void Autopilot::Apply(unsigned held) {
     for (std::size_t i = 0; i < drivers.size(); ++i) {
         Driver& d = drivers[i];
-        const bool hold = i < MaxDrivers && d.car->Released() && ((decision >> i) & 1u) != 0;
+        const bool hold = i < MaxDrivers && d.car->Released() && ((held >> i) & 1u) != 0;
         if (hold) {
-            d.clearFor = 0.0f;
             if (d.finger < 0) {
                 Press(d);
             } else if (++d.pressFrames > 3) {
@@ -213,8 +226,7 @@ void Autopilot::Update() {
                 }
             }
         } else if (d.finger >= 0) {
-            d.clearFor += dt;
-            if (d.clearFor >= 0.15f) Lift(d);
+            Lift(d);
         }
     }
 }
@@ -228,8 +240,7 @@ void Autopilot::Press(Driver& d) {
     engine::UiSystem* ui = engine::World::Current() != nullptr ? engine::World::Current()->GetSystem<engine::UiSystem>() : nullptr;
     const engine::Transform& t = d.car->transform();
     const engine::Vec2 along = t.Up();
-    const Game* game = Game::Instance();
-    const float scale = game != nullptr ? game->transform().LocalScale().x : 1.0f;
+    const float scale = race->Scale();
     for (const float shift : {0.0f, 0.2f, -0.2f}) {
         const engine::Vec2 pixel = camera->WorldToScreenPoint(t.Position() + along * (shift * scale));
         if (ui != nullptr && ui->Events().IsPointerOverElement(pixel)) continue;
@@ -252,7 +263,6 @@ void Autopilot::Lift(Driver& d) {
         input->InjectFingerCancel(d.finger);
     }
     d.finger = -1;
-    d.clearFor = 0.0f;
 }
 
 void Autopilot::LiftAll() {

@@ -1,11 +1,13 @@
 #pragma once
-// A driver for demos, tests and benchmarks: every frame it looks ahead along
-// the lanes of every car for three ways of driving it (free, held for a moment
-// and then let go, held throughout) and picks for all cars together the
-// choice that keeps them apart (fewest and latest meetings, then fewest held
-// cars, then the fewest changes from the last frame); a car whose choice is to
-// be held is held now. Fingers go through the input
-// system like a player's, so the whole chain from touch to car is exercised.
+// A driver for demos, tests and benchmarks: a few times a second, like a
+// player, it looks ahead along the lanes of every car for three ways of
+// driving it (free, held for a moment and then let go, held throughout) and
+// picks for all cars together the choice that keeps them apart (fewest and
+// latest meetings, then fewest held cars, then the fewest changes from the
+// last decision); a car whose choice is to be held is held until the next
+// decision. A car that comes out is looked at at once. Fingers go through the
+// input system like a player's, so the whole chain from touch to car is
+// exercised.
 #include <array>
 #include <vector>
 
@@ -16,6 +18,7 @@
 namespace game {
 
 class CarPrefab;
+class IRaceController;
 struct LaneState;
 
 class Autopilot : public engine::Component {
@@ -27,10 +30,16 @@ public:
     static constexpr float Touch = 0.75f;     // closer than this two bodies may touch
     static constexpr int MaxDrivers = 7;      // cars decided together (more run free)
     static constexpr int Policies = 3;        // free, held for a moment, held
+    static constexpr int MaxHeld = 2;         // cars held at once, as with two thumbs
     static constexpr int FirstFinger = 200;
+    static constexpr float DecisionInterval = 0.2f;  // seconds of race time between decisions
+
+    // Drives the cars of this race (which outlives it in the scene).
+    explicit Autopilot(const IRaceController& raceController) : race(&raceController) {}
 
     [[nodiscard]] int HeldCars() const;
     [[nodiscard]] long Presses() const { return presses; }
+    [[nodiscard]] long Decisions() const { return decisions; }
 
     void Update() override;
     void OnDisable() override;
@@ -45,7 +54,6 @@ private:
         engine::Ref<CarPrefab> car;
         int finger = -1;         // holding finger, -1 when free
         int pressFrames = 0;     // frames since the press
-        float clearFor = 0.0f;   // seconds without a reason to hold
     };
     // heldFor: samples at the start of the horizon during which the car is held.
     void Predict(const CarPrefab& car, int heldFor, Plan& plan) const;
@@ -56,8 +64,11 @@ private:
         int touch = -1;
     };
     [[nodiscard]] Meet Meeting(const Plan& a, const Plan& b, float gap, float touch) const;
-    // Which cars to hold this frame (bit i: driver i).
+    // Which cars to hold until the next decision (bit i: driver i).
     [[nodiscard]] unsigned Decide();
+    // Follows the released cars; true when one joined or left.
+    bool FollowCars();
+    void Apply(unsigned decision);
     void Press(Driver& d);
     void Lift(Driver& d);
     void LiftAll();
@@ -69,6 +80,10 @@ private:
     std::vector<int> best;
     int nextFinger = FirstFinger;
     long presses = 0;
+    const IRaceController* race;
+    long decisions = 0;
+    float sinceDecision = DecisionInterval;  // the first frame decides
+    unsigned decision = 0;
 };
 
 }  // namespace game

@@ -1,9 +1,9 @@
 #pragma once
-// Sits on a car's collision body and turns a contact with another car body
-// into a crash: the race controller hears of it and the other car stops at
-// once. The other car reports the same contact, so both stop and the crash is
-// reported twice. A body that is a trigger (a car waiting to be released)
-// never collides.
+// Sits on a car's collision body: a contact with another car body stops the
+// other car at once. The other car's body does the same, so both stop. The
+// race hears of the crash after the physics step (RaceContacts), once for
+// each car. A body that is a trigger (a car waiting to be released) never
+// collides.
 #include "engine/core/Component.h"
 
 namespace game {

@@ -2,14 +2,14 @@
 
 #include "engine/core/GameObject.h"
 #include "game/race/cars/CarPrefab.h"
-#include "game/race/scene/RaceController.h"
+#include "game/race/cars/RaceController.h"
 
 namespace game {
 
 void CarButton::Awake() {
     if (const engine::Transform* parent = transform().Parent()) car = parent->gameObject().GetComponent<CarPrefab>();
-    tapUp = TouchManager::OnTapUpAnywhere().Subscribe([this](int fingerId) { OnTapUpAnywhere(fingerId); });
-    allTapUp = TouchManager::OnAllTapUp().Subscribe([this] { OnAllTapUp(); });
+    tapUp = FingerLifts::OnTapUpAnywhere().Subscribe([this](int fingerId) { OnTapUpAnywhere(fingerId); });
+    allTapUp = FingerLifts::OnAllTapUp().Subscribe([this] { OnAllTapUp(); });
 }
 
 void CarButton::OnDestroy() {
@@ -17,8 +17,8 @@ void CarButton::OnDestroy() {
     allTapUp.Reset();
 }
 
-bool CarButton::RaceOver() {
-    const IRaceController* race = RaceController::Instance();
+bool CarButton::RaceOver() const {
+    const IRaceController* race = car != nullptr ? car->Race() : nullptr;
     return race != nullptr && race->IsGameOver();
 }
 

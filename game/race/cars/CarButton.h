@@ -5,7 +5,7 @@
 // braking.
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
-#include "game/race/scene/TouchManager.h"
+#include "game/race/cars/Tappable.h"
 
 namespace game {
 
@@ -26,7 +26,8 @@ public:
     void OnDestroy() override;
 
 private:
-    [[nodiscard]] static bool RaceOver();
+    // Over for the race the car was placed in.
+    [[nodiscard]] bool RaceOver() const;
 
     CarPrefab* car = nullptr;
     bool pressed = false;

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "game/race/cars/BranchChoice.h"
-#include "game/race/cars/LaneState.h"
+#include "game/race/track/BranchChoice.h"
+#include "game/race/track/LaneState.h"
 
 namespace game {
 

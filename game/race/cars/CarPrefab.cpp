@@ -8,8 +8,8 @@
 #include "game/race/cars/CarBody.h"
 #include "game/race/cars/CarRenderer.h"
 #include "game/race/cars/CarTemplate.h"
-#include "game/race/scene/EffectPlayer.h"
-#include "game/race/scene/RaceController.h"
+#include "game/race/cars/EffectPlayer.h"
+#include "game/race/cars/RaceController.h"
 #include "game/race/track/Path.h"
 
 namespace game {

@@ -20,6 +20,7 @@ namespace game {
 
 class CarAnimator;
 class CarBody;
+class IRaceController;
 class Path;
 
 class CarPrefab : public engine::Component {
@@ -27,6 +28,9 @@ public:
     explicit CarPrefab(CarMotionSettings settings = {}, std::shared_ptr<const engine::AudioClip> brakeSound = nullptr);
 
     [[nodiscard]] bool Released() const { return motion.Released(); }
+    // The race the car drives in (null: none, as in tools and previews).
+    void SetRace(const IRaceController* raceController) { race = raceController; }
+    [[nodiscard]] const IRaceController* Race() const { return race; }
     // Forced lane choices for the car's next lane ends, in order.
     void SetCarDirections(const std::vector<Path*>& lanes);
     // Places a car that is not yet released on a lane (as a trigger).
@@ -70,6 +74,7 @@ private:
     std::vector<engine::Ref<engine::TrailRenderer>> trails;
     engine::Ref<CarAnimator> animator;
     engine::Subscription onCrash;
+    const IRaceController* race = nullptr;
 };
 
 }  // namespace game

@@ -5,7 +5,7 @@
 
 #include "game/data/TrackData.h"
 #include "game/data/TrackGeometry.h"
-#include "game/race/cars/LaneState.h"
+#include "game/race/track/LaneState.h"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/GameObject.h"
-#include "game/race/scene/EffectPlayer.h"
+#include "game/race/cars/EffectPlayer.h"
 #include "game/race/scene/Game.h"
 #include "game/ui/Panel.h"
 

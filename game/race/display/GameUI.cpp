@@ -46,9 +46,6 @@ void GameUI::ShowTutorial() {
 game::ScorePoint* GameUI::ScorePoint(int points, engine::Transform& checkpoint, bool pointOnOtherSide) {
     if (parts.lapCounter != nullptr) parts.lapCounter->PointScored(points);
     if (!parts.scorePointPrefab || parts.scorePointContainer == nullptr) return nullptr;
-    engine::GameObject& marker = engine::Templates::Instantiate(parts.scorePointPrefab, parts.scorePointContainer);
-    auto* score = marker.GetComponent<game::ScorePoint>();
-    if (score == nullptr) return nullptr;
     // Beside the checkpoint, but not over a car, where one is or is about to be.
     carPoints.clear();
     if (const Game* race = Game::Instance()) {
@@ -66,7 +63,17 @@ game::ScorePoint* GameUI::ScorePoint(int points, engine::Transform& checkpoint, 
         }
     }
     const std::vector<engine::Vec2> places = game::ScorePoint::MarkerPlaces(checkpoint, pointOnOtherSide);
-    score->SetWorldPosition(game::ScorePoint::ClearOfCars(places, carPoints, game::ScorePoint::CarClearance));
+    const engine::Vec2 place = game::ScorePoint::ClearOfCars(places, carPoints, game::ScorePoint::CarClearance);
+    // A marker close by takes the point: markers never pile up at a crossing.
+    const std::vector<game::ScorePoint*> live = parts.scorePointContainer->GetComponentsInChildren<game::ScorePoint>();
+    if (game::ScorePoint* joined = game::ScorePoint::JoinedBy(live, place)) {
+        joined->AddPoint();
+        return joined;
+    }
+    engine::GameObject& marker = engine::Templates::Instantiate(parts.scorePointPrefab, parts.scorePointContainer);
+    auto* score = marker.GetComponent<game::ScorePoint>();
+    if (score == nullptr) return nullptr;
+    score->SetWorldPosition(place);
     return score;
 }
 
@@ -88,10 +95,16 @@ void GameUI::TogglePause() {
     const Game* game = Game::Instance();
     if (game == nullptr || parts.pausePopup == nullptr) return;
     if (!parts.pausePopup->IsShown()) {
-        if (!game->IsGameOver()) OpenSettings();
+        PauseRunningRace();
     } else if (!game->IsGameOver()) {
         CloseSettings();
     }
+}
+
+void GameUI::PauseRunningRace() {
+    const Game* game = Game::Instance();
+    if (game == nullptr || parts.pausePopup == nullptr || game->IsGameOver()) return;
+    if (!parts.pausePopup->IsShown()) OpenSettings();
 }
 
 void GameUI::RestartRace() {

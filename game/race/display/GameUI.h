@@ -11,6 +11,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Templates.h"
+#include "game/race/scene/RaceView.h"
 
 namespace engine {
 class Animator;
@@ -30,7 +31,7 @@ class Popup;
 class ScorePoint;
 class TutorialPopup;
 
-class GameUI : public engine::Component {
+class GameUI : public engine::Component, public IRaceView {
 public:
     struct Parts {
         Popup* pausePopup = nullptr;
@@ -46,24 +47,29 @@ public:
     void SetParts(Parts p) { parts = std::move(p); }
     [[nodiscard]] const Parts& GetParts() const { return parts; }
 
-    void ShowGame();
-    void StartCountdown();
-    void ChangeBackground();
-    void ShowTutorial();
+    void ShowGame() override;
+    void StartCountdown() override;
+    void ChangeBackground() override;
+    void ShowTutorial() override;
     game::ScorePoint* ScorePoint(int points, engine::Transform& checkpoint, bool pointOnOtherSide);
+    void ShowPoint(int points, engine::Transform& checkpoint, bool pointOnOtherSide) override {
+        ScorePoint(points, checkpoint, pointOnOtherSide);
+    }
     void OpenSettings();
     void CloseSettings();
     // The pause key: pause a running race, resume a paused one.
     void TogglePause();
+    // Opens the pause popup unless the race is over or already paused.
+    void PauseRunningRace();
     // The pause popup's restart: a new race in this scene.
     void RestartRace();
     // The race end's hand-over: what the ads do next, then the game-over popup.
-    void GameOver(std::int32_t totalCoinsBefore, std::int32_t coinsEarned, bool newHighScore);
+    void GameOver(std::int32_t totalCoinsBefore, std::int32_t coinsEarned, bool newHighScore) override;
     // The next track or car the coins before the race did not reach is within reach of coins now.
     [[nodiscard]] static bool GoalAchieved(std::int32_t totalCoinsBefore, std::int32_t coins);
-    void DisplayConflictsPrompt();
+    void DisplayConflictsPrompt() override;
     // At most once while this scene lives, however many races it holds.
-    void DisplaySaveErrorPrompt();
+    void DisplaySaveErrorPrompt() override;
     [[nodiscard]] bool SaveErrorDisplayed() const { return saveErrorDisplayed; }
 
     void Awake() override;

@@ -7,6 +7,7 @@
 #include "engine/locale/Localization.h"
 #include "engine/ui/Text.h"
 #include "game/cloud/CloudSaveManager.h"
+#include "game/core/Saturate.h"
 #include "game/core/Scene.h"
 #include "game/progress/Cars.h"
 #include "game/progress/Star.h"
@@ -73,6 +74,8 @@ void LosePopup::Show(std::int32_t totalCoinsBefore, std::int32_t earned, bool ne
         const Track* nextTrack = tracks != nullptr ? tracks->GetNextPurchasable(totalCoinsBefore) : nullptr;
         const Car* nextCar = cars != nullptr ? cars->GetNextPurchasable(totalCoinsBefore) : nullptr;
         SetActive(parts.purchasableItemsContainer, nextTrack != nullptr || nextCar != nullptr);
+        nextTrackName = nextTrack != nullptr ? nextTrack->name : std::string();
+        nextCarName = nextCar != nullptr ? nextCar->name : std::string();
         engine::Ref<LosePopup> self(this);
         if (PurchasableNextItem* item = parts.nextTrackItem) {
             item->Active(nextTrack != nullptr);
@@ -90,6 +93,7 @@ void LosePopup::Show(std::int32_t totalCoinsBefore, std::int32_t earned, bool ne
                 });
             }
         }
+        UpdateNextItemLabels(SaturatingAdd(totalCoinsBefore, std::max(earned, 0)));
     }
     // 6-7. Stars, on practice tracks too.
     const int stars = track != nullptr ? std::clamp(track->GetStars(score), 0, 3) : 0;
@@ -103,6 +107,7 @@ void LosePopup::Show(std::int32_t totalCoinsBefore, std::int32_t earned, bool ne
                                        ? parts.messages[index].LocalizedText()
                                        : std::string());
     }
+    if (parts.fitWindow) parts.fitWindow(adAction == AdsManager::AdAction::ExtraCoins);
     // 8. A level ad on its way: the spinner instead of the buttons.
     ButtonsEnabled(!loadedAd);
     // 9. The coins.
@@ -125,6 +130,30 @@ void LosePopup::Show(std::int32_t totalCoinsBefore, std::int32_t earned, bool ne
         parts.popupCoins->DisplayCoins(earned);
     } else {
         CoinsDisplayed();
+    }
+}
+
+void LosePopup::UpdateNextItemLabels(std::int32_t after) {
+    coinsAfter = after;
+    using engine::Localization;
+    const auto labels = [after](const char* titleKey, const std::string& name, const auto* following) {
+        PurchasableNextItem::Labels l;
+        l.title = Localization::Text(titleKey);
+        l.name = name;
+        l.reachedTitle = Localization::Text("lose.readyToUnlock");
+        l.reachedNote = following != nullptr ? Localization::Fill(Localization::Text("lose.upNext"), "{name}", following->name)
+                                             : Localization::Text("lose.allInReach");
+        return l;
+    };
+    const Tracks* tracks = Tracks::Instance();
+    const Cars* cars = Cars::Instance();
+    if (parts.nextTrackItem != nullptr && !nextTrackName.empty()) {
+        parts.nextTrackItem->SetLabels(
+            labels("lose.nextTrack", nextTrackName, tracks != nullptr ? tracks->GetNextPurchasable(after) : nullptr));
+    }
+    if (parts.nextCarItem != nullptr && !nextCarName.empty()) {
+        parts.nextCarItem->SetLabels(
+            labels("lose.nextCar", nextCarName, cars != nullptr ? cars->GetNextPurchasable(after) : nullptr));
     }
 }
 
@@ -151,6 +180,7 @@ void LosePopup::ExtraCoinsAdded() {
     } else if (parts.coinsText != nullptr) {
         parts.coinsText->SetText(engine::Localization::FormatN0(doubled));
     }
+    UpdateNextItemLabels(SaturatingAdd(coinsAfter, std::max(coinsEarned, 0)));
     CoinsDisplayed();
 }
 
@@ -198,6 +228,8 @@ void LosePopup::ConflictsPromptVisible(bool v) { SetPromptVisible(parts.syncFail
 void LosePopup::SaveErrorPromptVisible(bool v) { SetPromptVisible(parts.saveErrorAnimator, v); }
 
 void LosePopup::ResolveSyncConflicts() {
+    // The versions take over from the prompt (and open above this popup).
+    ConflictsPromptVisible(false);
     if (CloudSaveManager* cloud = CloudSaveManager::Instance()) cloud->LoadAndResolveConflicts(parts.conflictsPopup, &gameObject());
 }
 

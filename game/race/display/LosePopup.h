@@ -68,6 +68,8 @@ public:
         // The way to the main menu opened on a track, or on the garage.
         std::function<void(const std::string& trackId)> openTrack;
         std::function<void()> openGarage;
+        // Sizes the window to what it shows: room for the extra-coins offer or not.
+        std::function<void(bool withOffer)> fitWindow;
     };
     void SetParts(Parts p) { parts = std::move(p); }
     [[nodiscard]] const Parts& GetParts() const { return parts; }
@@ -104,11 +106,16 @@ public:
 
 private:
     void SetPromptVisible(engine::Animator* prompt, bool v);
+    // The next-item rows' names, and the items they move on to at this balance.
+    void UpdateNextItemLabels(std::int32_t coinsAfter);
 
     Parts parts;
     Popup* popup = nullptr;
     bool loadedAd = false;
     std::int32_t coinsEarned = 0;
+    std::int32_t coinsAfter = 0;  // the balance once the race (and any extra coins) is paid
+    std::string nextTrackName;
+    std::string nextCarName;
     engine::Subscription statusChanged;
 };
 

@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "game/race/scene/AddCarControl.h"
 
 namespace engine {
 class Animator;
@@ -19,7 +20,7 @@ namespace game {
 
 struct ColorTheme;
 
-class ManualReleaser : public engine::Component {
+class ManualReleaser : public engine::Component, public IAddCarControl {
 public:
     struct Parts {
         engine::Button* addButton = nullptr;
@@ -33,12 +34,12 @@ public:
     };
     void SetParts(const Parts& p);
 
-    void Visible(bool visible);
-    void Interactable(bool value);
+    void Visible(bool visible) override;
+    void Interactable(bool value) override;
     [[nodiscard]] bool IsInteractable() const;
     [[nodiscard]] bool Glowing() const;
-    void UpdateCounter(int cars);
-    void PromptRelease(int numberOfCars, int totalPoints);
+    void UpdateCounter(int cars) override;
+    void PromptRelease(int numberOfCars, int totalPoints) override;
     void ReleaseCar();
     void SetTheme(const ColorTheme& theme);
     void OnGameFinished();

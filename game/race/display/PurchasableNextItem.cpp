@@ -39,7 +39,23 @@ void PurchasableNextItem::SetData(std::int32_t before, std::int32_t target, Acti
     if (parts.coinsBeforeText != nullptr) parts.coinsBeforeText->SetText(engine::Localization::FormatN0(before));
     if (parts.targetCoinsText != nullptr) parts.targetCoinsText->SetText(engine::Localization::FormatN0(target));
     if (parts.progressBar != nullptr) parts.progressBar->SetWidth(0.0f);
+    reached = false;
+    ShowLabels();
     ResetAnimations();
+}
+
+void PurchasableNextItem::SetLabels(Labels l) {
+    labels = std::move(l);
+    ShowLabels();
+}
+
+void PurchasableNextItem::ShowLabels() {
+    if (parts.titleText != nullptr) parts.titleText->SetText(reached ? labels.reachedTitle : labels.title);
+    if (parts.nameText != nullptr) parts.nameText->SetText(labels.name);
+    if (parts.noteText != nullptr) {
+        parts.noteText->SetText(labels.reachedNote);
+        parts.noteText->gameObject().SetActive(reached && !labels.reachedNote.empty());
+    }
 }
 
 void PurchasableNextItem::AddCoins(std::int32_t coins) {
@@ -68,7 +84,11 @@ engine::Routine PurchasableNextItem::CountCoins(std::int32_t coins) {
         if (parts.coinsBeforeText != nullptr) parts.coinsBeforeText->SetText(engine::Localization::FormatN0(total));
         co_await engine::WaitForSeconds(pace.pause);
     }
-    if (total >= targetCoins && animator != nullptr) animator->SetTrigger("Complete");
+    if (total >= targetCoins) {
+        if (animator != nullptr) animator->SetTrigger("Complete");
+        reached = true;
+        ShowLabels();
+    }
     coinsBefore = total;
     counting = false;
 }
@@ -106,6 +126,8 @@ void PurchasableNextItem::Active(bool value) { gameObject().SetActive(value); }
 
 void PurchasableNextItem::OnGameRestart() {
     StopAnimations();
+    reached = false;
+    ShowLabels();
     ResetAnimations();
 }
 

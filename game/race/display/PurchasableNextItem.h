@@ -2,9 +2,11 @@
 // One next-item element of the game-over popup: how far the coins have come
 // towards the next track or car. A counter runs up from the coins before the
 // race, a bar fills towards the price, and "Complete" fires once the price is
-// reached; pressing it takes the player to the item.
+// reached; pressing it takes the player to the item. It names the item, and
+// once the price is reached says so and names the one the row moves on to.
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "engine/anim/Curve.h"
 #include "engine/core/Component.h"
@@ -28,6 +30,16 @@ public:
         engine::RectTransform* progressBar = nullptr;
         engine::RectTransform* progressFullBar = nullptr;
         engine::Curve progressAnimation = engine::Curve::EaseOut();
+        engine::Text* titleText = nullptr;  // "Next track", or that it is affordable
+        engine::Text* nameText = nullptr;   // the item's name
+        engine::Text* noteText = nullptr;   // on the full bar: the item the row moves on to
+    };
+    // What the element says before and after the price is reached.
+    struct Labels {
+        std::string title;
+        std::string name;
+        std::string reachedTitle;
+        std::string reachedNote;
     };
     // How the counter runs: coins per step and the pause after each, chosen once from the amount.
     struct CounterPace {
@@ -37,7 +49,11 @@ public:
     [[nodiscard]] static CounterPace PaceFor(std::int32_t coins);
 
     void SetParts(Parts p) { parts = std::move(p); }
+    [[nodiscard]] const Parts& GetParts() const { return parts; }
     void SetData(std::int32_t coinsBefore, std::int32_t targetCoins, Action onClick);
+    // Shown from now on; once reached, the reached texts (also when already reached).
+    void SetLabels(Labels l);
+    [[nodiscard]] bool Reached() const { return reached; }
     void AddCoins(std::int32_t coins);
     void Clicked();
     void Interactable(bool value);
@@ -56,6 +72,7 @@ private:
     engine::Routine CountCoins(std::int32_t coins);
     engine::Routine FillBar(std::int32_t coins);
     void StopAnimations();
+    void ShowLabels();
 
     Parts parts;
     engine::Animator* animator = nullptr;
@@ -66,6 +83,8 @@ private:
     // Where the running counter will end: a second AddCoins counts on from there.
     std::int32_t countingTo = 0;
     bool counting = false;
+    bool reached = false;
+    Labels labels;
     engine::RoutineHandle coinsAnimCoroutine;
     engine::RoutineHandle progressAnimCoroutine;
     engine::Subscription restartSubscription;

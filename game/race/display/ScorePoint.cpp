@@ -57,6 +57,27 @@ engine::Vec2 ScorePoint::ClampInside(engine::Vec2 local, engine::Vec2 size, cons
             clamp(local.y, container.y + half.y, container.y + container.h - half.y)};
 }
 
+ScorePoint* ScorePoint::JoinedBy(std::span<ScorePoint* const> live, engine::Vec2 place) {
+    ScorePoint* best = nullptr;
+    float bestDistance = MergeRadius;
+    for (ScorePoint* marker : live) {
+        if (marker == nullptr || !marker->placed || marker->Fading()) continue;
+        const float d = engine::Vec2::Distance(marker->worldPosition, place);
+        if (d <= bestDistance) {
+            bestDistance = d;
+            best = marker;
+        }
+    }
+    return best;
+}
+
+void ScorePoint::AddPoint() {
+    ++points;
+    SetNumber(points);
+    // Back to the top of its pop, so the new number is seen.
+    age = std::min(age, Lifetime * 0.1f);
+}
+
 void ScorePoint::Awake() {
     rect = gameObject().GetComponent<engine::RectTransform>();
     group = gameObject().GetComponent<engine::CanvasGroup>();
@@ -77,7 +98,7 @@ void ScorePoint::Place() {
     static const engine::Curve pop = engine::Curve::BackOut();
     const float scale = 0.4f + 0.6f * pop.Evaluate(engine::Clamp01(t * 4.0f));
     transform().SetLocalScale(scale);
-    if (group != nullptr) group->SetAlpha(!placed ? 0.0f : t < 0.6f ? 1.0f : 1.0f - (t - 0.6f) / 0.4f);
+    if (group != nullptr) group->SetAlpha(!placed ? 0.0f : t < FadeFrom ? 1.0f : 1.0f - (t - FadeFrom) / (1.0f - FadeFrom));
     const engine::Camera* camera = engine::Camera::Main();
     if (rect == nullptr || camera == nullptr) return;
     const engine::Transform* parent = transform().Parent();

@@ -1,6 +1,8 @@
 #pragma once
 // The small "+1" that pops up beside the checkpoint that scored: it follows
-// its world point on the display, rises, fades and removes itself.
+// its world point on the display, rises, fades and removes itself. Points
+// scored close together (at a crossing) add up on one marker ("+2") rather
+// than piling up markers over one another.
 #include <span>
 #include <string>
 #include <vector>
@@ -42,6 +44,15 @@ public:
     [[nodiscard]] static engine::Vec2 ClearOfCars(std::span<const engine::Vec2> places, std::span<const engine::Vec2> carPoints,
                                                   float clearance);
     static constexpr float CarClearance = 0.5f;  // world units from a car's centre
+    static constexpr float MergeRadius = 1.0f;   // world units: a new point this close joins a marker
+
+    // The live marker a point at this place joins: the nearest within
+    // MergeRadius that has not begun to fade; null when there is none.
+    [[nodiscard]] static ScorePoint* JoinedBy(std::span<ScorePoint* const> live, engine::Vec2 place);
+    // One more point on this marker: its number goes up and it pops again.
+    void AddPoint();
+    [[nodiscard]] int Points() const { return points; }
+    [[nodiscard]] bool Fading() const { return age >= Lifetime * FadeFrom; }
     // A marker of this size at this point of its container, moved inside the
     // container's rectangle (local units, centred) so it is never cut off.
     [[nodiscard]] static engine::Vec2 ClampInside(engine::Vec2 local, engine::Vec2 size, const engine::Rect& container);
@@ -56,8 +67,10 @@ private:
     engine::RectTransform* rect = nullptr;
     engine::CanvasGroup* group = nullptr;
     engine::Vec2 worldPosition;
+    static constexpr float FadeFrom = 0.6f;  // share of the lifetime
     bool placed = false;  // hidden until it knows its checkpoint
     float age = 0.0f;
+    int points = 1;
 };
 
 }  // namespace game

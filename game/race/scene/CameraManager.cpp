@@ -15,10 +15,12 @@ void CameraManager::Fit(int screenWidth, int screenHeight) {
 
 void CameraManager::Awake() {
     if (!ClaimOrDestroy(*this)) return;
+    LaneFit::Claim(*this);
     Fit(engine::Screen::Width(), engine::Screen::Height());
 }
 
 void CameraManager::OnDestroy() {
+    LaneFit::Release(*this);
     Release(*this);
 }
 

@@ -8,14 +8,15 @@
 #include "engine/core/Math.h"
 #include "game/core/SingleInstance.h"
 #include "game/race/scene/Letterbox.h"
+#include "game/race/track/LaneFit.h"
 
 namespace game {
 
-class CameraManager : public engine::Component, public SingleInstance<CameraManager> {
+class CameraManager : public engine::Component, public SingleInstance<CameraManager>, public ILaneFit {
 public:
     explicit CameraManager(float narrowest = 0.45f, float widest = 0.75f) : minRatio(narrowest), maxRatio(widest) {}
 
-    [[nodiscard]] float ScreenRatio() const { return screenRatio; }
+    [[nodiscard]] float ScreenRatio() const override { return screenRatio; }
     [[nodiscard]] float MinRatio() const { return minRatio; }
     [[nodiscard]] float MaxRatio() const { return maxRatio; }
     // Normalized viewport at creation (bars are symmetric: it reads the same from the top or the bottom).

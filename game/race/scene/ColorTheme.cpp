@@ -1,8 +1,9 @@
 #include "game/race/scene/ColorTheme.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+
+#include "game/data/JsonFields.h"
 
 namespace game {
 namespace {
@@ -57,14 +58,12 @@ engine::Color ParseColor(const std::string& text) {
 }
 
 ThemeSet LoadThemes(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) throw std::runtime_error(file.string() + ": cannot be read");
-    nlohmann::json j;
-    try {
-        in >> j;
-    } catch (const nlohmann::json::exception& e) {
-        throw std::runtime_error(file.string() + ": not valid JSON (" + e.what() + ")");
-    }
+    std::string text;
+    std::string error;
+    if (!game::json_fields::ReadTextFile(file, text, error)) throw std::runtime_error(error);
+    std::optional<nlohmann::json> parsed = game::json_fields::ParseText(text, file.string(), error);
+    if (!parsed) throw std::runtime_error(error);
+    const nlohmann::json j = std::move(*parsed);
     const std::string name = file.filename().string();
     if (!j.is_object() || !j.contains("mainTheme")) throw std::runtime_error(name + ": mainTheme missing");
     ThemeSet set;

@@ -20,11 +20,11 @@
 #include "game/progress/Cars.h"
 #include "game/progress/Tracks.h"
 #include "game/race/cars/CarPrefab.h"
-#include "game/race/display/GameUI.h"
-#include "game/race/display/ManualReleaser.h"
+#include "game/race/scene/AddCarControl.h"
 #include "game/race/scene/CameraManager.h"
-#include "game/race/scene/EffectPlayer.h"
+#include "game/race/cars/EffectPlayer.h"
 #include "game/race/scene/RaceCoins.h"
+#include "game/race/scene/RaceView.h"
 #include "game/services/Analytics.h"
 #include "game/services/Config.h"
 #include "game/race/track/Path.h"
@@ -36,16 +36,21 @@ namespace game {
 // The race controller slot holds the one race; a published test fake is no Game.
 Game* Game::Instance() { return dynamic_cast<Game*>(RaceController::Instance()); }
 
+Game::Game() = default;
+
+Game::Game(Services given) : services(std::move(given)) {}
+
 void Game::Awake() {
     if (!RaceController::Claim(*this)) {
         duplicate = true;
         engine::GameObject::Destroy(gameObject());
         return;
     }
+    if (services.physics != nullptr) contacts.emplace(*services.physics, *this);
     FitScreen();
     cars.clear();
     pointsPerCar.clear();
-    if (GameManager* gm = GameManager::Instance()) gm->SetDisplayMessages(false);
+    if (GameManager* gm = services.manager.Get()) gm->SetDisplayMessages(false);
 }
 
 void Game::Start() {
@@ -62,12 +67,13 @@ void Game::Start() {
 
 void Game::OnDestroy() {
     if (duplicate) return;
+    contacts.reset();
     ResumeTime();
     RaceController::Release(*this);
 }
 
 void Game::FitScreen() {
-    const CameraManager* camera = CameraManager::Instance();
+    const CameraManager* camera = services.camera.Get();
     const float ratio = camera != nullptr ? camera->ScreenRatio() : designRatio;
     const float s = ratio < designRatio ? ratio / designRatio : 1.0f;
     transform().SetLocalScale(s);
@@ -75,7 +81,7 @@ void Game::FitScreen() {
 
 void Game::PrepareGame() {
     if (gameUI != nullptr) gameUI->ShowGame();
-    const Tracks* tracks = Tracks::Instance();
+    const Tracks* tracks = services.tracks.Get();
     const std::optional<std::string> active =
         trackOverride.empty() ? PreferencesManager::ActiveTrack() : std::optional<std::string>(trackOverride);
     track = tracks != nullptr ? tracks->Get(active.value_or(std::string())) : nullptr;
@@ -96,7 +102,7 @@ void Game::PrepareGame() {
         return;
     }
     carRange.clear();
-    if (const game::Cars* catalogue = game::Cars::Instance()) {
+    if (const game::Cars* catalogue = services.cars.Get()) {
         for (const Car& car : catalogue->GetLineup()) carRange.push_back(car.prefab.name);
     }
     if (manualReleaser != nullptr) manualReleaser->Visible(isPracticeTrack);
@@ -104,9 +110,9 @@ void Game::PrepareGame() {
 }
 
 void Game::StartGame() {
-    if (GameManager* gm = GameManager::Instance()) gm->SetGamesInSession(SaturatingAdd(gm->GamesInSession(), 1));
+    if (GameManager* gm = services.manager.Get()) gm->SetGamesInSession(SaturatingAdd(gm->GamesInSession(), 1));
     // The interstitial loads during the races shortly before it may be due.
-    if (AdsManager* ads = AdsManager::Instance()) ads->GameStarting();
+    if (AdsManager* ads = services.ads.Get()) ads->GameStarting();
     StartTimer();
     if (gameUI != nullptr) gameUI->StartCountdown();
     if (manualReleaser != nullptr) manualReleaser->Interactable(false);
@@ -148,6 +154,7 @@ void Game::PositionCar(bool release) {
         return;
     }
     enteringCar = car;
+    car->SetRace(this);
     if (Path* start = trackPrefab->StartPath()) car->Position(*start);
     if (const auto* directions = trackPrefab->GetCarDirections(CarsCount() + 1)) car->SetCarDirections(*directions);
     if (release) {
@@ -209,7 +216,7 @@ void Game::Point(engine::Transform& checkpoint, bool pointOnOtherSide) {
     EffectPlayer::PlayEffect(lapSound, 1.0f);
     std::int32_t& count = pointsPerCar[CarsCount()];
     count = SaturatingAdd(count, 1);
-    if (gameUI != nullptr) gameUI->ScorePoint(TotalPoints(), checkpoint, pointOnOtherSide);
+    if (gameUI != nullptr) gameUI->ShowPoint(TotalPoints(), checkpoint, pointOnOtherSide);
     if (isPracticeTrack && manualReleaser != nullptr) manualReleaser->PromptRelease(CarsCount(), count);
 }
 
@@ -257,7 +264,7 @@ engine::Routine Game::GameOver() {
     const std::int32_t totalCoinsBefore = DataManager::Coins();
     const std::int32_t coins = CalculateCoins();
     if (coins >= 1) {
-        if (GameManager* gm = GameManager::Instance()) gm->AddCoins(coins);
+        if (GameManager* gm = services.manager.Get()) gm->AddCoins(coins);
     }
     // 8-9. The popup and its sound.
     if (gameUI != nullptr) gameUI->GameOver(totalCoinsBefore, coins, newHighScore);
@@ -309,7 +316,7 @@ void Game::BackToMenu() { Scene::LoadScene("MainMenu"); }
 void Game::NavigateToCloudHelp() { Pages::OpenCloudHelp(); }
 
 void Game::Restart() {
-    if (GameManager* gm = GameManager::Instance()) gm->SetDisplayMessages(false);
+    if (GameManager* gm = services.manager.Get()) gm->SetDisplayMessages(false);
     StopRoutine(releasingCar);
     StopRoutine(gameOverRoutine);
     raceNumber = SaturatingAdd(raceNumber, 1);
@@ -324,6 +331,8 @@ void Game::Restart() {
     if (onGameRestart.HasListeners()) onGameRestart.Raise();
     StartGame();
 }
+
+float Game::Scale() const { return transform().LocalScale().x; }
 
 void Game::StopTime() { engine::Time::SetTimeScale(0.0f); }
 

@@ -3,10 +3,13 @@
 // active track, places and releases the cars of the lineup one by one, counts
 // points by the number of cars on the track, ends the race on the first crash
 // and restarts it in the same scene. The display, the cars and the popups
-// listen to its three events.
+// listen to its three events. What it uses comes in its Services (the scene
+// builder passes them); crashes and points come from the physics steps
+// (RaceContacts), the display is reached through IRaceView and IAddCarControl.
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,24 +17,44 @@
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/core/Templates.h"
+#include "game/race/cars/RaceContacts.h"
+#include "game/race/cars/RaceController.h"
 #include "game/race/scene/RaceCloudSave.h"
-#include "game/race/scene/RaceController.h"
 
 namespace engine {
 class AudioClip;
-}
+class PhysicsSystem;
+}  // namespace engine
 
 namespace game {
 
+class AdsManager;
+class CameraManager;
 class CarPrefab;
-class GameUI;
-class ManualReleaser;
+class Cars;
+class GameManager;
+class IAddCarControl;
+class IRaceView;
 class Track;
 class TrackPrefab;
+class Tracks;
 
 class Game : public engine::Component, public IRaceController {
 public:
     using Clip = std::shared_ptr<const engine::AudioClip>;
+
+    // What the race works with; any may be missing (tests, tools): then that part is skipped.
+    struct Services {
+        engine::PhysicsSystem* physics = nullptr;  // its steps report the crashes and points
+        engine::Ref<CameraManager> camera;         // the letter-boxed screen ratio
+        engine::Ref<Tracks> tracks;
+        engine::Ref<Cars> cars;                    // the lineup
+        engine::Ref<GameManager> manager;          // coins, games in the session, messages
+        engine::Ref<AdsManager> ads;
+    };
+
+    Game();
+    explicit Game(Services services);
 
     // Seconds a car waits on the start lane when another car is already out.
     static constexpr float ReleaseWait = 2.0f;
@@ -48,8 +71,8 @@ public:
     static engine::EventSink<>& OnGameRestart() { return onGameRestart; }
 
     // Scene wiring (what an editor would have set).
-    void SetGameUI(GameUI* ui) { gameUI = ui; }
-    void SetManualReleaser(ManualReleaser* releaser) { manualReleaser = releaser; }
+    void SetGameUI(IRaceView* ui) { gameUI = ui; }
+    void SetManualReleaser(IAddCarControl* releaser) { manualReleaser = releaser; }
     void SetExplosionPrefab(engine::Template prefab) { explosionPrefab = std::move(prefab); }
     void SetDesignRatio(float ratio) { designRatio = ratio; }
     // Demos and test runs race at once without the lesson (and leave the player's flag alone).
@@ -84,6 +107,8 @@ public:
     void StopTimer();
 
     [[nodiscard]] bool IsGameOver() const override { return gameOver; }
+    void ReleasedCars(std::vector<CarPrefab*>& out) const override { Cars(out); }
+    [[nodiscard]] float Scale() const override;
     [[nodiscard]] int CarsCount() const { return static_cast<int>(cars.size()); }
     [[nodiscard]] std::int32_t GameTime() const { return gameTime; }
     [[nodiscard]] const std::map<std::int32_t, std::int32_t>& PointsPerCar() const { return pointsPerCar; }
@@ -115,8 +140,10 @@ private:
     static inline engine::Event<> onGameFinished;
     static inline engine::Event<> onGameRestart;
 
-    GameUI* gameUI = nullptr;
-    ManualReleaser* manualReleaser = nullptr;
+    Services services;
+    std::optional<RaceContacts> contacts;
+    IRaceView* gameUI = nullptr;
+    IAddCarControl* manualReleaser = nullptr;
     engine::Template explosionPrefab;
     float designRatio = 0.5625f;
     bool skipTutorial = false;

@@ -12,11 +12,11 @@ void TouchManager::Update() {
     const auto touches = engine::Input::Touches();
     if (touches.empty()) {
         if (touching) {
-            if (onAllTapUp.HasListeners()) onAllTapUp.Raise();
+            if (FingerLifts::allTapUp.HasListeners()) FingerLifts::allTapUp.Raise();
         } else if (engine::Input::GetMouseButtonDown(0)) {
             TriggerTarget(MouseFinger, engine::Input::MousePosition());
         } else if (engine::Input::GetMouseButtonUp(0)) {
-            if (onTapUpAnywhere.HasListeners()) onTapUpAnywhere.Raise(MouseFinger);
+            if (FingerLifts::tapUpAnywhere.HasListeners()) FingerLifts::tapUpAnywhere.Raise(MouseFinger);
         }
         return;
     }
@@ -25,7 +25,7 @@ void TouchManager::Update() {
         if (t.phase == engine::TouchPhase::Began) {
             TriggerTarget(t.fingerId, t.position);
         } else if (t.phase == engine::TouchPhase::Ended) {
-            if (onTapUpAnywhere.HasListeners()) onTapUpAnywhere.Raise(t.fingerId);
+            if (FingerLifts::tapUpAnywhere.HasListeners()) FingerLifts::tapUpAnywhere.Raise(t.fingerId);
         }
     }
 }

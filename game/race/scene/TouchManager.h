@@ -6,22 +6,16 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
+#include "game/race/cars/Tappable.h"
 
 namespace game {
-
-// Something in the race that a finger can tap (found on the hit collider's object).
-class ITappable {
-public:
-    virtual ~ITappable() = default;
-    virtual void OnTap(int fingerId) = 0;
-};
 
 class TouchManager : public engine::Component {
 public:
     static constexpr int MouseFinger = 0;
 
-    static engine::EventSink<int>& OnTapUpAnywhere() { return onTapUpAnywhere; }
-    static engine::EventSink<>& OnAllTapUp() { return onAllTapUp; }
+    static engine::EventSink<int>& OnTapUpAnywhere() { return FingerLifts::OnTapUpAnywhere(); }
+    static engine::EventSink<>& OnAllTapUp() { return FingerLifts::OnAllTapUp(); }
 
     // Delivers a tap at a screen pixel (y down) to the objects under it.
     static void TriggerTarget(int fingerId, engine::Vec2 screenPosition);
@@ -30,8 +24,6 @@ public:
     void Update() override;
 
 private:
-    static inline engine::Event<int> onTapUpAnywhere;
-    static inline engine::Event<> onAllTapUp;
     bool touching = false;
 };
 

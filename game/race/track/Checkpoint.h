@@ -1,7 +1,8 @@
 #pragma once
 // A scoring area of the track (a trigger collider on the same object): every
 // car body that enters it scores a point, whoever the car and whatever the
-// state of the race.
+// state of the race. The race reads the entries after the physics step
+// (RaceContacts); the area itself only says on which side its marker goes.
 #include "engine/core/Component.h"
 
 namespace game {
@@ -11,7 +12,6 @@ public:
     explicit Checkpoint(bool otherSide = false) : pointOnOtherSide(otherSide) {}
 
     [[nodiscard]] bool PointOnOtherSide() const { return pointOnOtherSide; }
-    void OnTriggerEnter2D(engine::Collider2D& other) override;
 
 private:
     bool pointOnOtherSide;  // the score marker is drawn on the other side

@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "game/data/LaneSampling.h"
-#include "game/race/scene/CameraManager.h"
+#include "game/race/track/LaneFit.h"
 #include "game/race/track/BezierSpline.h"
 
 namespace game {
@@ -26,7 +26,7 @@ std::vector<PathCurve> Path::GetCurves() const {
 
 void Path::Awake() {
     // A lane that has been created keeps its accuracy as it was sampled.
-    const CameraManager* camera = CameraManager::Instance();
+    const ILaneFit* camera = LaneFit::Instance();
     if (camera != nullptr) pathAccuracy = AdjustedPathAccuracy(pathAccuracy, camera->ScreenRatio(), designRatio);
     state.points = SampleCurves(GetCurves(), pathAccuracy);
 }

@@ -8,8 +8,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "game/data/PathCurve.h"
-#include "game/race/cars/BranchChoice.h"
-#include "game/race/cars/LaneState.h"
+#include "game/race/track/BranchChoice.h"
+#include "game/race/track/LaneState.h"
 
 namespace game {
 

@@ -55,4 +55,10 @@ void Garage::ShowUnlockCarPopup(GarageCar& car) {
     if (UnlockCarPopup* popup = unlockCarPopup.Get()) popup->OpenWithGarageCar(car);
 }
 
+void Garage::UpdateCars() {
+    engine::GameObject* grid = carGrid.Get();
+    if (grid == nullptr) return;
+    for (GarageCar* car : grid->GetComponentsInChildren<GarageCar>()) car->UpdateStatus();
+}
+
 }  // namespace game

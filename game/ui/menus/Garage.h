@@ -36,6 +36,8 @@ public:
     void Hide();
     [[nodiscard]] bool IsShown() const;
     void ShowUnlockCarPopup(GarageCar& car);
+    // Every card shows its car's state again.
+    void UpdateCars();
 
 private:
     engine::Ref<engine::GameObject> carGrid;

@@ -30,6 +30,7 @@ void GarageCar::SetCar(const Car& c) {
     car = c;
     hasCar = true;
     gameObject().SetName(car.id);  // scripts and tests find cars by id
+    if (parts.nameText != nullptr) parts.nameText->SetText(car.name);
     for (PictureImage* image : {parts.carImage, parts.carShadow}) {
         if (image != nullptr) image->SetPicture(car.image);
     }
@@ -40,7 +41,7 @@ void GarageCar::UpdateStatus() {
     if (!hasCar) return;
     if (car.IsUnlocked(true)) {
         SetPurchased(true);
-        SetFavourited(car.IsFavourite());
+        SetFavourited(car.Races());
     } else {
         if (parts.priceText != nullptr) parts.priceText->SetText(engine::Localization::FormatN0(car.price));
         SetPurchased(false);
@@ -51,15 +52,21 @@ void GarageCar::UpdateStatus() {
 void GarageCar::Clicked() {
     if (!hasCar) return;
     if (!car.IsUnlocked(true)) {
-        if (Garage* garage = Garage::Instance()) garage->ShowUnlockCarPopup(*this);
+        // The cell sits in its garage's grid.
+        if (Garage* garage = gameObject().GetComponentInParent<Garage>()) garage->ShowUnlockCarPopup(*this);
         return;
     }
     if (AudioManager* audio = AudioManager::Instance()) audio->PlayTouchSound(1.0f);
-    const bool favourite = !car.IsFavourite();
-    car.SetFavourite(favourite);
-    UpdateStatus();
+    const bool races = !car.Races();
+    if (!car.SetRaces(races)) return;  // the last car in the races stays
+    // The other cards follow too: keeping one home may have marked them.
+    if (Garage* garage = Garage::Instance()) {
+        garage->UpdateCars();
+    } else {
+        UpdateStatus();
+    }
     // Only marking is reported; taking the mark away sends nothing.
-    if (favourite) Analytics::CarFavourited(car.id);
+    if (races) Analytics::CarFavourited(car.id);
 }
 
 void GarageCar::SetPurchased(bool value) {

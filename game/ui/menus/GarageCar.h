@@ -21,8 +21,9 @@ public:
         PictureImage* carShadow = nullptr;
         engine::Text* priceText = nullptr;
         engine::GameObject* lockedGroup = nullptr;     // price and lock
-        engine::GameObject* favouriteMark = nullptr;   // the tick of a favourite
+        engine::GameObject* favouriteMark = nullptr;   // the tick of a car in the races
         engine::GameObject* plate = nullptr;           // the card, coloured by state
+        engine::Text* nameText = nullptr;              // the car's name
     };
     void SetParts(Parts p) { parts = p; }
 

@@ -9,7 +9,6 @@
 #include "engine/ui/Text.h"
 #include "game/ads/AdsManager.h"
 #include "game/audio/AudioManager.h"
-#include "game/cloud/CloudSaveManager.h"
 #include "game/core/Dev.h"
 #include "game/core/Saturate.h"
 #include "game/manager/GameManager.h"
@@ -36,11 +35,11 @@ void GetCoinsPopup::WatchRewardedVideo() {
     if (showingAd) return;
     // 1-2. Today's limit.
     if (DataManager::RewardedVideosWatchedToday() >= Constants::WatchVideoMaxPerDay) {
-        if (MessagesManager* messages = MessagesManager::Instance()) messages->ShowMessage(parts.videoLimitReachedMessage);
+        if (MessagesManager* messages = managers.messages.Get()) messages->ShowMessage(parts.videoLimitReachedMessage);
         return;
     }
     // 3.
-    AdsManager* ads = AdsManager::Instance();
+    AdsManager* ads = managers.ads.Get();
     if (ads == nullptr) return;
     ads->LoadRewardedVideo();
     engine::Ref<GetCoinsPopup> self(this);
@@ -48,12 +47,14 @@ void GetCoinsPopup::WatchRewardedVideo() {
         if (GetCoinsPopup* p = self.Get()) p->showingAd = false;
     };
     showingAd = ads->ShowRewardedVideo(
-        [] {
+        [game = managers.game] {
             // 4. Paid even if the popup has gone meanwhile.
             Dev::Log("Video watched. Rewarding player...");
             DataManager::SetRewardedVideosWatchedToday(CountAfterReward());
-            if (GameManager* gm = GameManager::Instance()) gm->AddCoins(Config::GetWatchVideoCoins());
-            if (CloudSaveManager* cloud = CloudSaveManager::Instance()) cloud->Save(nullptr);
+            if (GameManager* gm = game.Get()) {
+                gm->AddCoins(Config::GetWatchVideoCoins());
+                if (ICloudSaveRequests* cloud = gm->CloudSave()) cloud->RequestCloudSave();
+            }
             Analytics::RewardedVideoWatched("GetCoinsPopup");
         },
         done, done);
@@ -73,7 +74,7 @@ engine::Routine GetCoinsPopup::ShowAddingCoins(std::int32_t coins) {
         parts.addingCoins->gameObject().SetActive(true);
         parts.addingCoins->SetTrigger("Show");
     }
-    if (AudioManager* audio = AudioManager::Instance()) audio->PlayMoneySound(1.0f);
+    if (AudioManager* audio = managers.audio.Get()) audio->PlayMoneySound(1.0f);
 }
 
 }  // namespace game

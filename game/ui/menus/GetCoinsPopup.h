@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/Object.h"
 #include "game/ui/IDisplayable.h"
 #include "game/ui/Message.h"
 
@@ -15,6 +16,11 @@ class Text;
 }  // namespace engine
 
 namespace game {
+
+class AdsManager;
+class AudioManager;
+class GameManager;
+class MessagesManager;
 
 class GetCoinsPopup : public engine::Component, public IDisplayable {
 public:
@@ -26,6 +32,15 @@ public:
         Message videoLimitReachedMessage{"coins.limit"};
     };
     void SetParts(Parts p) { parts = std::move(p); }
+    // Who shows the video, pays the coins (and asks its cloud save to save),
+    // says the day's limit is reached and rings the coins. A missing one is skipped.
+    struct Managers {
+        engine::Ref<GameManager> game;
+        engine::Ref<AdsManager> ads;
+        engine::Ref<MessagesManager> messages;
+        engine::Ref<AudioManager> audio;
+    };
+    void SetManagers(Managers m) { managers = std::move(m); }
 
     void OnShow() override;
     void OnHide() override;
@@ -43,6 +58,7 @@ private:
     engine::Routine ShowAddingCoins(std::int32_t coins);
 
     Parts parts;
+    Managers managers;
     bool showingAd = false;
     engine::Subscription coinsUpdated;
 };

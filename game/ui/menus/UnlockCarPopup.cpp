@@ -9,6 +9,7 @@
 #include "game/progress/PictureImage.h"
 #include "game/ui/Popup.h"
 #include "game/ui/menus/GarageCar.h"
+#include "game/ui/menus/UnlockCelebration.h"
 
 namespace game {
 
@@ -35,7 +36,7 @@ void UnlockCarPopup::OpenWithGarageCar(GarageCar& car) {
 void UnlockCarPopup::UpdateData() {
     GarageCar* car = garageCar.Get();
     if (car == nullptr) return;
-    offer.Update(DataManager::Coins(), car->GetCar().price);
+    offer.Update(DataManager::Coins(), car->GetCar().price, car->GetCar().name);
     for (PictureImage* image : {displayCar1, displayCar2}) {
         if (image != nullptr) image->SetPicture(car->GetCar().image);
     }
@@ -59,6 +60,7 @@ void UnlockCarPopup::PayAndUnlock() {
     purchased = true;
     car.PayAndUnlock();
     if (AudioManager* audio = AudioManager::Instance()) audio->PlayMoneySound(1.0f);
+    UnlockCelebration::Over(gameObject(), car.name);
     engine::Ref<GarageCar> ref(thumbnail);
     if (popup != nullptr) {
         popup->HideWithCallback([ref] {

@@ -5,21 +5,10 @@
 #include "engine/ui/Text.h"
 
 namespace game {
-namespace {
-
-void ReplaceAll(std::string& text, const std::string& what, const std::string& with) {
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size())) {
-        text.replace(at, what.size(), with);
-    }
-}
-
-}  // namespace
-
 std::string UnlockOffer::Fill(const std::string& text, std::int32_t coins, std::int32_t need) {
-    std::string out = text;
-    ReplaceAll(out, "{coins}", engine::Localization::FormatN0(coins));
-    ReplaceAll(out, "{need}", engine::Localization::FormatN0(need));
-    return out;
+    using engine::Localization;
+    return Localization::Fill(Localization::Fill(text, "{coins}", Localization::FormatN0(coins)), "{need}",
+                              Localization::FormatN0(need));
 }
 
 void UnlockOffer::StoreTemplates() {
@@ -31,7 +20,8 @@ void UnlockOffer::StoreTemplates() {
     if (notEnoughText != nullptr) notEnoughTemplate = notEnoughText->GetText();
 }
 
-void UnlockOffer::Update(std::int32_t coins, std::int32_t itemPrice) {
+void UnlockOffer::Update(std::int32_t coins, std::int32_t itemPrice, const std::string& itemName) {
+    if (name != nullptr) name->SetText(itemName);
     if (price != nullptr) price->SetText(engine::Localization::FormatN0(itemPrice));
     const bool enough = coins >= itemPrice;
     if (enoughGroup != nullptr) enoughGroup->SetActive(enough);

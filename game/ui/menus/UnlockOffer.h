@@ -13,6 +13,7 @@ class Text;
 namespace game {
 
 struct UnlockOffer {
+    engine::Text* name = nullptr;  // what is on offer
     engine::Text* price = nullptr;
     engine::Text* enoughText = nullptr;
     engine::Text* notEnoughText = nullptr;
@@ -24,8 +25,8 @@ struct UnlockOffer {
 
     // Once: both groups on, and their texts kept as the templates.
     void StoreTemplates();
-    // Shows the offer for this balance and price.
-    void Update(std::int32_t coins, std::int32_t itemPrice);
+    // Shows the offer of this item for this balance.
+    void Update(std::int32_t coins, std::int32_t itemPrice, const std::string& itemName);
     [[nodiscard]] bool Enough() const;
 
     [[nodiscard]] static std::string Fill(const std::string& text, std::int32_t coins, std::int32_t need);

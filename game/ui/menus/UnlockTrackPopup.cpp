@@ -7,6 +7,7 @@
 #include "game/persistence/DataManager.h"
 #include "game/progress/PictureImage.h"
 #include "game/ui/Popup.h"
+#include "game/ui/menus/UnlockCelebration.h"
 #include "game/ui/menus/StandardTrackSlide.h"
 
 namespace game {
@@ -35,7 +36,7 @@ void UnlockTrackPopup::UpdateData() {
     if (slide == nullptr) return;
     const Track& track = slide->GetTrack();
     if (track.IsUnlocked(true)) return;
-    offer.Update(DataManager::Coins(), track.price);
+    offer.Update(DataManager::Coins(), track.price, track.name);
     if (image != nullptr) image->SetPicture(track.image != nullptr ? track.image : track.thumbnail);
 }
 
@@ -52,6 +53,7 @@ void UnlockTrackPopup::PayAndUnlock() {
     purchased = true;
     slide->UpdateStatus();
     if (AudioManager* audio = AudioManager::Instance()) audio->PlayMoneySound(1.0f);
+    UnlockCelebration::Over(gameObject(), track.name);
     if (popup != nullptr) popup->Hide();
 }
 

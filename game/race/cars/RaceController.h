@@ -1,8 +1,12 @@
 #pragma once
-// What the track and the cars need from the race controller: where crashes
-// and points go, whether the race is over, and the static crash event every
-// car brakes on. The race controller implements the interface and claims
-// the single instance at creation; tests claim it for a fake.
+// What the cars need from the race controller: where crashes and points go
+// (RaceContacts tells it after each physics step), whether the race is over
+// (a car's tap area, the autopilot), the released cars and the race's scale
+// (the autopilot), and the static crash event every car brakes on. The race
+// controller implements the interface, claims the single instance at
+// creation and hands itself to every car it places; tests claim it for a fake.
+#include <vector>
+
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "game/core/SingleInstance.h"
@@ -14,6 +18,8 @@ struct ContactPoint2D;
 
 namespace game {
 
+class CarPrefab;
+
 class IRaceController {
 public:
     virtual ~IRaceController() = default;
@@ -22,6 +28,11 @@ public:
     // A car body entered a checkpoint area.
     virtual void Point(engine::Transform& checkpoint, bool pointOnOtherSide) = 0;
     [[nodiscard]] virtual bool IsGameOver() const = 0;
+    // The released cars in order of release, into a list the caller keeps
+    // (cleared first); none unless the controller places cars.
+    virtual void ReleasedCars(std::vector<CarPrefab*>& out) const { out.clear(); }
+    // The race's scale (below 1 on a narrow screen).
+    [[nodiscard]] virtual float Scale() const { return 1.0f; }
 };
 
 // The live race controller (null between races and in tools) is its single

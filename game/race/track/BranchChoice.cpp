@@ -1,4 +1,4 @@
-#include "game/race/cars/BranchChoice.h"
+#include "game/race/track/BranchChoice.h"
 
 #include "game/core/Tools.h"
 

@@ -1,4 +1,4 @@
-#include "game/race/scene/RaceController.h"
+#include "game/race/cars/RaceController.h"
 
 namespace game {
 namespace {

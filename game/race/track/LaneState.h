@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "game/race/cars/BranchChoice.h"
+#include "game/race/track/BranchChoice.h"
 
 namespace game {
 

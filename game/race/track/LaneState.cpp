@@ -1,4 +1,4 @@
-#include "game/race/cars/LaneState.h"
+#include "game/race/track/LaneState.h"
 
 #include "game/data/LaneSampling.h"
 
