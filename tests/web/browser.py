@@ -75,7 +75,9 @@ class Browser:
             self._next += 1
             ident = self._next
         message = {"id": ident, "method": method, "params": params}
-        if session and self.session:
+        if isinstance(session, str):
+            message["sessionId"] = session
+        elif session and self.session:
             message["sessionId"] = self.session
         os.write(self._to_browser, json.dumps(message).encode() + b"\0")
         deadline = time.monotonic() + timeout
@@ -93,6 +95,14 @@ class Browser:
     def open(self, url):
         self.console_mark = len(self.console)
         self.call("Page.navigate", url=url)
+
+    def open_tab(self, url):
+        """A second tab on url, its console joining the same list."""
+        target = self.call("Target.createTarget", session=False, url="about:blank")["targetId"]
+        tab = self.call("Target.attachToTarget", session=False, targetId=target, flatten=True)["sessionId"]
+        self.call("Runtime.enable", session=tab)
+        self.call("Page.navigate", session=tab, url=url)
+        return tab
 
     def evaluate(self, expression):
         result = self.call("Runtime.evaluate", expression=expression, returnByValue=True, awaitPromise=True)

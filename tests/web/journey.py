@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The browser build's journey in headless Chromium: a first run (age gate),
-the menu, a race to its game-over popup, home with the coins, and a reload
-that finds them kept. Serves build/web on a free port of 127.0.0.1.
+the menu, a race to its game-over popup, home with the coins, a reload that
+finds them kept, and a second tab that is refused. Serves build/web on a free port of 127.0.0.1.
 
     tests/web/journey.py [--shots DIR]     (build first: scripts/web)
 
@@ -119,7 +119,13 @@ def main():
         shot("4-menu-after-reload")
         kept = digits(text_of(browser.evaluate("Module.laneloopReadFile('/tmp/menu.json')"), "TopBar/Coins/Amount"))
         assert kept == coins, f"after the reload the menu shows {kept} coins, not {coins}"
-        print(f"journey: passed; {earned} coins earned and kept ({coins})")
+        # The game is still open here: a second tab must not start a second writer of the same saves.
+        mark = len(browser.console)
+        browser.open_tab(address)
+        browser.wait_console("already open in another tab", 30, since=mark)
+        time.sleep(1)
+        assert not any(line.startswith("scene: ") for line in browser.console[mark:]), "the second tab started the game"
+        print(f"journey: passed; {earned} coins earned and kept ({coins}); a second tab is refused")
         print(f"journey: loader after {to_loader:.1f} s, main menu after {to_menu:.1f} s (first run, with the age gate); "
               f"{warm_menu:.1f} s after a reload")
         print("journey: race " + race.split("frames: Game", 1)[1].strip())
