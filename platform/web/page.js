@@ -59,6 +59,11 @@ if (typeof window === 'object') (function () {
   if (local) {
     // For tests on this computer: read what a script wrote, and whether every save is stored.
     Module.laneloopReadFile = function (path) { return FS.readFile(path, { encoding: 'utf8' }); };
+    Module.laneloopReadBase64 = function (path) {
+      var bytes = FS.readFile(path), text = '';
+      for (var i = 0; i < bytes.length; i++) text += String.fromCharCode(bytes[i]);
+      return btoa(text);
+    };
     Module.laneloopStored = function () { return flush.enabled && !flush.busy && dataStamp() === flush.stamp; };
   }
 

@@ -7,10 +7,12 @@ finds them kept, and a second tab that is refused. Serves build/web on a free po
 
 Prints the time to the main menu and the frame times it measured."""
 import argparse
+import base64
 import json
 import os
 import subprocess
 import sys
+import tempfile
 import time
 import urllib.parse
 
@@ -109,6 +111,18 @@ def main():
         assert earned > 0 and earned % 5 == 0, f"the race paid {earned}"
         assert coins == 100 + earned, f"the menu shows {coins} coins after earning {earned}"
         race = browser.wait_console("frames: Game", 1)
+        # The page's save is the desktop's format: the desktop's save tool reads it.
+        tool = os.path.join(ROOT, "build", "release", "tools", "laneloop-save")
+        if os.path.exists(tool):
+            with tempfile.TemporaryDirectory() as folder:
+                save = os.path.join(folder, "sysmem64.bll")
+                with open(save, "wb") as f:
+                    f.write(base64.b64decode(browser.evaluate("Module.laneloopReadBase64('/data/sysmem64.bll')")))
+                decoded = subprocess.run([tool, "decode", save], capture_output=True, text=True)
+                assert decoded.returncode == 0, "the desktop cannot read the page's save: " + decoded.stderr
+                assert f"<Coins>{coins}</Coins>" in decoded.stdout, decoded.stdout
+        else:
+            print("journey: no desktop save tool built (scripts/build release): the format check is skipped")
         browser.wait_true("Module.laneloopStored()", 10)
 
         browser.open(address + "?script=" + urllib.parse.quote(AFTER_RELOAD))
