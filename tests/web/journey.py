@@ -91,14 +91,15 @@ def main():
         browser.open(address + "?seed=3&script=" + urllib.parse.quote(FIRST_RUN_AND_RACE))
         browser.wait_console("scene: Loader", 60)
         to_loader = time.monotonic() - started
-        browser.wait_true("typeof Module !== 'undefined' && Module.calledRun === true", 10)
-        time.sleep(1.5)
+        if args.shots:
+            time.sleep(1.5)  # the age gate has faded in
         shot("1-age-gate")
         browser.wait_console("scene: MainMenu", 60)
         to_menu = time.monotonic() - started
         browser.wait_console("scene: Game", 60)
         browser.wait_console("frames: MainMenu", 10)
-        time.sleep(6)
+        if args.shots:
+            time.sleep(6)  # cars on the track
         shot("2-race")
         browser.wait_console("run ended with code", 240)
         ended = browser.wait_console("run ended with code", 1)
