@@ -33,13 +33,20 @@ void BM_BareBox2DStep(benchmark::State& state) {
     }
     std::vector<b2Body*> cars;
     const b2Vec2 outline[6] = {{-0.25f, -0.45f}, {0.25f, -0.45f}, {0.25f, 0.35f}, {0.15f, 0.45f}, {-0.15f, 0.45f}, {-0.25f, 0.35f}};
+    // As the race's cars are: awake dynamic bodies without gravity, their outlines sensors.
     for (int i = 0; i < 6; ++i) {
         b2BodyDef def;
-        def.type = b2_kinematicBody;
+        def.type = b2_dynamicBody;
+        def.allowSleep = false;
+        def.gravityScale = 0.0f;
         b2Body* body = world.CreateBody(&def);
         b2PolygonShape shape;
         shape.Set(outline, 6);
-        body->CreateFixture(&shape, 1.0f);
+        b2FixtureDef fixture;
+        fixture.shape = &shape;
+        fixture.density = 1.0f;
+        fixture.isSensor = true;
+        body->CreateFixture(&fixture);
         cars.push_back(body);
     }
     float t = 0.0f;
@@ -50,7 +57,7 @@ void BM_BareBox2DStep(benchmark::State& state) {
             const float a = t * 1.5f + static_cast<float>(i) * 1.047f;
             cars[i]->SetTransform({3.0f * std::cos(a), 6.0f * std::sin(a)}, a + 1.5708f);
         }
-        world.Step(1.0f / 60.0f, 8, 3);
+        world.Step(1.0f / 60.0f, 1, 1);  // the iterations the game's physics uses
     }
     state.counters["bodies"] = static_cast<double>(world.GetBodyCount());
 }

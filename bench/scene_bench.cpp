@@ -183,7 +183,8 @@ void BM_RaceSceneStep(benchmark::State& state) {
     state.counters["cars"] = rig.game->CarsCount();
     Report(state, steps, allocations);
 }
-BENCHMARK(BM_RaceSceneStep)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+// A fixed count: without the autopilot the cars crash every few hundred steps and each refill takes seconds.
+BENCHMARK(BM_RaceSceneStep)->Arg(0)->Arg(1)->Iterations(3000)->Unit(benchmark::kMicrosecond);
 
 // Frames of the start countdown, "3" to "GO!"; the race restarts when it has run out.
 void BM_CountdownFrame(benchmark::State& state) {

@@ -1,7 +1,7 @@
 #pragma once
 // Where a house ad's "Show me" leads: the menu opened on the item it
 // promotes. The menus sit on a higher floor, so the scenes fill the slot;
-// with nothing in it the ads offer no way there.
+// with nothing in it "Show me" only closes the ad.
 #include "game/ads/HouseAdInventory.h"
 #include "game/core/SingleInstance.h"
 

@@ -110,10 +110,11 @@ std::string Caption(const HouseAdItem& item) {
     return engine::Localization::Fill(T("ads.house.needMore"), "{need}", App::GetLanguageCulture().FormatN0(need));
 }
 
-// "Show me": the ad goes, then the menu opens on the item.
+// "Show me": the ad goes, then the menu opens on the item (where the scenes
+// have said how: the slot is asked at the tap, as it fills once the managers wake).
 template <typename View>
 void ShowMeButton(engine::GameObject* parent, Vec2 anchor, Vec2 position, Vec2 size, View& view, const HouseAdItem& item) {
-    if (HouseAdDestinations::Instance() == nullptr || !item.locked) return;
+    if (!item.locked) return;
     auto show = Widgets::RoundButton("showMeButton", parent, anchor, position, size, T("ads.house.showMe"), Palette::Primary,
                                      Palette::PrimaryDark);
     show.uiButton->SetDisableOnClick(true);

@@ -1,5 +1,8 @@
 #include "game/core/Dev.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -41,7 +44,13 @@ public:
             // The quiet form: the logging one would come back here and wait for this lock.
             std::string error;
             if (engine::Paths::EnsureDataDir(error)) {
-                file_ = std::fopen((engine::Paths::DataDir() / "laneloop.log").string().c_str(), "a");
+                // Never through a link planted in its place: nothing is written outside the data folder.
+                const std::string path = (engine::Paths::DataDir() / "laneloop.log").string();
+                const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
+                if (fd >= 0) {
+                    file_ = ::fdopen(fd, "a");
+                    if (file_ == nullptr) ::close(fd);
+                }
             }
         }
         if (file_ != nullptr) {

@@ -1,10 +1,10 @@
 #include "game/privacy/CountryRules.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "engine/core/JsonParse.h"
 #include "engine/core/Paths.h"
+#include "engine/core/SafeFile.h"
 #include "game/persistence/Json.h"
 
 namespace game {
@@ -45,11 +45,13 @@ std::optional<GeoCountryData> Row(const nlohmann::json& row, const std::string& 
 }  // namespace
 
 std::optional<CountryRules> CountryRules::Parse(const std::string& text, std::string& error) {
-    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
+    std::string why;
+    const std::optional<nlohmann::json> parsed = engine::JsonParse::Parse(text, why);
+    if (!parsed || !parsed->is_object()) {
         error = "not a JSON object";
         return std::nullopt;
     }
+    const nlohmann::json& doc = *parsed;
     CountryRules rules;
     const auto fallback = doc.find("default");
     if (fallback == doc.end()) {
@@ -77,14 +79,14 @@ std::optional<CountryRules> CountryRules::Parse(const std::string& text, std::st
 }
 
 std::optional<CountryRules> CountryRules::Load(const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "cannot read " + file.filename().string();
+    // Content: a link is fine, anything but a regular file of sane size is not.
+    const engine::FileRead read = engine::SafeFile::Read(file, MaxFileBytes, engine::Links::Follow);
+    if (!read.Ok()) {
+        error = "cannot read " + file.filename().string() +
+                (read.Result == engine::FileRead::Status::Missing ? std::string() : " (" + read.Error + ")");
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), error);
+    return Parse(read.Bytes, error);
 }
 
 std::filesystem::path CountryRules::ShippedFile() { return engine::Paths::ContentDir() / "privacy" / FileName; }

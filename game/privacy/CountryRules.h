@@ -3,6 +3,7 @@
 // for each two-letter country code the geo service's three values, DP_AC,
 // DP_PPAR and DP_CCR, read with the service's own answer type, and a default
 // row for every country the table does not list.
+#include <cstddef>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -16,6 +17,8 @@ namespace game {
 class CountryRules {
 public:
     static constexpr std::string_view FileName = "country-rules.json";
+    // A table of a few hundred countries.
+    static constexpr std::size_t MaxFileBytes = std::size_t{1} << 20;
 
     // Consent asked for the policy and for personalised ads, age 16: what a
     // missing or broken table, or a region nobody can tell, gets.

@@ -1,9 +1,7 @@
 #include "game/privacy/LegalPage.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "engine/core/Paths.h"
+#include "engine/core/SafeFile.h"
 #include "engine/locale/Localization.h"
 
 namespace game {
@@ -55,11 +53,10 @@ std::filesystem::path LegalPage::File(Kind kind, const std::string& language) {
 
 LegalPage::Page LegalPage::Load(Kind kind, const std::string& language) {
     for (const std::string& candidate : {language, std::string(engine::Localization::DefaultLanguage)}) {
-        std::ifstream in(File(kind, candidate), std::ios::binary);
-        if (!in) continue;
-        std::ostringstream text;
-        text << in.rdbuf();
-        Page page = Parse(text.str());
+        // Content: a link is fine; a page is a few KiB.
+        const engine::FileRead read = engine::SafeFile::Read(File(kind, candidate), MaxFileBytes, engine::Links::Follow);
+        if (!read.Ok()) continue;
+        Page page = Parse(read.Bytes);
         if (!page.blocks.empty()) return page;
     }
     return {};

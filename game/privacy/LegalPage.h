@@ -3,6 +3,7 @@
 // content/privacy/<language>/ and read into blocks the page popup lays out:
 // "# " starts the title, "## " a heading, "- " a list item; blank lines end
 // paragraphs, and lines of one paragraph are joined.
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -26,6 +27,8 @@ public:
         std::vector<Block> blocks;
     };
 
+    // A page of text is a few KiB.
+    static constexpr std::size_t MaxFileBytes = std::size_t{1} << 20;
     [[nodiscard]] static Page Parse(std::string_view text);
     // The page in this language, else in English; empty when neither can be read.
     [[nodiscard]] static Page Load(Kind kind, const std::string& language);

@@ -1,9 +1,10 @@
 #include "game/privacy/SystemRegion.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <system_error>
+
+#include "engine/core/SafeFile.h"
 
 namespace game {
 namespace {
@@ -41,8 +42,16 @@ std::string Trimmed(std::string s) {
     return s.substr(first, last - first + 1);
 }
 
+// A system file's text (links followed, as the system links these); empty
+// when it is missing or not a small regular file.
+std::string SystemText(const fs::path& file) {
+    constexpr std::size_t MaxBytes = 1024 * 1024;
+    engine::FileRead read = engine::SafeFile::Read(file, MaxBytes, engine::Links::Follow);
+    return read.Ok() ? std::move(read.Bytes) : std::string();
+}
+
 std::string ListedCountry(const std::string& zone, const fs::path& zoneinfo) {
-    std::ifstream in(zoneinfo / "zone.tab");
+    std::istringstream in(SystemText(zoneinfo / "zone.tab"));
     for (std::string line; std::getline(in, line);) {
         if (line.empty() || line.front() == '#') continue;
         // country <tab> coordinates <tab> zone [<tab> comment]
@@ -80,7 +89,7 @@ std::string SystemRegion::LocalZone(const Places& places) {
             return ZoneOfPath(target);
         }
     }
-    std::ifstream in(places.etc / "timezone");
+    std::istringstream in(SystemText(places.etc / "timezone"));
     std::string line;
     if (!std::getline(in, line)) return {};
     return ZoneOfTz(Trimmed(line), places.zoneinfo);
