@@ -93,7 +93,7 @@ def main():
         to_loader = time.monotonic() - started
         if args.shots:
             time.sleep(1.5)  # the age gate has faded in
-        shot("1-age-gate")
+        shot("1-first-run")
         browser.wait_console("scene: MainMenu", 60)
         to_menu = time.monotonic() - started
         browser.wait_console("scene: Game", 60)
