@@ -233,12 +233,12 @@ def ribbon():
     # A figure of eight: one lane, one crossing, and a checkpoint on the crossing
     # itself, which the lane passes twice a lap.
     eight = lissajous(2.15, 2, 0, 3.5, 1, 0)
-    t = Track("ribbon", "Ribbon", startPath="eight", maxCars=5, pointsMultiplier=0.2, lapsForMaxStars=48,
+    t = Track("ribbon", "Ribbon", startPath="eight", maxCars=6, pointsMultiplier=0.2, lapsForMaxStars=48,
               look={"roadWidth": ROAD, "backdrop": "meadow"})
     t.simple("eight", eight, math.pi / 2, math.pi / 2 + TAU, ["eight"])
     t.checkpoint(eight, 0.0)
     t.checkpoint(eight, 1.5 * math.pi, other=True)
-    t.data["carConfig"] = schedule([0, 8, 8, 8, 10])
+    t.data["carConfig"] = schedule([0, 8, 8, 8, 10, 40])
     t.write()
 
 
@@ -246,13 +246,13 @@ def pretzel():
     # A trefoil: three crossings in one lane.
     base = Curve(lambda s: (math.sin(s) + 2 * math.sin(2 * s), math.cos(s) - 2 * math.cos(2 * s)))
     trefoil = Curve(lambda s: (0.78 * base.at(s)[0], 1.22 * base.at(s)[1] - 0.25))
-    t = Track("pretzel", "Pretzel", startPath="knot", maxCars=4, pointsMultiplier=0.2, lapsForMaxStars=58,
+    t = Track("pretzel", "Pretzel", startPath="knot", maxCars=5, pointsMultiplier=0.2, lapsForMaxStars=58,
               look={"roadWidth": ROAD, "backdrop": "desert"})
     start = PRETZEL_START
     t.simple("knot", trefoil, start, start + TAU, ["knot"])
     for s in (TAU / 6, TAU / 2, 5 * TAU / 6):
         t.checkpoint(trefoil, s, other=(s > math.pi))
-    t.data["carConfig"] = schedule([0, 8, 6, 10])
+    t.data["carConfig"] = schedule([0, 8, 6, 10, 50])
     t.write()
 
 
@@ -311,7 +311,7 @@ def looper():
     jt = LOOP_AT
     top = eight.at(jt)
     loop = circle_loop(top, eight.heading(jt), LOOP_R, left=True)
-    t = Track("looper", "Looper", startPath="rise", maxCars=5, pointsMultiplier=0.4, lapsForMaxStars=140,
+    t = Track("looper", "Looper", startPath="rise", maxCars=7, pointsMultiplier=0.4, lapsForMaxStars=140,
               look={"roadWidth": ROAD, "backdrop": "beach"})
     t.simple("rise", eight, 1.5 * math.pi, jt + TAU, ["loop", "fall"])
     t.simple("loop", loop, 0.0, TAU, ["loop", "fall"], loop=True, step=0.7)
@@ -319,7 +319,7 @@ def looper():
     t.checkpoint(loop, math.pi)
     t.checkpoint(eight, math.pi * 0.78)
     t.checkpoint(eight, math.pi * 1.78, other=True)
-    t.data["carConfig"] = schedule([0, 3.8, 6, 4, 5], {1: ["loop"]})
+    t.data["carConfig"] = schedule([0, 3.8, 6, 4, 5, 45, 40], {1: ["loop"]})
     t.write()
 
 
@@ -433,13 +433,13 @@ def tangle():
     # A 3:2 Lissajous knot: seven crossings at steep angles, the busiest track.
     base = lissajous(1.0, TANGLE_FX, 0, 1.0, TANGLE_FY, TANGLE_PHASE)
     k = Curve(lambda t: (TANGLE_SX * base.at(t)[0], TANGLE_SY * base.at(t)[1] + TANGLE_DY))
-    t = Track("tangle", "Tangle", startPath="knot", maxCars=6, pointsMultiplier=0.8, lapsForMaxStars=100,
+    t = Track("tangle", "Tangle", startPath="knot", maxCars=8, pointsMultiplier=0.8, lapsForMaxStars=100,
               look={"roadWidth": ROAD, "backdrop": "city"})
     start = TANGLE_START
     t.simple("knot", k, start, start + TAU, ["knot"])
     for s in TANGLE_CHECKS:
         t.checkpoint(k, s, other=(s > math.pi))
-    t.data["carConfig"] = schedule([0, 4.5, 3, 4, 4, 4])
+    t.data["carConfig"] = schedule([0, 4.5, 3, 4, 4, 4, 4, 110])
     t.write()
 
 
