@@ -220,6 +220,7 @@ TANGLE_PHASE = math.pi / 3
 TANGLE_FX, TANGLE_FY = 3, 2
 TANGLE_SX, TANGLE_SY, TANGLE_DY = 2.45, 3.85, -0.75
 PRETZEL_START = 0.62
+CHAIN_START = 1.131
 TANGLE_CHECKS = (1.2, 2.5, 4.4)
 
 
@@ -294,8 +295,8 @@ def chain():
               look={"roadWidth": ROAD, "backdrop": "snow"})
     # Stored as two splines, the second one in reverse order (driven with
     # invertPath), as an editor would leave a lane drawn from both ends.
-    first = spline_from(c, math.pi / 2, math.pi / 2 + math.pi)
-    second = inverted(spline_from(c, math.pi / 2 + math.pi, math.pi / 2 + TAU))
+    first = spline_from(c, CHAIN_START, CHAIN_START + math.pi)
+    second = inverted(spline_from(c, CHAIN_START + math.pi, CHAIN_START + TAU))
     t.lane("chain", [{"points": first}, {"invertPath": True, "points": second}], ["chain"])
     t.checkpoint(c, 0.0)
     t.checkpoint(c, math.pi, other=True)
