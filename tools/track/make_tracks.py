@@ -221,6 +221,7 @@ TANGLE_FX, TANGLE_FY = 3, 2
 TANGLE_SX, TANGLE_SY, TANGLE_DY = 2.45, 3.85, -0.75
 PRETZEL_START = 0.62
 CHAIN_START = 1.131
+FORK_START = math.pi / 2
 TANGLE_CHECKS = (1.2, 2.5, 4.4)
 
 
@@ -264,8 +265,8 @@ def fork():
     j1, j2 = math.pi + 0.35, TAU - 0.35
     t = Track("fork", "Fork", startPath="descent", maxCars=5, pointsMultiplier=0.4, lapsForMaxStars=56,
               look={"roadWidth": ROAD, "backdrop": "forest"})
-    t.simple("climb", eight, j2 - TAU, math.pi / 2, ["descent"])
-    t.simple("descent", eight, math.pi / 2, j1, ["east", "west"])
+    t.simple("climb", eight, j2 - TAU, FORK_START, ["descent"])
+    t.simple("descent", eight, FORK_START, j1, ["east", "west"])
     centre = (0.0, -1.7)
     t.simple("east", Curve(lambda s: swap_push(eight, j1, j2, s, 1.5, centre, 0.55)), j1, j2, ["climb"], step=0.6)
     t.simple("west", Curve(lambda s: swap_push(eight, j1, j2, s, -1.5, centre, 0.55)), j1, j2, ["climb"], step=0.6)
@@ -291,7 +292,7 @@ def swap_push(base, t0, t1, s, amount, centre, cross_at=0.62):
 def chain():
     # Three lobes stacked: two crossings, long straights between them.
     c = lissajous(1.95, 3, math.pi / 2, 3.55, 1, 0)
-    t = Track("chain", "Chain", startPath="chain", maxCars=4, pointsMultiplier=0.4, lapsForMaxStars=68,
+    t = Track("chain", "Chain", startPath="chain", maxCars=7, pointsMultiplier=0.4, lapsForMaxStars=80,
               look={"roadWidth": ROAD, "backdrop": "snow"})
     # Stored as two splines, the second one in reverse order (driven with
     # invertPath), as an editor would leave a lane drawn from both ends.
@@ -301,7 +302,7 @@ def chain():
     t.checkpoint(c, 0.0)
     t.checkpoint(c, math.pi, other=True)
     t.checkpoint(c, 1.5 * math.pi + 0.55)
-    t.data["carConfig"] = schedule([0, 6, 6, 5.5])
+    t.data["carConfig"] = schedule([0, 6, 6, 5.5, 6, 6, 50])
     t.write()
 
 
