@@ -221,7 +221,7 @@ TANGLE_FX, TANGLE_FY = 3, 2
 TANGLE_SX, TANGLE_SY, TANGLE_DY = 2.45, 3.85, -0.75
 PRETZEL_START = 0.62
 CHAIN_START = 1.131
-FORK_START = math.pi / 2
+FORK_START = 1.0
 TANGLE_CHECKS = (1.2, 2.5, 4.4)
 
 
@@ -263,7 +263,7 @@ def fork():
     # and cross each other on the way round.
     eight = lissajous(2.1, 2, 0, 3.4, 1, 0)
     j1, j2 = math.pi + 0.35, TAU - 0.35
-    t = Track("fork", "Fork", startPath="descent", maxCars=5, pointsMultiplier=0.4, lapsForMaxStars=56,
+    t = Track("fork", "Fork", startPath="descent", maxCars=7, pointsMultiplier=1.2, lapsForMaxStars=56,
               look={"roadWidth": ROAD, "backdrop": "forest"})
     t.simple("climb", eight, j2 - TAU, FORK_START, ["descent"])
     t.simple("descent", eight, FORK_START, j1, ["east", "west"])
@@ -272,7 +272,7 @@ def fork():
     t.simple("west", Curve(lambda s: swap_push(eight, j1, j2, s, -1.5, centre, 0.55)), j1, j2, ["climb"], step=0.6)
     t.checkpoint(eight, math.pi * 0.72)
     t.checkpoint(eight, 0.2)
-    t.data["carConfig"] = schedule([0, 8, 8, 6, 6], {0: ["east"], 1: ["west"]})
+    t.data["carConfig"] = schedule([0, 8, 8, 6, 6, 45, 25], {0: ["east"], 1: ["west"]})
     t.write()
 
 
@@ -292,7 +292,7 @@ def swap_push(base, t0, t1, s, amount, centre, cross_at=0.62):
 def chain():
     # Three lobes stacked: two crossings, long straights between them.
     c = lissajous(1.95, 3, math.pi / 2, 3.55, 1, 0)
-    t = Track("chain", "Chain", startPath="chain", maxCars=7, pointsMultiplier=0.4, lapsForMaxStars=80,
+    t = Track("chain", "Chain", startPath="chain", maxCars=7, pointsMultiplier=0.6, lapsForMaxStars=80,
               look={"roadWidth": ROAD, "backdrop": "snow"})
     # Stored as two splines, the second one in reverse order (driven with
     # invertPath), as an editor would leave a lane drawn from both ends.
@@ -313,7 +313,7 @@ def looper():
     jt = LOOP_AT
     top = eight.at(jt)
     loop = circle_loop(top, eight.heading(jt), LOOP_R, left=True)
-    t = Track("looper", "Looper", startPath="rise", maxCars=7, pointsMultiplier=0.4, lapsForMaxStars=140,
+    t = Track("looper", "Looper", startPath="rise", maxCars=7, pointsMultiplier=0.7, lapsForMaxStars=140,
               look={"roadWidth": ROAD, "backdrop": "beach"})
     t.simple("rise", eight, 1.5 * math.pi, jt + TAU, ["loop", "fall"])
     t.simple("loop", loop, 0.0, TAU, ["loop", "fall"], loop=True, step=0.7)
