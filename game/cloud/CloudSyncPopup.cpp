@@ -19,12 +19,17 @@ std::chrono::system_clock::time_point ToSystem(const DateTime& t) {
     return std::chrono::time_point_cast<std::chrono::system_clock::duration>(t.Instant);
 }
 
+// "WebDAV" is a name in every language; the folder service is described, so it is translated.
+std::string ShownPlatform(const std::string& name) {
+    return name == "Cloud folder" ? engine::Localization::Text("cloudSync.platformFolder") : name;
+}
+
 }  // namespace
 
-std::string CloudSyncPopup::LastSyncedText(const DateTime& lastSync, const DateTime& now, bool englishSystem,
+std::string CloudSyncPopup::LastSyncedText(const DateTime& lastSync, const DateTime& now, bool english,
                                            const engine::Culture& culture) {
     std::string text;
-    if (englishSystem) {
+    if (english) {
         text = Tools::TimeAgo(ToSystem(lastSync), ToSystem(now));
     } else {
         const bool today = DateTime::FromSystem(ToSystem(lastSync)).LocalDate() == DateTime::FromSystem(ToSystem(now)).LocalDate();
@@ -35,7 +40,7 @@ std::string CloudSyncPopup::LastSyncedText(const DateTime& lastSync, const DateT
 
 void CloudSyncPopup::OnShow() {
     const CloudSaveManager* cloud = managers.cloud.Get();
-    const std::string platform = engine::Culture::ToUpper(cloud != nullptr ? cloud->PlatformName() : "");
+    const std::string platform = engine::Culture::ToUpper(cloud != nullptr ? ShownPlatform(cloud->PlatformName()) : "");
     if (parts.introText != nullptr) {
         std::string intro = parts.introTemplate;
         if (const auto at = intro.find("{platform}"); at != std::string::npos) intro.replace(at, 10, platform);
@@ -74,7 +79,8 @@ void CloudSyncPopup::Refresh() {
         if (parts.lastSyncedGroup != nullptr) parts.lastSyncedGroup->SetActive(false);
         return;
     }
-    const bool english = engine::Localization::SystemLanguage().starts_with("en");
+    // The game's language, which --lang may set apart from the system's: one language on the screen.
+    const bool english = engine::Localization::Language().starts_with("en");
     if (parts.lastSyncedText != nullptr) {
         parts.lastSyncedText->SetText(LastSyncedText(*last, DateTime::Now(), english, App::GetLanguageCulture()));
     }

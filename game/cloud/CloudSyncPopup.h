@@ -48,10 +48,10 @@ public:
     void EnableSync();
     void DisableSync();
 
-    // The last-sync line: "a minute ago" style for an English system,
+    // The last-sync line: "a minute ago" style when the game speaks English,
     // otherwise "HH:mm" today and "dd MMM HH:mm" before, in `culture`; upper case.
     [[nodiscard]] static std::string LastSyncedText(const DateTime& lastSync, const DateTime& now,
-                                                    bool englishSystem, const engine::Culture& culture);
+                                                    bool english, const engine::Culture& culture);
 
 private:
     CloudScreenManagers managers;

@@ -157,6 +157,23 @@ TEST_F(CloudScreens, TheCloudPopupSwitchesCloudSaveOnAndShowsTheAccountAndTheLas
     EXPECT_NE(TextOf(cloudSync->gameObject(), "LastSynced"), "");
 }
 
+// The game's language is set apart from the system's (--lang): the popup speaks it throughout.
+TEST_F(CloudScreens, ThePopupNamesTheServiceAndTheLastSyncInTheGamesLanguage) {
+    const std::string before = engine::Localization::Language();
+    engine::Localization::SetLanguage("de");
+    Start("A");
+    Run();
+    ASSERT_TRUE(manager->LastDataSync());
+    cloudSync->gameObject().GetComponent<game::Popup>()->Show();
+    Frames(30);
+    const std::string platform = TextOf(cloudSync->gameObject(), "Platform");
+    const std::string last = TextOf(cloudSync->gameObject(), "LastSynced");
+    engine::Localization::SetLanguage(before);
+    EXPECT_EQ(platform, "CLOUD-ORDNER");
+    EXPECT_NE(last, "");
+    EXPECT_EQ(last.find("AGO"), std::string::npos) << last;
+}
+
 // Switched on in a run that has not synced yet: the line waits for the
 // sign-in's own sync, which changes no status.
 TEST_F(CloudScreens, TheLastSyncLineAppearsAsSoonAsTheFirstSyncHasRun) {
