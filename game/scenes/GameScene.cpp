@@ -13,6 +13,7 @@
 #include "game/ads/AdsManager.h"
 #include "game/audio/AudioManager.h"
 #include "game/audio/SoundLibrary.h"
+#include "game/cloud/CloudSaveManager.h"
 #include "game/core/Dev.h"
 #include "game/data/TrackFraming.h"
 #include "game/data/TrackGeometry.h"
@@ -24,10 +25,11 @@
 #include "game/race/cars/Autopilot.h"
 #include "game/race/cars/CarButton.h"
 #include "game/race/cars/CarTemplate.h"
-#include "game/race/scene/CameraManager.h"
 #include "game/race/cars/EffectPlayer.h"
 #include "game/race/display/GameUI.h"
 #include "game/race/display/ManualReleaser.h"
+#include "game/race/display/RaceDisplay.h"
+#include "game/race/scene/CameraManager.h"
 #include "game/race/scene/Explosion.h"
 #include "game/race/scene/Game.h"
 #include "game/race/scene/Letterbox.h"
@@ -36,13 +38,21 @@
 #include "game/race/track/TrackPalette.h"
 #include "game/race/track/TrackTemplate.h"
 #include "game/scenes/Managers.h"
-#include "game/scenes/RaceDisplay.h"
+#include "game/scenes/MenuNavigation.h"
 #include "game/ui/MessagesManager.h"
 #include "game/ui/PopupTemplates.h"
 
 namespace game {
 
 namespace {
+
+// The game-over popup's goals: back to the menu, with the track or the garage.
+LosePopupExits MenuExits() {
+    LosePopupExits exits;
+    exits.openTrack = MenuNavigation::OpenOnTrack;
+    exits.openGarage = MenuNavigation::OpenGarage;
+    return exits;
+}
 
 GameSceneSettings& CurrentSettings() {
     static GameSceneSettings settings;
@@ -108,7 +118,7 @@ void GameScene::Build() {
 
     auto& canvasObject = engine::GameObject::Create("Canvas");
     canvasObject.AddComponent<engine::Canvas>();
-    const RaceDisplay display = BuildRaceDisplay(canvasObject);
+    const RaceDisplay display = BuildRaceDisplay(canvasObject, MenuExits());
 
     // The race controller last: its object is the parent of the track copy and of every car.
     auto& gameObject = engine::GameObject::Create("Game");
@@ -120,6 +130,16 @@ void GameScene::Build() {
     services.manager = managers.game;
     services.ads = managers.ads;
     auto& race = gameObject.AddComponent<Game>(std::move(services));
+    RaceServices shown;
+    shown.race = &race;
+    shown.tracks = &tracks;
+    shown.cars = &lineup;
+    shown.manager = managers.game;
+    shown.ads = managers.ads;
+    shown.cloud = managers.cloud;
+    shown.themes = managers.themes;
+    if (display.gameUI != nullptr) display.gameUI->SetServices(shown);
+    if (display.manualReleaser != nullptr) display.manualReleaser->SetRace(&race);
     race.SetDesignRatio(designRatio);
     // The driver needs no lesson.
     race.SetSkipTutorial(CurrentSettings().skipTutorial || CurrentSettings().autoplay);

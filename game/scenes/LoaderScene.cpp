@@ -2,16 +2,16 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/core/Translate.h"
-#include "game/scenes/Managers.h"
-#include "game/scenes/MenuWidgets.h"
-#include "game/scenes/ShellScenes.h"
 #include "game/privacy/PrivacyFlow.h"
 #include "game/privacy/PrivacyScreens.h"
+#include "game/scenes/Managers.h"
+#include "game/scenes/ShellScenes.h"
 #include "game/shell/Loader.h"
 #include "game/ui/ActivityIndicator.h"
 #include "game/ui/Popup.h"
 #include "game/ui/PopupTemplates.h"
 #include "game/ui/Widgets.h"
+#include "game/ui/menus/MenuWidgets.h"
 
 namespace game {
 namespace {

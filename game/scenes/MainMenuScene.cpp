@@ -9,20 +9,19 @@
 #include "engine/ui/Text.h"
 #include "game/ads/AdsManager.h"
 #include "game/cloud/CloudSyncPopup.h"
+#include "game/cloud/CloudViews.h"
 #include "game/cloud/ConflictsPopup.h"
 #include "game/privacy/PrivacyScreens.h"
 #include "game/progress/Cars.h"
 #include "game/progress/ResultsPopup.h"
+#include "game/progress/ResultsView.h"
 #include "game/progress/Tracks.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/Managers.h"
-#include "game/ui/menus/GetCoinsPopup.h"
-#include "game/scenes/MenuScreens.h"
-#include "game/scenes/MenuWidgets.h"
-#include "game/scenes/MenuLayout.h"
 #include "game/scenes/ShellScenes.h"
 #include "game/shell/MainMenu.h"
-#include "game/ui/menus/MenuUI.h"
+#include "game/ui/Icons.h"
+#include "game/ui/MenuLayout.h"
 #include "game/ui/Panel.h"
 #include "game/ui/Popup.h"
 #include "game/ui/PopupTemplates.h"
@@ -31,6 +30,10 @@
 #include "game/ui/Widgets.h"
 #include "game/ui/menus/Coins.h"
 #include "game/ui/menus/Garage.h"
+#include "game/ui/menus/GetCoinsPopup.h"
+#include "game/ui/menus/MenuScreens.h"
+#include "game/ui/menus/MenuUI.h"
+#include "game/ui/menus/MenuWidgets.h"
 #include "game/ui/menus/TracksCarousel.h"
 #include "game/ui/menus/UnlockTrackPopup.h"
 
@@ -52,7 +55,7 @@ GameObject& TopBar(GameObject& column) {
     coins.SetCoinsText(&MenuWidgets::PricePill(&bar, "Coins", {1.0f, 0.5f}, {-150.0f, 0.0f}, {280.0f, 100.0f},
                                                Color::Hex(0x0B1020, 150), Palette::White));
     // Round buttons left of the coins, laid out in a row: each is one line,
-    // MenuWidgets::IconButton(&buttons, "settingsButton", glyph), wired where its screen is built.
+    // Icons::IconButton(&buttons, "settingsButton", glyph), wired where its screen is built.
     auto& buttons = Widgets::Placed("Buttons", &bar, {1.0f, 0.5f}, {-330.0f - 150.0f, 0.0f}, {300.0f, 110.0f});
     auto& row = buttons.AddComponent<engine::HorizontalLayoutGroup>();
     row.SetSpacing(20.0f);
@@ -122,7 +125,7 @@ void MainMenuScene::Build() {
     // The phone-shaped column: stays 1080 wide in a wide window.
     auto& column = Widgets::Placed("Column", &safe, kCentre, {0.0f, 0.0f}, {1080.0f, 1920.0f});
     GameObject& topButtons = TopBar(column);
-    engine::Button& settingsButton = MenuWidgets::IconButton(&topButtons, "settingsButton", "\u2699");
+    engine::Button& settingsButton = Icons::IconButton(&topButtons, "settingsButton", "\u2699");
     // The row grows leftwards from the coins, clear of the title.
     auto* buttonsRect = topButtons.GetComponent<engine::RectTransform>();
     buttonsRect->SetPivot({1.0f, 0.5f});
@@ -142,17 +145,20 @@ void MainMenuScene::Build() {
     auto& terms = MenuWidgets::Link(&links, "termsButton", kCentre, {230.0f, 0.0f}, {420.0f, 70.0f}, T("menu.terms"),
                                     Color::Hex(0xC9D4EE));
 
-    Garage& garage = MenuScreens::GarageView(canvas);
+    engine::Ref<MainMenu> menuRef(&menu);
+    Garage& garage = MenuScreens::GarageView(canvas, [menuRef] {
+        if (MainMenu* m = menuRef.Get()) m->HideGarage();
+    });
     UnlockTrackPopup& unlockTrack = MenuScreens::UnlockTrackPopupView(canvas);
     Popup& settings = PrivacyScreens::BuildSettingsPopup(&canvas);
-    ResultsPopup& results = MenuScreens::ResultsView(canvas);
-    CloudSyncPopup& cloudSync = MenuScreens::CloudSyncPopupView(canvas);
-    ConflictsPopup& conflicts = MenuScreens::ConflictsPopupView(canvas);
-    MenuScreens::CloudButton(topButtons, *cloudSync.gameObject().GetComponent<Popup>(),
+    ResultsPopup& results = BuildResultsView(canvas);
+    CloudSyncPopup& cloudSync = CloudViews::CloudSyncPopupView(canvas);
+    ConflictsPopup& conflicts = CloudViews::ConflictsPopupView(canvas);
+    CloudViews::CloudButton(topButtons, *cloudSync.gameObject().GetComponent<Popup>(),
                              *conflicts.gameObject().GetComponent<Popup>());
     GetCoinsPopup& getCoins = MenuScreens::GetCoinsView(canvas);
     getCoins.SetManagers({managers.game, managers.ads, managers.messages, managers.audio});
-    engine::Button& getCoinsButton = MenuWidgets::IconButton(&topButtons, "getCoinsButton", "+");
+    engine::Button& getCoinsButton = Icons::IconButton(&topButtons, "getCoinsButton", "+");
 
     menu.SetGarage(&garage);
     // The menu's privacy and terms links show their pages here when no address is configured.
@@ -160,7 +166,6 @@ void MainMenuScene::Build() {
     menu.SetTracksCarousel(&carousel);
     menuUI.SetUnlockTrackPopup(&unlockTrack);
 
-    engine::Ref<MainMenu> menuRef(&menu);
     garageButton.button->OnClick().Add([menuRef] {
         if (MainMenu* m = menuRef.Get()) m->ShowGarage();
     });

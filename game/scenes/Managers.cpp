@@ -37,12 +37,12 @@ ManagerSet Managers::Ensure() {
         auto& managers = engine::GameObject::Create("Managers");
         auto& manager = managers.AddComponent<GameManager>();
         auto& audio = managers.AddComponent<AudioManager>();
-        managers.AddComponent<ThemeManager>();
+        auto& themes = managers.AddComponent<ThemeManager>();
         auto& messages = managers.AddComponent<MessagesManager>();
         auto& cloud = managers.AddComponent<CloudSaveManager>();
         auto& ads = managers.AddComponent<AdsManager>();
         managers.AddComponent<DesktopKeys>();
-        set = {&manager, &audio, &messages, &cloud, &ads};
+        set = {&manager, &audio, &messages, &cloud, &ads, &themes};
         managers.AddComponent<ManagerSetHolder>().set = set;
         manager.SetCloudSave(&cloud, cloud.LifeToken());
         cloud.SetGameManager(&manager);
@@ -56,10 +56,13 @@ ManagerSet Managers::Ensure() {
         manager.SetServiceSteps(std::move(steps));
         engine::GameObject::DontDestroyOnLoad(managers);
     }
-    if (ThemeManager::Instance() == nullptr) {
-        auto& themes = engine::GameObject::Create("ThemeManager");
-        themes.AddComponent<ThemeManager>();
+    ThemeManager* themes = ThemeManager::Instance();
+    if (themes == nullptr) {
+        auto& own = engine::GameObject::Create("ThemeManager");
+        themes = &own.AddComponent<ThemeManager>();
     }
+    // The set's own one claims the instance first when both were made now.
+    if (!set.themes) set.themes = themes;
     return set;
 }
 

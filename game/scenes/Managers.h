@@ -12,6 +12,7 @@ class AudioManager;
 class CloudSaveManager;
 class GameManager;
 class MessagesManager;
+class ThemeManager;
 
 struct ManagerSet {
     engine::Ref<GameManager> game;
@@ -19,6 +20,7 @@ struct ManagerSet {
     engine::Ref<MessagesManager> messages;
     engine::Ref<CloudSaveManager> cloud;
     engine::Ref<AdsManager> ads;
+    engine::Ref<ThemeManager> themes;  // the scene's colour themes
 };
 
 class Managers {

@@ -3,11 +3,11 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "game/scenes/Managers.h"
-#include "game/scenes/MenuWidgets.h"
 #include "game/scenes/ShellScenes.h"
 #include "game/shell/CompanyLogo.h"
 #include "game/shell/Splash.h"
 #include "game/ui/Widgets.h"
+#include "game/ui/menus/MenuWidgets.h"
 
 namespace game {
 

@@ -41,6 +41,10 @@ protected:
             offer = &engine::GameObject::Create("Offer").AddComponent<game::LosePopupExtraCoins>();
         }
         Step();
+        game::RaceServices services;
+        services.ads = ads;
+        services.manager = game::GameManager::Instance();
+        offer->SetServices(services);
         getCoins->OnShow();
     }
     void TearDown() override {

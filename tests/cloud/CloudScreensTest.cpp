@@ -13,14 +13,15 @@
 #include "engine/ui/Text.h"
 #include "game/cloud/CloudSyncButton.h"
 #include "game/cloud/CloudSyncPopup.h"
+#include "game/cloud/CloudViews.h"
 #include "game/cloud/ConflictItem.h"
 #include "game/cloud/ConflictsPopup.h"
-#include "game/scenes/MenuScreens.h"
-#include "game/scenes/MenuWidgets.h"
 #include "game/ui/MessagesManager.h"
 #include "game/ui/Popup.h"
 #include "game/ui/PopupTemplates.h"
 #include "game/ui/WaitingPopup.h"
+#include "game/ui/menus/MenuScreens.h"
+#include "game/ui/menus/MenuWidgets.h"
 
 namespace {
 
@@ -38,9 +39,9 @@ protected:
         auto& row = engine::GameObject::Create("Row");
         row.AddComponent<engine::RectTransform>();
         row.transform().SetParent(&canvas->transform());
-        cloudSync = &game::MenuScreens::CloudSyncPopupView(*canvas);
-        conflicts = &game::MenuScreens::ConflictsPopupView(*canvas);
-        button = &game::MenuScreens::CloudButton(row, *cloudSync->gameObject().GetComponent<game::Popup>(),
+        cloudSync = &game::CloudViews::CloudSyncPopupView(*canvas);
+        conflicts = &game::CloudViews::ConflictsPopupView(*canvas);
+        button = &game::CloudViews::CloudButton(row, *cloudSync->gameObject().GetComponent<game::Popup>(),
                                                  *conflicts->gameObject().GetComponent<game::Popup>());
         Frames(2);
     }

@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "MenuFixture.h"
-#include "game/persistence/PreferencesManager.h"
-#include "game/manager/GameManager.h"
 #include "game/audio/AudioManager.h"
-#include "game/scenes/MenuScreens.h"
+#include "game/manager/GameManager.h"
+#include "game/persistence/PreferencesManager.h"
 #include "game/shell/MainMenu.h"
 #include "game/ui/Popup.h"
 #include "game/ui/menus/Garage.h"
+#include "game/ui/menus/MenuScreens.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ protected:
         MenuTest::SetUp();
         manager->SetCloudSave(&cloud, cloudLife);
         engine::World::ConstructionScope scope(world);
-        garage = &game::MenuScreens::GarageView(*canvas);
+        garage = &game::MenuScreens::GarageView(*canvas, [this] { menu->HideGarage(); });
         menu = &engine::GameObject::Create("MainMenu").AddComponent<game::MainMenu>();
         menu->SetParts({manager, nullptr, nullptr});
         menu->SetGarage(garage);

@@ -9,7 +9,7 @@
 #include "game/audio/AudioManager.h"
 #include "game/persistence/PreferencesManager.h"
 #include "game/progress/ResultsPopup.h"
-#include "game/scenes/MenuScreens.h"
+#include "game/progress/ResultsView.h"
 #include "game/services/Analytics.h"
 #include "game/services/FirebaseHelper.h"
 #include "game/services/HostedServices.h"
@@ -18,6 +18,7 @@
 #include "game/shell/MainMenu.h"
 #include "game/ui/Panel.h"
 #include "game/ui/menus/Garage.h"
+#include "game/ui/menus/MenuScreens.h"
 #include "platform/appservices/AnalyticsService.h"
 #include "platform/appservices/SdkWorker.h"
 
@@ -84,7 +85,7 @@ TEST_F(MenuAnalyticsTest, OpeningTheResultsIsReported) {
     game::ResultsPopup* results = nullptr;
     {
         engine::World::ConstructionScope scope(world);
-        results = &game::MenuScreens::ResultsView(*canvas);
+        results = &game::BuildResultsView(*canvas);
     }
     Step();
     results->gameObject().GetComponent<game::Panel>()->Show();

@@ -13,8 +13,9 @@
 #include "game/progress/ResultCarDot.h"
 #include "game/progress/ResultItem.h"
 #include "game/progress/ResultsPopup.h"
+#include "game/progress/ResultsView.h"
 #include "game/progress/Tracks.h"
-#include "game/scenes/MenuScreens.h"
+#include "game/ui/menus/MenuScreens.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ TEST_F(ResultsTest, TheOverviewShowsLocksDotsAndTheShareOfCars) {
         catalogue.AddComponent<game::Cars>();
         auto& canvas = engine::GameObject::Create("Canvas");
         canvas.AddComponent<engine::Canvas>();
-        results = &game::MenuScreens::ResultsView(canvas);
+        results = &game::BuildResultsView(canvas);
     }
     results->UpdateStatus();
     const auto tiles = results->gameObject().GetComponentsInChildren<game::ResultItem>();

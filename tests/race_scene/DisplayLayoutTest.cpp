@@ -11,9 +11,9 @@
 #include "engine/ui/Text.h"
 #include "game/race/display/GameUI.h"
 #include "game/race/display/PauseMenu.h"
+#include "game/race/display/RaceDisplay.h"
 #include "game/race/display/ScorePoint.h"
 #include "game/race/display/TrackViewportArea.h"
-#include "game/scenes/RaceDisplay.h"
 #include "tests/support/WorldFixture.h"
 
 namespace game::test {

@@ -172,6 +172,7 @@ TEST_F(RaceGameTest, TheAddCarButtonGlowsFromThePracticeThreshold) {
     parts.buttonAnimator->SetController(ManualReleaser::GlowController());
     auto& releaser = go.AddComponent<ManualReleaser>();
     releaser.SetParts(parts);
+    releaser.SetRace(game);
     Step();
     releaser.Interactable(false);
     releaser.PromptRelease(2, 10);

@@ -8,9 +8,9 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
-#include "engine/ui/CanvasGroup.h"
 #include "engine/core/Paths.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/manager/GameManager.h"
@@ -19,11 +19,11 @@
 #include "game/race/display/Countdown.h"
 #include "game/race/display/GameUI.h"
 #include "game/race/display/LosePopup.h"
+#include "game/race/display/LosePopupView.h"
 #include "game/race/display/PurchasableNextItem.h"
 #include "game/race/scene/RaceCloudSave.h"
 #include "game/race/scene/RaceCoins.h"
 #include "game/race/track/TrackPrefab.h"
-#include "game/scenes/LosePopupView.h"
 #include "game/ui/Panel.h"
 #include "game/ui/PopupTemplates.h"
 #include "tests/race_scene/RaceGameFixture.h"
@@ -167,6 +167,7 @@ protected:
     Game& Start(TrackData data, bool practice = false, std::vector<PracticeConfigData> rows = {}) {
         Game& g = StartRace(std::move(data), practice, std::move(rows));
         g.SetGameUI(ui);
+        ui->SetServices(DisplayServices(g));
         return g;
     }
     void Score(Game& g, int points) {
@@ -333,7 +334,7 @@ TEST_F(RaceEndTest, AGoalIsAchievedWhenTheRaceCoinsReachThePriceOfTheNextItemAsI
         bool achieved;
     };
     const Case cases[] = {{480, 505, true}, {480, 500, true}, {480, 495, false}, {500, 900, false} /* 500 was no goal */};
-    for (const Case& c : cases) EXPECT_EQ(GameUI::GoalAchieved(c.before, c.after), c.achieved) << c.before << " -> " << c.after;
+    for (const Case& c : cases) EXPECT_EQ(ui->GoalAchieved(c.before, c.after), c.achieved) << c.before << " -> " << c.after;
 }
 
 TEST_F(RaceEndTest, TheGoalsNameTheirItemAndOnceReachedTheOneTheRowMovesOnTo) {
@@ -500,6 +501,7 @@ TEST_F(CountdownRestartTest, ARestartAtAnyMomentOfTheCountdownCountsAgainFromThr
     Countdown& countdown = object.AddComponent<Countdown>();
     countdown.SetPanel(object.GetComponent<Panel>());
     Game& g = StartRace(Rectangle({0.0f}, 6));
+    countdown.SetRace(&g);
     const float full = 3.0f * Countdown::NumberSeconds + Countdown::GoSeconds;
     for (const float at : {0.3f, 1.2f, 2.0f, 2.6f, 2.9f}) {  // 2.6 and 2.9: while "GO!" shows
         countdown.Count();

@@ -10,12 +10,15 @@
 #include "engine/input/Input.h"
 #include "engine/services/MemoryPreferenceStore.h"
 #include "game/ads/AdsManager.h"
+#include "game/cloud/CloudSaveManager.h"
 #include "game/manager/GameManager.h"
 #include "game/persistence/PreferencesManager.h"
 #include "game/progress/Cars.h"
 #include "game/progress/Tracks.h"
 #include "game/race/cars/CarButton.h"
+#include "game/race/display/RaceServices.h"
 #include "game/race/scene/Game.h"
+#include "game/race/scene/ThemeManager.h"
 #include "tests/race_cars/RaceFixture.h"
 
 namespace game::test {
@@ -93,6 +96,19 @@ protected:
     }
 
     void Seconds(float s) { Step(static_cast<int>(s / kDt + 0.5f)); }
+
+    // What the scene builder hands the display, from what this test runs.
+    static RaceServices DisplayServices(Game& g) {
+        RaceServices s;
+        s.race = &g;
+        s.tracks = Tracks::Instance();
+        s.cars = game::Cars::Instance();
+        s.manager = GameManager::Instance();
+        s.ads = AdsManager::Instance();
+        s.cloud = CloudSaveManager::Instance();
+        s.themes = ThemeManager::Instance();
+        return s;
+    }
 
     Game* game = nullptr;
     engine::PhysicsSystem* physics = nullptr;

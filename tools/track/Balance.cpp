@@ -22,7 +22,6 @@
 #include "game/persistence/PreferencesManager.h"
 #include "game/progress/Catalogue.h"
 #include "game/race/cars/CarPrefab.h"
-#include "game/race/track/LaneState.h"
 #include "game/race/scene/Game.h"
 #include "game/race/track/TrackPrefab.h"
 #include "game/scenes/GameScene.h"

@@ -5,15 +5,15 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UiSystem.h"
-#include "engine/core/World.h"
-#include "engine/core/Transform.h"
 #include "game/race/cars/CarButton.h"
 #include "game/race/cars/CarPrefab.h"
-#include "game/race/track/LaneState.h"
 #include "game/race/cars/RaceController.h"
+#include "game/race/track/LaneState.h"
 
 namespace game {
 

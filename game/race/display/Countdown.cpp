@@ -35,11 +35,10 @@ void Countdown::PlayNumber() { EffectPlayer::PlayEffect(countdown, 1.0f); }
 void Countdown::PlayGo() { EffectPlayer::PlayEffect(go, 1.0f); }
 
 void OnCountdownExit::OnStateExit(engine::Animator& animator) {
-    if (auto* c = animator.gameObject().GetComponent<Countdown>()) {
-        if (c->Restarting()) return;
-        if (Panel* p = c->GetPanel()) p->Toggle(false, true);
-    }
-    if (Game* game = Game::Instance()) game->ReleaseCar();
+    auto* c = animator.gameObject().GetComponent<Countdown>();
+    if (c == nullptr || c->Restarting()) return;
+    if (Panel* p = c->GetPanel()) p->Toggle(false, true);
+    if (Game* game = c->Race()) game->ReleaseCar();
 }
 
 std::shared_ptr<const engine::AnimatorController> Countdown::Controller() {
@@ -77,5 +76,7 @@ std::shared_ptr<const engine::AnimatorController> Countdown::Controller() {
     }();
     return controller;
 }
+
+void Countdown::SetRace(Game* race) { game = race; }
 
 }  // namespace game

@@ -5,6 +5,7 @@
 
 #include "engine/anim/StateBehaviour.h"
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
 
 namespace engine {
 class Animator;
@@ -14,6 +15,7 @@ class AudioClip;
 
 namespace game {
 
+class Game;
 class Panel;
 
 class Countdown : public engine::Component {
@@ -29,6 +31,9 @@ public:
         go = std::move(start);
     }
     void SetPanel(Panel* p) { panel = p; }
+    // The race whose first car goes when the countdown closes.
+    void SetRace(Game* race);
+    [[nodiscard]] Game* Race() const { return game.Get(); }
     void Count();
     void PlayNumber();
     void PlayGo();
@@ -45,6 +50,7 @@ private:
     Clip countdown;
     Clip go;
     Panel* panel = nullptr;
+    engine::Ref<Game> game;
     engine::Animator* animator = nullptr;
     bool restarting = false;
 };

@@ -13,7 +13,7 @@ namespace game {
 void GameBackground::Awake() { backgroundImage = gameObject().GetComponent<engine::SpriteRenderer>(); }
 
 void GameBackground::ChangeColor() {
-    if (ThemeManager* themes = ThemeManager::Instance()) Apply(themes->GetNextTheme());
+    if (ThemeManager* cycle = themes.Get()) Apply(cycle->GetNextTheme());
 }
 
 void GameBackground::Apply(const ColorTheme& theme) {
@@ -32,5 +32,7 @@ void GameBackground::Apply(const ColorTheme& theme) {
     for (engine::Image* piece : pauseIcon) piece->SetColor(theme.background);
     if (manualReleaser != nullptr) manualReleaser->SetTheme(theme);
 }
+
+void GameBackground::SetThemes(ThemeManager* cycle) { themes = cycle; }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
 
 namespace engine {
 class Image;
@@ -13,6 +14,7 @@ class SpriteRenderer;
 namespace game {
 
 class ManualReleaser;
+class ThemeManager;
 struct ColorTheme;
 
 class GameBackground : public engine::Component {
@@ -23,6 +25,8 @@ public:
         pauseIcon = std::move(pause);
     }
     void SetManualReleaser(ManualReleaser* releaser) { manualReleaser = releaser; }
+    // Where the themes come from (none: the colours stay).
+    void SetThemes(ThemeManager* cycle);
     // Takes the next theme of the cycle and applies it.
     void ChangeColor();
     void Apply(const ColorTheme& theme);
@@ -34,6 +38,7 @@ private:
     engine::Image* counterNeedle = nullptr;
     std::vector<engine::Image*> pauseIcon;  // the icon's pieces
     ManualReleaser* manualReleaser = nullptr;
+    engine::Ref<ThemeManager> themes;
     engine::SpriteRenderer* backgroundImage = nullptr;
 };
 

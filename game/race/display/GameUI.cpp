@@ -7,7 +7,8 @@
 #include "game/persistence/DataManager.h"
 #include "game/progress/Cars.h"
 #include "game/progress/Tracks.h"
-#include "game/services/Analytics.h"
+#include "game/race/cars/CarBody.h"
+#include "game/race/cars/CarPrefab.h"
 #include "game/race/display/Countdown.h"
 #include "game/race/display/GameBackground.h"
 #include "game/race/display/LapCounter.h"
@@ -15,15 +16,22 @@
 #include "game/race/display/PauseMenu.h"
 #include "game/race/display/ScorePoint.h"
 #include "game/race/display/TutorialPopup.h"
-#include "game/race/cars/CarBody.h"
-#include "game/race/cars/CarPrefab.h"
 #include "game/race/scene/Game.h"
 #include "game/race/track/Path.h"
+#include "game/services/Analytics.h"
 #include "game/ui/Popup.h"
 
 namespace game {
 
 void GameUI::Awake() { animator = gameObject().GetComponent<engine::Animator>(); }
+
+void GameUI::SetServices(const RaceServices& given) {
+    services = given;
+    if (parts.countdown != nullptr) parts.countdown->SetRace(services.race.Get());
+    if (parts.tutorialPopup != nullptr) parts.tutorialPopup->SetRace(services.race.Get());
+    if (parts.background != nullptr) parts.background->SetThemes(services.themes.Get());
+    if (parts.losePopup != nullptr) parts.losePopup->SetServices(services);
+}
 
 void GameUI::ShowGame() {
     if (animator != nullptr) animator->SetBool("Visible", true);
@@ -48,7 +56,7 @@ game::ScorePoint* GameUI::ScorePoint(int points, engine::Transform& checkpoint, 
     if (!parts.scorePointPrefab || parts.scorePointContainer == nullptr) return nullptr;
     // Beside the checkpoint, but not over a car, where one is or is about to be.
     carPoints.clear();
-    if (const Game* race = Game::Instance()) {
+    if (const Game* race = services.race.Get()) {
         race->Cars(cars);
         for (const CarPrefab* car : cars) {
             const CarBody* body = car->Body();
@@ -78,21 +86,19 @@ game::ScorePoint* GameUI::ScorePoint(int points, engine::Transform& checkpoint, 
 }
 
 void GameUI::OpenSettings() {
-    if (Game* game = Game::Instance()) game->Pause();
-    if (parts.pauseMenu != nullptr) {
-        const Game* game = Game::Instance();
-        parts.pauseMenu->SetRaceOver(game != nullptr && game->IsGameOver());
-    }
+    Game* game = services.race.Get();
+    if (game != nullptr) game->Pause();
+    if (parts.pauseMenu != nullptr) parts.pauseMenu->SetRaceOver(game != nullptr && game->IsGameOver());
     if (parts.pausePopup != nullptr) parts.pausePopup->Show();
 }
 
 void GameUI::CloseSettings() {
-    if (Game* game = Game::Instance()) game->Unpause();
+    if (Game* game = services.race.Get()) game->Unpause();
     if (parts.pausePopup != nullptr) parts.pausePopup->Hide();
 }
 
 void GameUI::TogglePause() {
-    const Game* game = Game::Instance();
+    const Game* game = services.race.Get();
     if (game == nullptr || parts.pausePopup == nullptr) return;
     if (!parts.pausePopup->IsShown()) {
         PauseRunningRace();
@@ -102,24 +108,24 @@ void GameUI::TogglePause() {
 }
 
 void GameUI::PauseRunningRace() {
-    const Game* game = Game::Instance();
+    const Game* game = services.race.Get();
     if (game == nullptr || parts.pausePopup == nullptr || game->IsGameOver()) return;
     if (!parts.pausePopup->IsShown()) OpenSettings();
 }
 
 void GameUI::RestartRace() {
-    if (Game* game = Game::Instance()) {
+    if (Game* game = services.race.Get()) {
         game->Unpause();
         game->Restart();
     }
     if (parts.pausePopup != nullptr) parts.pausePopup->Hide();
 }
 
-bool GameUI::GoalAchieved(std::int32_t totalCoinsBefore, std::int32_t coins) {
-    const Tracks* tracks = Tracks::Instance();
-    const Cars* cars = Cars::Instance();
+bool GameUI::GoalAchieved(std::int32_t totalCoinsBefore, std::int32_t coins) const {
+    const Tracks* tracks = services.tracks.Get();
+    const Cars* lineup = services.cars.Get();
     const Track* nextTrack = tracks != nullptr ? tracks->GetNextPurchasable(totalCoinsBefore) : nullptr;
-    const Car* nextCar = cars != nullptr ? cars->GetNextPurchasable(totalCoinsBefore) : nullptr;
+    const Car* nextCar = lineup != nullptr ? lineup->GetNextPurchasable(totalCoinsBefore) : nullptr;
     return (nextTrack != nullptr && coins >= nextTrack->price) || (nextCar != nullptr && coins >= nextCar->price);
 }
 
@@ -127,25 +133,25 @@ void GameUI::GameOver(std::int32_t totalCoinsBefore, std::int32_t coinsEarned, b
     // 1-2. Did this race reach a goal the player had before it?
     const bool goalAchieved = GoalAchieved(totalCoinsBefore, DataManager::Coins());
     // 3.
-    AdsManager* ads = AdsManager::Instance();
+    AdsManager* ads = services.ads.Get();
     const AdsManager::AdAction adAction = ads != nullptr ? ads->GameEnded(coinsEarned, goalAchieved) : AdsManager::AdAction::None;
     // 4.
     if (parts.losePopup != nullptr) parts.losePopup->Show(totalCoinsBefore, coinsEarned, newHighScore, adAction);
     if (adAction == AdsManager::AdAction::LevelAd) {
         // 5. Opened or closed, the buttons come back (also when no ad shows at all).
         engine::Ref<LosePopup> popup(parts.losePopup);
-        const auto afterAd = [popup] {
+        const auto afterAd = [popup, manager = services.manager] {
             if (LosePopup* p = popup.Get()) {
                 p->HideSpinner();
                 p->ButtonsEnabled(true);
             }
-            if (GameManager* gm = GameManager::Instance()) gm->SetDisplayMessages(true);
+            if (GameManager* gm = manager.Get()) gm->SetDisplayMessages(true);
         };
         if (ads == nullptr || !ads->ShowLevelAd(afterAd, afterAd)) afterAd();
         return;
     }
     // 6.
-    if (GameManager* gm = GameManager::Instance()) gm->SetDisplayMessages(true);
+    if (GameManager* gm = services.manager.Get()) gm->SetDisplayMessages(true);
     if (adAction == AdsManager::AdAction::ExtraCoins) Analytics::ExtraCoinsOffered();
 }
 

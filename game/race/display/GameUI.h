@@ -11,6 +11,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Templates.h"
+#include "game/race/display/RaceServices.h"
 #include "game/race/scene/RaceView.h"
 
 namespace engine {
@@ -23,6 +24,7 @@ namespace game {
 
 class CarPrefab;
 class Countdown;
+class Game;
 class GameBackground;
 class LapCounter;
 class LosePopup;
@@ -45,6 +47,9 @@ public:
         LosePopup* losePopup = nullptr;
     };
     void SetParts(Parts p) { parts = std::move(p); }
+    // Also hands them to the countdown, the lesson, the backdrop and the game-over popup.
+    void SetServices(const RaceServices& given);
+    [[nodiscard]] Game* Race() const { return services.race.Get(); }
     [[nodiscard]] const Parts& GetParts() const { return parts; }
 
     void ShowGame() override;
@@ -66,7 +71,7 @@ public:
     // The race end's hand-over: what the ads do next, then the game-over popup.
     void GameOver(std::int32_t totalCoinsBefore, std::int32_t coinsEarned, bool newHighScore) override;
     // The next track or car the coins before the race did not reach is within reach of coins now.
-    [[nodiscard]] static bool GoalAchieved(std::int32_t totalCoinsBefore, std::int32_t coins);
+    [[nodiscard]] bool GoalAchieved(std::int32_t totalCoinsBefore, std::int32_t coins) const;
     void DisplayConflictsPrompt() override;
     // At most once while this scene lives, however many races it holds.
     void DisplaySaveErrorPrompt() override;
@@ -76,6 +81,7 @@ public:
 
 private:
     Parts parts;
+    RaceServices services;
     engine::Animator* animator = nullptr;
     bool saveErrorDisplayed = false;
     std::vector<CarPrefab*> cars;          // scratch, kept between points

@@ -36,9 +36,14 @@ void LosePopup::Awake() {
 
 void LosePopup::OnDestroy() { statusChanged.Reset(); }
 
+void LosePopup::SetServices(const RaceServices& given) {
+    services = given;
+    if (parts.extraCoins != nullptr) parts.extraCoins->SetServices(services);
+}
+
 void LosePopup::Show(std::int32_t totalCoinsBefore, std::int32_t earned, bool newHighScore, AdsManager::AdAction adAction) {
     // 1. The race as it ended.
-    const Game* game = Game::Instance();
+    const Game* game = services.race.Get();
     const Track* track = game != nullptr ? game->GetCurrentTrack() : nullptr;
     const std::int32_t time = game != nullptr ? game->GameTime() : 0;
     const std::int32_t score = game != nullptr ? game->TotalPoints() : 0;
@@ -69,8 +74,8 @@ void LosePopup::Show(std::int32_t totalCoinsBefore, std::int32_t earned, bool ne
         }
         SetActive(parts.highscoreContainer, newHighScore);
         SetActive(parts.highscoreGap, newHighScore);
-        const Tracks* tracks = Tracks::Instance();
-        const Cars* cars = Cars::Instance();
+        const Tracks* tracks = services.tracks.Get();
+        const Cars* cars = services.cars.Get();
         const Track* nextTrack = tracks != nullptr ? tracks->GetNextPurchasable(totalCoinsBefore) : nullptr;
         const Car* nextCar = cars != nullptr ? cars->GetNextPurchasable(totalCoinsBefore) : nullptr;
         SetActive(parts.purchasableItemsContainer, nextTrack != nullptr || nextCar != nullptr);
@@ -145,8 +150,8 @@ void LosePopup::UpdateNextItemLabels(std::int32_t after) {
                                              : Localization::Text("lose.allInReach");
         return l;
     };
-    const Tracks* tracks = Tracks::Instance();
-    const Cars* cars = Cars::Instance();
+    const Tracks* tracks = services.tracks.Get();
+    const Cars* cars = services.cars.Get();
     if (parts.nextTrackItem != nullptr && !nextTrackName.empty()) {
         parts.nextTrackItem->SetLabels(
             labels("lose.nextTrack", nextTrackName, tracks != nullptr ? tracks->GetNextPurchasable(after) : nullptr));
@@ -173,7 +178,7 @@ void LosePopup::CoinsDisplayed() {
 }
 
 void LosePopup::ExtraCoinsAdded() {
-    if (AdsManager* ads = AdsManager::Instance()) ads->ExtraCoinsAdSeen();
+    if (AdsManager* ads = services.ads.Get()) ads->ExtraCoinsAdSeen();
     const std::int64_t doubled = static_cast<std::int64_t>(coinsEarned) * 2;
     if (parts.popupCoins != nullptr) {
         parts.popupCoins->ExtraCoinsAdded(coinsEarned);
@@ -195,7 +200,7 @@ void LosePopup::RestartGame() {
             if (p->parts.extraCoins != nullptr) p->parts.extraCoins->Visible(false);
         });
     }
-    if (Game* game = Game::Instance()) game->Restart();
+    if (Game* game = services.race.Get()) game->Restart();
 }
 
 void LosePopup::GoHome() { Scene::LoadScene("MainMenu"); }
@@ -230,11 +235,11 @@ void LosePopup::SaveErrorPromptVisible(bool v) { SetPromptVisible(parts.saveErro
 void LosePopup::ResolveSyncConflicts() {
     // The versions take over from the prompt (and open above this popup).
     ConflictsPromptVisible(false);
-    if (CloudSaveManager* cloud = CloudSaveManager::Instance()) cloud->LoadAndResolveConflicts(parts.conflictsPopup, &gameObject());
+    if (CloudSaveManager* cloud = services.cloud.Get()) cloud->LoadAndResolveConflicts(parts.conflictsPopup, &gameObject());
 }
 
 void LosePopup::SyncStatusUpdated() {
-    const CloudSaveManager* cloud = CloudSaveManager::Instance();
+    const CloudSaveManager* cloud = services.cloud.Get();
     if (cloud == nullptr || !cloud->HasConflicts()) ConflictsPromptVisible(false);
 }
 

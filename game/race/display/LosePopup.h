@@ -17,6 +17,7 @@
 #include "engine/core/Templates.h"
 #include "engine/locale/Message.h"
 #include "game/ads/AdsManager.h"
+#include "game/race/display/RaceServices.h"
 
 namespace engine {
 class Animator;
@@ -26,6 +27,7 @@ class Text;
 
 namespace game {
 
+class Game;
 class LosePopupCoins;
 class LosePopupExtraCoins;
 class Popup;
@@ -72,6 +74,9 @@ public:
         std::function<void(bool withOffer)> fitWindow;
     };
     void SetParts(Parts p) { parts = std::move(p); }
+    // Also hands them to the extra-coins offer.
+    void SetServices(const RaceServices& given);
+    [[nodiscard]] Game* Race() const { return services.race.Get(); }
     [[nodiscard]] const Parts& GetParts() const { return parts; }
 
     void Show(std::int32_t totalCoinsBefore, std::int32_t coinsEarned, bool newHighScore, AdsManager::AdAction adAction);
@@ -110,6 +115,7 @@ private:
     void UpdateNextItemLabels(std::int32_t coinsAfter);
 
     Parts parts;
+    RaceServices services;
     Popup* popup = nullptr;
     bool loadedAd = false;
     std::int32_t coinsEarned = 0;

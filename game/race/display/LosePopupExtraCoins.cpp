@@ -31,19 +31,19 @@ void LosePopupExtraCoins::Visible(bool v) {
 
 void LosePopupExtraCoins::WatchExtraCoinsVideo() {
     if (watching || paid) return;  // one offer, one payment
-    AdsManager* ads = AdsManager::Instance();
+    AdsManager* ads = services.ads.Get();
     auto rewarded = std::make_shared<bool>(false);
     engine::Ref<LosePopupExtraCoins> self(this);
     const std::int32_t coins = gameCoins;
     watching = true;
     const bool shown = ads != nullptr && ads->ShowRewardedVideo(
-                                             [self, rewarded, coins] {
+                                             [self, rewarded, coins, manager = services.manager, cloud = services.cloud] {
                                                  if (*rewarded) return;
                                                  Dev::Log("Video watched. Rewarding player...");
-                                                 if (GameManager* gm = GameManager::Instance()) gm->AddCoins(coins);
+                                                 if (GameManager* gm = manager.Get()) gm->AddCoins(coins);
                                                  *rewarded = true;
                                                  if (LosePopupExtraCoins* offer = self.Get()) offer->paid = true;
-                                                 if (CloudSaveManager* cloud = CloudSaveManager::Instance()) cloud->Save(nullptr);
+                                                 if (CloudSaveManager* saves = cloud.Get()) saves->Save(nullptr);
                                                  Analytics::RewardedVideoWatched("LosePopup");
                                              },
                                              [self, rewarded] {

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/core/Component.h"
+#include "game/race/display/RaceServices.h"
 
 namespace engine {
 class Animator;
@@ -16,6 +17,8 @@ class LosePopup;
 
 class LosePopupExtraCoins : public engine::Component {
 public:
+    // The ads that show the video, the manager that pays, the cloud that keeps the coins.
+    void SetServices(const RaceServices& given) { services = given; }
     void Offer(std::int32_t coins);
     void Visible(bool v);
     void WatchExtraCoinsVideo();
@@ -28,6 +31,7 @@ public:
 private:
     engine::Animator* animator = nullptr;
     LosePopup* losePopup = nullptr;
+    RaceServices services;
     std::int32_t gameCoins = 0;
     bool watching = false;
     bool paid = false;

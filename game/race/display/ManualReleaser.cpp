@@ -47,8 +47,8 @@ void ManualReleaser::UpdateCounter(int cars) {
 void ManualReleaser::PromptRelease(int numberOfCars, int totalPoints) {
     if (!IsInteractable()) return;
     float threshold = 0.0f;
-    if (const Game* game = Game::Instance()) {
-        if (const TrackPrefab* track = game->GetTrackPrefab()) {
+    if (const Game* race = game.Get()) {
+        if (const TrackPrefab* track = race->GetTrackPrefab()) {
             if (const PracticeConfig* row = track->GetPracticeConfig(numberOfCars)) {
                 threshold = static_cast<float>(row->nextThreshold);
             }
@@ -60,7 +60,7 @@ void ManualReleaser::PromptRelease(int numberOfCars, int totalPoints) {
 }
 
 void ManualReleaser::ReleaseCar() {
-    if (Game* game = Game::Instance()) game->PositionCar(true);
+    if (Game* race = game.Get()) race->PositionCar(true);
     Interactable(false);
 }
 
@@ -88,5 +88,7 @@ std::shared_ptr<const engine::AnimatorController> ManualReleaser::GlowController
     }();
     return controller;
 }
+
+void ManualReleaser::SetRace(Game* race) { game = race; }
 
 }  // namespace game

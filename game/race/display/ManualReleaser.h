@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/Object.h"
 #include "game/race/scene/AddCarControl.h"
 
 namespace engine {
@@ -18,6 +19,7 @@ class Text;
 
 namespace game {
 
+class Game;
 struct ColorTheme;
 
 class ManualReleaser : public engine::Component, public IAddCarControl {
@@ -33,6 +35,8 @@ public:
         engine::Animator* buttonAnimator = nullptr;
     };
     void SetParts(const Parts& p);
+    // The race it adds cars to.
+    void SetRace(Game* race);
 
     void Visible(bool visible) override;
     void Interactable(bool value) override;
@@ -53,6 +57,7 @@ public:
 
 private:
     Parts parts;
+    engine::Ref<Game> game;
     engine::Subscription finished;
     engine::Subscription clicks;
 };

@@ -21,11 +21,13 @@ void TutorialPopup::CloseAndStartGame() {
     }
     if (popup == nullptr) return;
     engine::Ref<TutorialPopup> self(this);
-    popup->HideWithCallback([self] {
-        if (Game* game = Game::Instance()) game->PrepareGame();
+    popup->HideWithCallback([self, race = game] {
+        if (Game* g = race.Get()) g->PrepareGame();
         App::NormalFPS();
         if (TutorialPopup* t = self.Get()) t->gameObject().SetActive(false);
     });
 }
+
+void TutorialPopup::SetRace(Game* race) { game = race; }
 
 }  // namespace game

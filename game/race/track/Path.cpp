@@ -2,8 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "game/data/LaneSampling.h"
-#include "game/race/track/LaneFit.h"
 #include "game/race/track/BezierSpline.h"
+#include "game/race/track/LaneFit.h"
 
 namespace game {
 

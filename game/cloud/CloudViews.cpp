@@ -12,13 +12,13 @@
 #include "engine/ui/Text.h"
 #include "game/cloud/CloudSyncButton.h"
 #include "game/cloud/CloudSyncPopup.h"
+#include "game/cloud/CloudViews.h"
 #include "game/cloud/ConflictItem.h"
 #include "game/cloud/ConflictsPopup.h"
-#include "game/scenes/MenuLayout.h"
-#include "game/scenes/MenuScreens.h"
-#include "game/scenes/MenuWidgets.h"
 #include "game/ui/BackAction.h"
 #include "game/ui/FadeAnimation.h"
+#include "game/ui/Icons.h"
+#include "game/ui/MenuLayout.h"
 #include "game/ui/Popup.h"
 #include "game/ui/PopupTemplates.h"
 #include "game/ui/Widgets.h"
@@ -107,7 +107,7 @@ ConflictItem& VersionRow(GameObject& group) {
     engine::Text& coins = Figure(good, "Coins", 155.0f, T("conflicts.coins"));
     engine::Text& tracks = Figure(good, "Tracks", 330.0f, T("conflicts.tracks"));
     engine::Text& cars = Figure(good, "Cars", 490.0f, T("conflicts.cars"));
-    MenuWidgets::CoinIcon(&good, {0.0f, 0.5f}, {40.0f, 3.0f}, 40.0f);
+    Icons::CoinIcon(&good, {0.0f, 0.5f}, {40.0f, 3.0f}, 40.0f);
     // Versions often differ only in the favourite cars: say which they are.
     auto& favourites = Widgets::Placed("Favourites", &good, {0.0f, 0.0f}, {290.0f, 30.0f}, {540.0f, 40.0f});
     engine::Text& favouritesText = Widgets::Label(favourites, "", 28.0f, false, Palette::SoftInk);
@@ -133,7 +133,7 @@ ConflictItem& VersionRow(GameObject& group) {
 
 }  // namespace
 
-CloudSyncPopup& MenuScreens::CloudSyncPopupView(GameObject& canvas) {
+CloudSyncPopup& CloudViews::CloudSyncPopupView(GameObject& canvas) {
     const auto shell = PopupTemplates::BuildShell("CloudSyncPopup", &canvas, {900.0f, 1240.0f});
     GameObject& face = *shell.face;
     CloudGlyph(face, {0.0f, 1240.0f * 0.5f - 130.0f}, 170.0f, Palette::Secondary);
@@ -186,7 +186,7 @@ CloudSyncPopup& MenuScreens::CloudSyncPopupView(GameObject& canvas) {
     return popup;
 }
 
-ConflictsPopup& MenuScreens::ConflictsPopupView(GameObject& canvas) {
+ConflictsPopup& CloudViews::ConflictsPopupView(GameObject& canvas) {
     const auto shell = PopupTemplates::BuildShell("ConflictsPopup", &canvas, {900.0f, 1220.0f});
     GameObject& face = *shell.face;
     Line(face, "Title", {0.0f, -110.0f}, {780.0f, 90.0f}, T("conflicts.title"), 60.0f, true, Palette::Ink);
@@ -217,8 +217,8 @@ ConflictsPopup& MenuScreens::ConflictsPopupView(GameObject& canvas) {
     return popup;
 }
 
-CloudSyncButton& MenuScreens::CloudButton(GameObject& row, Popup& cloudSyncPopup, Popup& conflictsPopup) {
-    engine::Button& button = MenuWidgets::IconButton(&row, "cloudButton", "");
+CloudSyncButton& CloudViews::CloudButton(GameObject& row, Popup& cloudSyncPopup, Popup& conflictsPopup) {
+    engine::Button& button = Icons::IconButton(&row, "cloudButton", "");
     GameObject& object = button.gameObject();
     object.AddComponent<engine::CanvasGroup>();
     // On the face, so that it moves with the press.

@@ -11,13 +11,13 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/Translate.h"
-#include "game/scenes/MenuScreens.h"
 #include "game/ui/BackAction.h"
 #include "game/ui/Popup.h"
 #include "game/ui/PopupTemplates.h"
 #include "game/ui/UIButton.h"
 #include "game/ui/Widgets.h"
 #include "game/ui/menus/GetCoinsPopup.h"
+#include "game/ui/menus/MenuScreens.h"
 
 namespace game {
 namespace {

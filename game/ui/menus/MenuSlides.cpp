@@ -7,11 +7,12 @@
 #include "engine/ui/Text.h"
 #include "game/progress/PictureImage.h"
 #include "game/progress/Star.h"
-#include "game/scenes/MenuLayout.h"
-#include "game/scenes/MenuScreens.h"
-#include "game/scenes/MenuWidgets.h"
+#include "game/ui/Icons.h"
+#include "game/ui/MenuLayout.h"
 #include "game/ui/UIButton.h"
 #include "game/ui/Widgets.h"
+#include "game/ui/menus/MenuScreens.h"
+#include "game/ui/menus/MenuWidgets.h"
 #include "game/ui/menus/PracticeTrackSlide.h"
 #include "game/ui/menus/SlideFocus.h"
 #include "game/ui/menus/StandardTrackSlide.h"
@@ -101,7 +102,7 @@ ITrackSlide& MenuScreens::StandardSlide(GameObject& strip) {
     auto& locked = Widgets::Stretched("NotPurchasedGroup", &controls);
     auto& veil = Widgets::Placed("Veil", &locked, kTop, {0.0f, -150.0f - kPicture.y * 0.5f}, {kPicture.x - 24.0f, kPicture.y - 24.0f});
     Widgets::RoundedImage(veil, Color::Hex(0x0B1020, 120), 28.0f).SetRaycastTarget(false);
-    MenuWidgets::LockIcon(&veil, kCentre, {0.0f, 40.0f}, 170.0f, Palette::White);
+    Icons::LockIcon(&veil, kCentre, {0.0f, 40.0f}, 170.0f, Palette::White);
     parts.price = &MenuWidgets::PricePill(&veil, "Price", kCentre, {0.0f, -120.0f}, {300.0f, 96.0f}, Palette::White, Palette::Ink);
     auto unlock = Widgets::RoundButton("unlockButton", &locked, {0.5f, 0.0f}, {0.0f, 110.0f}, {460.0f, 140.0f},
                                        T("menu.unlock"), Palette::Accent, Color::Hex(0xC7860F));

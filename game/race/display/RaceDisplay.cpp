@@ -1,8 +1,8 @@
-#include "game/core/Translate.h"
-#include "game/scenes/RaceDisplay.h"
-#include "game/scenes/LosePopupView.h"
+#include "game/cloud/CloudViews.h"
 #include "game/cloud/ConflictsPopup.h"
-#include "game/scenes/MenuScreens.h"
+#include "game/core/Translate.h"
+#include "game/race/display/LosePopupView.h"
+#include "game/race/display/RaceDisplay.h"
 
 #include <memory>
 #include <string>
@@ -22,21 +22,21 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/audio/SoundLibrary.h"
+#include "game/core/Scene.h"
 #include "game/race/display/Countdown.h"
 #include "game/race/display/CrashFlash.h"
 #include "game/race/display/GameBackground.h"
 #include "game/race/display/GameUI.h"
-#include "game/race/display/PauseKeys.h"
-#include "game/race/display/PauseOnBackground.h"
 #include "game/race/display/LapCounter.h"
 #include "game/race/display/ManualReleaser.h"
+#include "game/race/display/PauseKeys.h"
+#include "game/race/display/PauseOnBackground.h"
 #include "game/race/display/PauseMenu.h"
 #include "game/race/display/ScorePoint.h"
 #include "game/race/display/TrackViewportArea.h"
 #include "game/race/display/TutorialPopup.h"
 #include "game/race/scene/Game.h"
 #include "game/ui/BackAction.h"
-#include "game/core/Scene.h"
 #include "game/ui/ControlAnimations.h"
 #include "game/ui/FadeAnimation.h"
 #include "game/ui/MusicSwitch.h"
@@ -345,7 +345,7 @@ TutorialPopup& BuildTutorial(GameObject& canvas) {
 
 }  // namespace
 
-RaceDisplay BuildRaceDisplay(GameObject& canvas) {
+RaceDisplay BuildRaceDisplay(GameObject& canvas, LosePopupExits exits) {
     auto& markers = Widgets::Stretched("ScorePoints", &canvas);
 
     // Under the display, so the dial and buttons stay readable through it.
@@ -368,8 +368,8 @@ RaceDisplay BuildRaceDisplay(GameObject& canvas) {
     Countdown& countdown = BuildCountdown(canvas);
     PauseParts pause = BuildPausePopup(canvas);
     // The conflicts screen the game-over popup's cloud prompt opens, over it.
-    ConflictsPopup& conflicts = MenuScreens::ConflictsPopupView(canvas);
-    LosePopup& losePopup = BuildLosePopup(canvas, conflicts.gameObject().GetComponent<Popup>());
+    ConflictsPopup& conflicts = CloudViews::ConflictsPopupView(canvas);
+    LosePopup& losePopup = BuildLosePopup(canvas, conflicts.gameObject().GetComponent<Popup>(), std::move(exits));
     // Drawn after the game-over popup, so the versions show above it, not behind.
     conflicts.transform().SetAsLastSibling();
     TutorialPopup& tutorial = BuildTutorial(canvas);
@@ -411,9 +411,10 @@ RaceDisplay BuildRaceDisplay(GameObject& canvas) {
     pause.restart->OnClick().Add([ref] {
         if (GameUI* g = ref.Get()) g->RestartRace();
     });
-    pause.home->OnClick().Add([] {
+    pause.home->OnClick().Add([ref] {
         // The pause stopped time; the menu runs on it.
-        if (Game* game = Game::Instance()) game->Unpause();
+        GameUI* g = ref.Get();
+        if (Game* game = g != nullptr ? g->Race() : nullptr) game->Unpause();
         engine::Time::SetTimeScale(1.0f);
         Scene::LoadScene("MainMenu");
     });

@@ -2,10 +2,10 @@
 #include "engine/locale/Localization.h"
 #include "engine/ui/Button.h"
 #include "game/progress/PictureImage.h"
-#include "game/scenes/MenuScreens.h"
-#include "game/scenes/MenuWidgets.h"
 #include "game/ui/Popup.h"
 #include "game/ui/Widgets.h"
+#include "game/ui/menus/MenuScreens.h"
+#include "game/ui/menus/MenuWidgets.h"
 #include "game/ui/menus/UnlockTrackPopup.h"
 
 namespace game {

@@ -11,10 +11,10 @@
 #include "game/progress/ResultCarDot.h"
 #include "game/progress/ResultItem.h"
 #include "game/progress/ResultsPopup.h"
-#include "game/scenes/MenuLayout.h"
-#include "game/scenes/MenuScreens.h"
-#include "game/scenes/MenuWidgets.h"
+#include "game/progress/ResultsView.h"
 #include "game/ui/BackAction.h"
+#include "game/ui/Icons.h"
+#include "game/ui/MenuLayout.h"
 #include "game/ui/Popup.h"
 #include "game/ui/PopupTemplates.h"
 #include "game/ui/Widgets.h"
@@ -36,7 +36,7 @@ ResultItem& Tile(GameObject& container) {
     picture.SetRaycastTarget(false);
     auto& lock = Widgets::Placed("LockImage", &root, kTop, {0.0f, -123.0f}, {146.0f, 230.0f});
     Widgets::RoundedImage(lock, Color::Hex(0x0B1020, 130), 14.0f).SetRaycastTarget(false);
-    MenuWidgets::LockIcon(&lock, kCentre, {0.0f, 0.0f}, 80.0f, Palette::White);
+    Icons::LockIcon(&lock, kCentre, {0.0f, 0.0f}, 80.0f, Palette::White);
     auto& score = Widgets::Placed("Score", &root, {0.5f, 0.0f}, {0.0f, 62.0f}, {160.0f, 44.0f});
     engine::Text& scoreText = Widgets::Label(score, "0", 36.0f, true, Palette::Ink);
     scoreText.SetShrinkToFit(true);
@@ -63,7 +63,7 @@ ResultCarDot& Dot(GameObject& container) {
 
 }  // namespace
 
-ResultsPopup& MenuScreens::ResultsView(GameObject& canvas) {
+ResultsPopup& BuildResultsView(GameObject& canvas) {
     const auto shell = PopupTemplates::BuildShell("ResultsPopup", &canvas, {940.0f, 1560.0f});
     auto& title = Widgets::Placed("Title", shell.face, kTop, {0.0f, -100.0f}, {820.0f, 90.0f});
     Widgets::Label(title, T("results.title"), 64.0f, true, Palette::Ink).SetShrinkToFit(true);
@@ -80,7 +80,7 @@ ResultsPopup& MenuScreens::ResultsView(GameObject& canvas) {
     Widgets::RoundedImage(bar, Palette::Primary, 32.0f).SetRaycastTarget(false);
     auto& car = Widgets::Placed("ProgressCar", &bar, {1.0f, 0.5f}, {-32.0f, 0.0f}, {64.0f, 64.0f});
     Widgets::RoundedImage(car, Palette::White, 32.0f).SetRaycastTarget(false);
-    MenuWidgets::CoinIcon(&car, kCentre, {0.0f, 0.0f}, 44.0f);
+    Icons::CoinIcon(&car, kCentre, {0.0f, 0.0f}, 44.0f);
 
     auto& carsLabel = Widgets::Placed("CarsLabel", shell.face, kTop, {-120.0f, -430.0f}, {540.0f, 60.0f});
     engine::Text& carsLabelText = Widgets::Label(carsLabel, T("results.cars"), 42.0f, false, Palette::SoftInk);

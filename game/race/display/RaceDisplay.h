@@ -2,6 +2,8 @@
 // The race display's object tree: the heads-up elements over the track, the
 // countdown, the add-car control, the tutorial and the pause popup, wired to
 // their components as an editor would have saved them.
+#include "game/race/display/LosePopupView.h"
+
 namespace engine {
 class GameObject;
 }
@@ -16,6 +18,7 @@ struct RaceDisplay {
     ManualReleaser* manualReleaser = nullptr;
 };
 
-RaceDisplay BuildRaceDisplay(engine::GameObject& canvas);
+// exits: where the game-over popup's goals lead.
+RaceDisplay BuildRaceDisplay(engine::GameObject& canvas, LosePopupExits exits = {});
 
 }  // namespace game

@@ -7,11 +7,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/progress/PictureImage.h"
-#include "game/scenes/MenuLayout.h"
-#include "game/scenes/MenuScreens.h"
-#include "game/scenes/MenuWidgets.h"
 #include "game/ui/BackAction.h"
-#include "game/shell/MainMenu.h"
+#include "game/ui/Icons.h"
+#include "game/ui/MenuLayout.h"
 #include "game/ui/Panel.h"
 #include "game/ui/Popup.h"
 #include "game/ui/PopupTemplates.h"
@@ -20,6 +18,8 @@
 #include "game/ui/menus/Coins.h"
 #include "game/ui/menus/Garage.h"
 #include "game/ui/menus/GarageCar.h"
+#include "game/ui/menus/MenuScreens.h"
+#include "game/ui/menus/MenuWidgets.h"
 #include "game/ui/menus/UnlockCarPopup.h"
 
 namespace game {
@@ -54,7 +54,7 @@ GarageCar& CarCell(GameObject& grid) {
     name.SetRaycastTarget(false);
 
     auto& locked = Widgets::Stretched("LockedGroup", &plate);
-    MenuWidgets::LockIcon(&locked, kCentre, {0.0f, 70.0f}, 100.0f, Palette::Ink);
+    Icons::LockIcon(&locked, kCentre, {0.0f, 70.0f}, 100.0f, Palette::Ink);
     engine::Text& price = MenuWidgets::PricePill(&locked, "Price", kCentre, {0.0f, -50.0f}, {220.0f, 72.0f}, Palette::Ink,
                                                  Palette::White);
     auto& tick = Widgets::Placed("FavouriteMark", &plate, {1.0f, 1.0f}, {-46.0f, -46.0f}, {72.0f, 72.0f});
@@ -107,7 +107,7 @@ UnlockCarPopup& UnlockCarView(GameObject& canvas) {
 
 }  // namespace
 
-Garage& MenuScreens::GarageView(GameObject& canvas) {
+Garage& MenuScreens::GarageView(GameObject& canvas, std::function<void()> onClose) {
     auto& root = Widgets::Stretched("Garage", &canvas);
     root.AddComponent<engine::CanvasGroup>();
     root.AddComponent<Panel>().SetVisibleAtStart(false);
@@ -135,9 +135,7 @@ Garage& MenuScreens::GarageView(GameObject& canvas) {
     garage.SetUnlockCarPopup(&UnlockCarView(root));
     garage.SetTutorialPopup(&TutorialPopup(root));
     root.AddComponent<BackAction>().SetButton(close.button);
-    close.button->OnClick().Add([] {
-        if (MainMenu* menu = MainMenu::Instance()) menu->HideGarage();
-    });
+    if (onClose) close.button->OnClick().Add(std::move(onClose));
     return garage;
 }
 

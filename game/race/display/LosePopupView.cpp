@@ -1,5 +1,5 @@
 #include "game/core/Translate.h"
-#include "game/scenes/LosePopupView.h"
+#include "game/race/display/LosePopupView.h"
 
 #include <functional>
 #include <memory>
@@ -19,7 +19,6 @@
 #include "game/race/display/LosePopupExtraCoins.h"
 #include "game/race/display/PurchasableNextItem.h"
 #include "game/race/scene/Game.h"
-#include "game/scenes/MenuNavigation.h"
 #include "game/ui/ActivityIndicator.h"
 #include "game/ui/BackAction.h"
 #include "game/ui/FadeAnimation.h"
@@ -188,7 +187,7 @@ engine::Animator& Prompt(GameObject& root, const char* name, const std::string& 
 
 }  // namespace
 
-LosePopup& BuildLosePopup(GameObject& canvas, Popup* conflictsPopup) {
+LosePopup& BuildLosePopup(GameObject& canvas, Popup* conflictsPopup, LosePopupExits exits) {
     const auto shell = PopupTemplates::BuildShell("LosePopup", &canvas, {kWindowWidth, kWindowHeight});
     GameObject& face = *shell.face;
     LosePopup::Parts parts;
@@ -294,8 +293,8 @@ LosePopup& BuildLosePopup(GameObject& canvas, Popup* conflictsPopup) {
         &Prompt(*shell.root, "SaveErrorPrompt", T("lose.saveError"), T("lose.help"), Color::Hex(0xE5484D), help);
 
     parts.conflictsPopup = conflictsPopup;
-    parts.openTrack = MenuNavigation::OpenOnTrack;
-    parts.openGarage = MenuNavigation::OpenGarage;
+    parts.openTrack = std::move(exits.openTrack);
+    parts.openGarage = std::move(exits.openGarage);
     engine::Ref<engine::RectTransform> window(shell.window->GetComponent<engine::RectTransform>());
     parts.fitWindow = [window](bool withOffer) {
         if (engine::RectTransform* w = window.Get()) w->SetSizeDelta({kWindowWidth, withOffer ? kWindowHeight : kCompactHeight});
@@ -318,8 +317,9 @@ LosePopup& BuildLosePopup(GameObject& canvas, Popup* conflictsPopup) {
     resolve->OnClick().Add([ref] {
         if (LosePopup* p = ref.Get()) p->ResolveSyncConflicts();
     });
-    help->OnClick().Add([] {
-        if (Game* game = Game::Instance()) game->NavigateToCloudHelp();
+    help->OnClick().Add([ref] {
+        LosePopup* p = ref.Get();
+        if (Game* game = p != nullptr ? p->Race() : nullptr) game->NavigateToCloudHelp();
     });
     // Escape after a race: home.
     shell.root->AddComponent<BackAction>().SetButton(home.button);

@@ -1,7 +1,7 @@
 #pragma once
-// Pieces the shell's screens share: the branded backdrop, the game's mark as
-// an image, coin and lock icons, the price pill, link texts and the unlock
-// popup's layout that both unlock popups are built from.
+// Pieces the menu screens share: the branded backdrop, the game's mark as
+// an image, the price pill, link texts and the unlock popup's layout that
+// both unlock popups are built from (the icons are game/ui/Icons).
 #include <string>
 
 #include "engine/core/Math.h"
@@ -23,14 +23,9 @@ public:
     // The camera and a full-screen canvas with the deep blue gradient of the shell.
     static engine::GameObject& ShellCanvas(const char* backdropName);
     static engine::GameObject& MarkImage(engine::GameObject* parent, engine::Vec2 anchor, engine::Vec2 position, float size);
-    static engine::GameObject& CoinIcon(engine::GameObject* parent, engine::Vec2 anchor, engine::Vec2 position, float size);
-    static engine::GameObject& LockIcon(engine::GameObject* parent, engine::Vec2 anchor, engine::Vec2 position, float size,
-                                        engine::Color color);
     // A rounded pill with a coin and an amount.
     static engine::Text& PricePill(engine::GameObject* parent, const char* name, engine::Vec2 anchor, engine::Vec2 position,
                                    engine::Vec2 size, engine::Color background, engine::Color ink);
-    // A round button with a glyph, for the main menu's top row: settingsButton, cloudButton, getCoinsButton.
-    static engine::Button& IconButton(engine::GameObject* row, const char* name, const std::string& glyph);
     // An underlined-looking text button, for page links.
     static engine::Button& Link(engine::GameObject* parent, const char* name, engine::Vec2 anchor, engine::Vec2 position,
                                 engine::Vec2 size, const std::string& text, engine::Color color);
