@@ -1,8 +1,17 @@
 # laneloop_library(NAME DIR [DEPS ...]): a static library of every .cpp below DIR.
-# Folders own their files; adding a file needs no edit here.
+# Folders own their files; adding a file needs no edit here. Files of the other
+# platform (LANELOOP_PLATFORM_EXCLUDES, regular expressions) are left out.
+function(laneloop_platform_sources out)
+  foreach(_pattern IN LISTS LANELOOP_PLATFORM_EXCLUDES)
+    list(FILTER ${out} EXCLUDE REGEX "${_pattern}")
+  endforeach()
+  set(${out} ${${out}} PARENT_SCOPE)
+endfunction()
+
 function(laneloop_library name dir)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE _src CONFIGURE_DEPENDS "${dir}/*.cpp")
+  laneloop_platform_sources(_src)
   if(NOT _src)
     # A layer with no code yet still links.
     set(_src "${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp")
