@@ -7,6 +7,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/MixerState.h"
+#include "engine/audio/MusicStream.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -14,10 +15,13 @@ namespace {
 
 float ClampVolume(float v) { return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f); }
 
+MusicStream* Music() { return mixer::Get().open ? mixer::Get().music.get() : nullptr; }
+
 }  // namespace
 
 bool AudioChannel::Voice::Alive() const {
     if (clip == nullptr || generation != mixer::Get().generation) return false;
+    if (streamed) return Music() != nullptr && Music()->Sounding(token);
     if (mixerChannel >= 0) return mixer::Owns(mixerChannel, token) && Mix_Playing(mixerChannel) != 0;
     if (loop) return true;
     const double elapsed = paused ? pausedElapsed : mixer::Now() - startedAt;
@@ -29,7 +33,9 @@ bool AudioChannel::Voice::Paused() const { return paused && Alive(); }
 void AudioChannel::Voice::Pause() {
     if (paused || !Alive()) return;
     paused = true;
-    if (mixerChannel >= 0) {
+    if (streamed) {
+        Music()->SetPaused(token, true);
+    } else if (mixerChannel >= 0) {
         Mix_Pause(mixerChannel);
     } else {
         pausedElapsed = mixer::Now() - startedAt;
@@ -39,7 +45,9 @@ void AudioChannel::Voice::Pause() {
 void AudioChannel::Voice::Resume() {
     if (!paused || !Alive()) return;
     paused = false;
-    if (mixerChannel >= 0) {
+    if (streamed) {
+        Music()->SetPaused(token, false);
+    } else if (mixerChannel >= 0) {
         Mix_Resume(mixerChannel);
     } else {
         startedAt = mixer::Now() - pausedElapsed;
@@ -47,25 +55,35 @@ void AudioChannel::Voice::Resume() {
 }
 
 void AudioChannel::Voice::Halt() {
+    if (streamed && generation == mixer::Get().generation && Music() != nullptr) Music()->Stop(token);
     if (mixerChannel >= 0 && generation == mixer::Get().generation) mixer::Release(mixerChannel, token);
     clip.reset();
 }
 
 void AudioChannel::Voice::ApplyVolume(float channelVolume) const {
+    if (streamed) {
+        if (generation == mixer::Get().generation && Music() != nullptr) Music()->SetVolume(token, ClampVolume(channelVolume * scale));
+        return;
+    }
     if (mixerChannel < 0 || !mixer::Owns(mixerChannel, token)) return;
     Mix_Volume(mixerChannel, static_cast<int>(std::lround(ClampVolume(channelVolume * scale) * MIX_MAX_VOLUME)));
 }
 
 AudioChannel::~AudioChannel() { Stop(); }
 
-AudioChannel::Voice AudioChannel::Start(std::shared_ptr<const AudioClip> clip, float scale, bool loop) const {
+AudioChannel::Voice AudioChannel::Start(std::shared_ptr<const AudioClip> clip, float scale, bool loop,
+                                        bool mayStream) const {
     Voice v;
     v.clip = std::move(clip);
     v.scale = scale;
     v.loop = loop;
     v.generation = mixer::Get().generation;
     v.startedAt = mixer::Now();
-    if (Mix_Chunk* chunk = v.clip->Chunk(); chunk != nullptr) {
+    MusicStream* music = mayStream ? Music() : nullptr;
+    if (music != nullptr && music->Accepts(*v.clip, mixer::Get().frequency)) {
+        v.streamed = true;
+        v.token = music->Start(v.clip, loop, ClampVolume(volume_ * scale));
+    } else if (Mix_Chunk* chunk = v.clip->Chunk(); chunk != nullptr) {
         // With every mixer channel busy the voice goes on timed but unheard.
         v.mixerChannel = mixer::Start(chunk, loop, volume_ * scale, v.token);
     }
@@ -96,7 +114,7 @@ void AudioChannel::Play() {
         Log::Warning("Audio: Play on a channel without a clip");
         return;
     }
-    main_ = Start(clip_, 1.0f, loop_);
+    main_ = Start(clip_, 1.0f, loop_, true);
     hasMain_ = true;
 }
 
@@ -127,7 +145,7 @@ void AudioChannel::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volu
         return;
     }
     Prune();
-    oneShots_.push_back(Start(std::move(clip), ClampVolume(volume), false));
+    oneShots_.push_back(Start(std::move(clip), ClampVolume(volume), false, false));
 }
 
 int AudioChannel::OneShotsPlaying() const {

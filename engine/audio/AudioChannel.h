@@ -1,7 +1,9 @@
 #pragma once
 // A sound source: one clip played, paused and stopped at a volume, plus any
 // number of overlapping one-shot sounds scaled by the same volume. Works the
-// same with and without an audio device. Main thread only.
+// same with and without an audio device. Main thread only. A 16-bit clip set
+// as the channel's clip plays through the mixer's one music stream: the last
+// channel to play such a clip has it.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -46,8 +48,9 @@ private:
         float scale = 1.0f;
         bool loop = false;
         std::uint64_t generation = 0;
-        int mixerChannel = -1;  // -1: timed by the clock (silent)
+        int mixerChannel = -1;  // -1: timed by the clock (silent) or streamed
         std::uint64_t token = 0;
+        bool streamed = false;  // the music stream's voice (token is the stream's)
         double startedAt = 0.0;
         double pausedElapsed = 0.0;
         bool paused = false;
@@ -60,7 +63,8 @@ private:
         void ApplyVolume(float channelVolume) const;
     };
 
-    Voice Start(std::shared_ptr<const AudioClip> clip, float scale, bool loop) const;
+    // The channel's own clip streams when it can (16-bit, the device's rate); one-shots never do.
+    Voice Start(std::shared_ptr<const AudioClip> clip, float scale, bool loop, bool mayStream) const;
     void Prune();
 
     std::shared_ptr<const AudioClip> clip_;

@@ -9,8 +9,10 @@
 #include <cmath>
 #include <cstring>
 #include <system_error>
+#include <type_traits>
 
 #include "engine/audio/MixerState.h"
+#include "engine/audio/Pcm16.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -53,7 +55,9 @@ Mix_Chunk* ChunkFromBytes(const std::vector<std::uint8_t>& bytes) {
     return chunk;
 }
 
-Mix_Chunk* FloatChunk(const std::vector<float>& samples, int fromChannels, int toChannels) {
+// Float copy in the mixer's buffer, mono spread over the device's channels.
+template <typename Sample>
+Mix_Chunk* FloatChunk(const std::vector<Sample>& samples, int fromChannels, int toChannels) {
     const std::size_t frames = samples.size() / static_cast<std::size_t>(fromChannels);
     const std::size_t count = frames * static_cast<std::size_t>(toChannels);
     auto* chunk = static_cast<Mix_Chunk*>(SDL_malloc(sizeof(Mix_Chunk)));
@@ -63,11 +67,18 @@ Mix_Chunk* FloatChunk(const std::vector<float>& samples, int fromChannels, int t
         SDL_free(buffer);
         return nullptr;
     }
+    const auto asFloat = [](Sample v) {
+        if constexpr (std::is_same_v<Sample, float>) {
+            return v;
+        } else {
+            return pcm16::ToFloat(v);
+        }
+    };
     if (fromChannels == toChannels) {
-        if (count > 0) std::memcpy(buffer, samples.data(), count * sizeof(float));
+        for (std::size_t i = 0; i < count; ++i) buffer[i] = asFloat(samples[i]);
     } else {
         for (std::size_t f = 0; f < frames; ++f) {
-            for (int c = 0; c < toChannels; ++c) buffer[f * static_cast<std::size_t>(toChannels) + static_cast<std::size_t>(c)] = samples[f];
+            for (int c = 0; c < toChannels; ++c) buffer[f * static_cast<std::size_t>(toChannels) + static_cast<std::size_t>(c)] = asFloat(samples[f]);
         }
     }
     chunk->allocated = 1;
@@ -85,14 +96,36 @@ double ChunkSeconds(const Mix_Chunk& chunk, const mixer::State& s) {
 
 }  // namespace
 
+bool AudioClip::ValidShape(std::size_t samples, int channels, int sampleRate, const std::string& name) {
+    if (channels < 1 || channels > 2 || sampleRate < 8000 || sampleRate > 192000 ||
+        samples % static_cast<std::size_t>(channels) != 0) {
+        Log::Error("Audio: bad clip " + name + " (" + std::to_string(samples) + " samples, " +
+                   std::to_string(channels) + " channels, " + std::to_string(sampleRate) + " Hz)");
+        return false;
+    }
+    return true;
+}
+
+std::shared_ptr<AudioClip> AudioClip::FromSamples16(std::vector<std::int16_t> samples, int channels, int sampleRate,
+                                                    std::string name) {
+    if (!ValidShape(samples.size(), channels, sampleRate, name)) return nullptr;
+    std::shared_ptr<AudioClip> clip(new AudioClip());
+    clip->name_ = std::move(name);
+    clip->channels_ = channels;
+    clip->sampleRate_ = sampleRate;
+    clip->length_ = static_cast<double>(samples.size() / static_cast<std::size_t>(channels)) / sampleRate;
+    clip->samples16_ = std::move(samples);
+    return clip;
+}
+
+std::vector<float> AudioClip::FloatSamples() const {
+    const AudioClip& made = Made();
+    return made.samples16_.empty() ? made.samples_ : pcm16::ToFloats(made.samples16_);
+}
+
 std::shared_ptr<AudioClip> AudioClip::FromSamples(std::vector<float> samples, int channels, int sampleRate,
                                                   std::string name) {
-    if (channels < 1 || channels > 2 || sampleRate < 8000 || sampleRate > 192000 ||
-        samples.size() % static_cast<std::size_t>(channels) != 0) {
-        Log::Error("Audio: bad clip " + name + " (" + std::to_string(samples.size()) + " samples, " +
-                   std::to_string(channels) + " channels, " + std::to_string(sampleRate) + " Hz)");
-        return nullptr;
-    }
+    if (!ValidShape(samples.size(), channels, sampleRate, name)) return nullptr;
     for (float& v : samples) v = std::isfinite(v) ? std::clamp(v, -1.0f, 1.0f) : 0.0f;
     std::shared_ptr<AudioClip> clip(new AudioClip());
     clip->name_ = std::move(name);
@@ -218,11 +251,15 @@ Mix_Chunk* AudioClip::Chunk() const {
         // The usual case (our float mixer at the clip's rate): copied straight into
         // the mixer's buffer, spreading mono over the device's channels. A
         // two-minute tune is ready in a few milliseconds instead of a hundred.
-        chunk_ = FloatChunk(samples_, channels_, s.channels);
+        chunk_ = samples16_.empty() ? FloatChunk(samples_, channels_, s.channels) : FloatChunk(samples16_, channels_, s.channels);
     } else {
         std::vector<std::uint8_t> bytes;
-        if (Convert(samples_.data(), static_cast<int>(samples_.size() * sizeof(float)), AUDIO_F32SYS, channels_,
-                    sampleRate_, s.format, s.channels, s.frequency, bytes)) {
+        const bool ok = samples16_.empty()
+                            ? Convert(samples_.data(), static_cast<int>(samples_.size() * sizeof(float)), AUDIO_F32SYS,
+                                      channels_, sampleRate_, s.format, s.channels, s.frequency, bytes)
+                            : Convert(samples16_.data(), static_cast<int>(samples16_.size() * sizeof(std::int16_t)),
+                                      AUDIO_S16SYS, channels_, sampleRate_, s.format, s.channels, s.frequency, bytes);
+        if (ok) {
             chunk_ = ChunkFromBytes(bytes);
         }
     }

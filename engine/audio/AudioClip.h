@@ -19,6 +19,10 @@ public:
     // 8000..192000 Hz. Null and a logged error on bad arguments.
     static std::shared_ptr<AudioClip> FromSamples(std::vector<float> samples, int channels, int sampleRate,
                                                   std::string name = {});
+    // The same, kept as 16-bit samples: half the memory, for long clips such as
+    // the tunes. A music channel streams such a clip instead of copying it to the mixer.
+    static std::shared_ptr<AudioClip> FromSamples16(std::vector<std::int16_t> samples, int channels, int sampleRate,
+                                                    std::string name = {});
     // WAV always; other formats SDL_mixer decodes (OGG ...) need an open device
     // to know their length: while silent their length reads 0. Null and a
     // logged error when the file is missing or cannot be decoded.
@@ -37,8 +41,12 @@ public:
     double Length() const;  // seconds
     int Channels() const { return Made().channels_; }
     int SampleRate() const { return Made().sampleRate_; }
-    // Interleaved samples of a clip made in memory (empty for decoded files).
+    // Interleaved samples of a clip made in memory from floats (empty for decoded files and 16-bit clips).
     const std::vector<float>& Samples() const { return Made().samples_; }
+    // Interleaved samples of a 16-bit clip (empty for the others).
+    const std::vector<std::int16_t>& Samples16() const { return Made().samples16_; }
+    // The samples as floats whichever way they are kept (a copy).
+    std::vector<float> FloatSamples() const;
     // False while a pending clip's worker has not finished.
     [[nodiscard]] bool Ready() const;
 
@@ -51,11 +59,13 @@ public:
 
 private:
     AudioClip() = default;
+    static bool ValidShape(std::size_t samples, int channels, int sampleRate, const std::string& name);
     // This clip, or what a pending one became (an empty clip if its worker failed).
     const AudioClip& Made() const;
 
     std::string name_;
     std::vector<float> samples_;    // kept so a later device (or another format) can be fed
+    std::vector<std::int16_t> samples16_;  // instead of samples_ for 16-bit clips
     std::filesystem::path source_;  // for files the mixer decodes itself
     int channels_ = 1;
     int sampleRate_ = 44100;

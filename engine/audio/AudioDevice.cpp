@@ -11,6 +11,7 @@
 
 #include "engine/audio/MixBus.h"
 #include "engine/audio/MixerState.h"
+#include "engine/audio/MusicStream.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -132,6 +133,11 @@ bool AudioDevice::Open(const AudioDeviceSettings& settings) {
     s.bus = std::make_unique<MixBus>(deviceChannels, frequency);
     s.capturing = !capture.empty() && s.bus->Capture(capture);
     Mix_SetPostMix(&MixBus::Hook, s.bus.get());
+    // The music hook writes floats: only an F32 mixer streams (else long clips take the chunk path).
+    if (format == AUDIO_F32SYS) {
+        s.music = std::make_unique<MusicStream>(deviceChannels);
+        Mix_HookMusic(&MusicStream::Hook, s.music.get());
+    }
     const char* driver = SDL_GetCurrentAudioDriver();
     Log::Info(std::string("Audio: device open (") + (driver != nullptr ? driver : "?") + ", " +
               std::to_string(frequency) + " Hz)");
@@ -144,10 +150,12 @@ void AudioDevice::Close() {
     Mix_HaltChannel(-1);
     // Takes the mixer's lock: once it returns the hook is not running.
     Mix_SetPostMix(nullptr, nullptr);
+    Mix_HookMusic(nullptr, nullptr);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     if (s.bus) s.bus->Finish();
     s.bus.reset();
+    s.music.reset();
     s.capturing = false;
     s.open = false;
     ++s.generation;

@@ -10,6 +10,7 @@ struct Mix_Chunk;
 
 namespace engine {
 class MixBus;
+class MusicStream;
 }
 
 namespace engine::mixer {
@@ -24,6 +25,7 @@ struct State {
     std::uint64_t nextToken = 1;
     std::function<double()> clock;
     std::unique_ptr<MixBus> bus;  // the post-mix stage while open
+    std::unique_ptr<MusicStream> music;  // the streamed voice (the mixer's music hook) while open
     bool capturing = false;
 };
 

@@ -8,6 +8,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/Loudness.h"
+#include "engine/audio/Pcm16.h"
 #include "engine/audio/Synth.h"
 
 namespace game {
@@ -400,7 +401,8 @@ Clip SoundBank::MakeTune(const std::string& name, int sampleRate) {
     SampleBuffer b = RenderTune(*t, sampleRate);
     b.RemoveDC();
     b.Normalize(TunePeak);
-    return b.ToClip(name);
+    // Kept as 16-bit: two minutes of floats would be twice the memory and cache file.
+    return engine::AudioClip::FromSamples16(engine::pcm16::FromFloats(b.Samples()), 1, sampleRate, name);
 }
 
 std::uint64_t SoundBank::Fingerprint(const std::string& name) {

@@ -50,7 +50,7 @@ public:
     static double TunePassSeconds(const std::string& name);
     // Names of the tunes in playlist order: the main theme first.
     static std::vector<std::string> TuneNames();
-    // Renders one tune (a few milliseconds per second of music).
+    // Renders one tune (a few milliseconds per second of music), kept as 16-bit samples.
     static Clip MakeTune(const std::string& name, int sampleRate = 44100);
     // Changes whenever the named sound would come out differently: the cache's key.
     static std::uint64_t Fingerprint(const std::string& name);

@@ -28,16 +28,16 @@ int Rate() { return engine::AudioDevice::Frequency() > 0 ? engine::AudioDevice::
 
 // Read from the cache, else made and kept there.
 Clip CachedOrMade(const std::string& name, int rate, const std::function<Clip()>& make) {
-    if (Clip kept = SoundCache::Load(name, rate)) return kept;
-    const auto started = std::chrono::steady_clock::now();
-    Clip made = make();
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
-    if (made) {
-        engine::Log::Info("Audio: made " + name + " (" + std::to_string(static_cast<int>(made->Length())) + " s) in " +
-                          std::to_string(ms) + " ms");
-        SoundCache::Save(name, rate, *made);
-    }
-    return made;
+    return SoundCache::LoadOrMake(name, rate, [&] {
+        const auto started = std::chrono::steady_clock::now();
+        Clip made = make();
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
+        if (made) {
+            engine::Log::Info("Audio: made " + name + " (" + std::to_string(static_cast<int>(made->Length())) + " s) in " +
+                              std::to_string(ms) + " ms");
+        }
+        return made;
+    });
 }
 
 // Makes the named sounds one after another on one detached thread (nobody

@@ -51,7 +51,8 @@ TEST(ShippedSounds, TunesLastTwoMinutesAndVaryFromPassToPass) {
         const auto clip = SoundBank::MakeTune(name, 22050);
         ASSERT_NE(clip, nullptr) << name;
         EXPECT_NEAR(clip->Length(), seconds, 0.01) << name << ": the silent stand-in times like the tune";
-        const auto& s = clip->Samples();
+        EXPECT_FALSE(clip->Samples16().empty()) << name << ": tunes are kept as 16-bit";
+        const auto s = clip->FloatSamples();
         const auto l = engine::MeasureLevels(s, 1, 22050);
         EXPECT_LE(std::fabs(l.dcOffset), 0.002f) << name;
         EXPECT_LE(l.peak, SoundBank::TunePeak + 1e-4f) << name;

@@ -58,7 +58,7 @@ int Export(const std::filesystem::path& dir) {
     int failures = 0;
     EachSound([&](const std::string& name, bool, const game::Clip& c, double) {
         std::string error;
-        if (!c || !engine::WavWriter::Write(dir / FileName(name), c->Samples(), c->Channels(), c->SampleRate(), &error)) {
+        if (!c || !engine::WavWriter::Write(dir / FileName(name), c->FloatSamples(), c->Channels(), c->SampleRate(), &error)) {
             std::cerr << "laneloop-sounds: " << name << ": " << (c ? error : "not made") << "\n";
             ++failures;
         }
@@ -80,7 +80,7 @@ int Report() {
             ++failures;
             return;
         }
-        PrintLevels(name.c_str(), engine::MeasureLevels(c->Samples(), c->Channels(), c->SampleRate()), c->Length(), ms);
+        PrintLevels(name.c_str(), engine::MeasureLevels(c->FloatSamples(), c->Channels(), c->SampleRate()), c->Length(), ms);
     });
     std::printf("(loudness: dB, LUFS-like, loudest 400 ms; effects aim at %.0f)\n",
                 static_cast<double>(game::SoundBank::EffectLoudness));
