@@ -78,6 +78,13 @@ void RunInBrowser(engine::Application& application, std::function<int()> ended) 
         std::printf("scene: %s\n", name.c_str());
         std::fflush(stdout);
     });
+    // The first scene was loaded before the page took over.
+    const std::string& first = application.world().ActiveSceneName();
+    if (!first.empty()) {
+        run->times.scene = first;
+        std::printf("scene: %s\n", first.c_str());
+        std::fflush(stdout);
+    }
     emscripten_set_main_loop_arg(Frame, run, 0, 1);
 }
 
