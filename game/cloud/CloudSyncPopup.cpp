@@ -34,7 +34,7 @@ std::string CloudSyncPopup::LastSyncedText(const DateTime& lastSync, const DateT
 }
 
 void CloudSyncPopup::OnShow() {
-    const CloudSaveManager* cloud = CloudSaveManager::Instance();
+    const CloudSaveManager* cloud = managers.cloud.Get();
     const std::string platform = engine::Culture::ToUpper(cloud != nullptr ? cloud->PlatformName() : "");
     if (parts.introText != nullptr) {
         std::string intro = parts.introTemplate;
@@ -55,14 +55,14 @@ void CloudSyncPopup::OnHide() {
 
 void CloudSyncPopup::Update() {
     if (!shown) return;
-    const CloudSaveManager* cloud = CloudSaveManager::Instance();
+    const CloudSaveManager* cloud = managers.cloud.Get();
     if (cloud != nullptr && cloud->IsActive() && cloud->LastDataSync() != shownSync) Refresh();
 }
 
 void CloudSyncPopup::OnDestroy() { statusChanged.Reset(); }
 
 void CloudSyncPopup::Refresh() {
-    const CloudSaveManager* cloud = CloudSaveManager::Instance();
+    const CloudSaveManager* cloud = managers.cloud.Get();
     const bool active = cloud != nullptr && cloud->IsActive();
     if (parts.disabledGroup != nullptr) parts.disabledGroup->SetActive(!active);
     if (parts.enabledGroup != nullptr) parts.enabledGroup->SetActive(active);
@@ -90,7 +90,7 @@ void CloudSyncPopup::OnAnswer(bool failed, const Message& failure) {
     const auto refresh = [self] {
         if (CloudSyncPopup* p = self.Get()) p->Refresh();
     };
-    if (MessagesManager* messages = MessagesManager::Instance()) {
+    if (MessagesManager* messages = managers.messages.Get()) {
         messages->ShowMessage(failure, refresh);
     } else {
         refresh();
@@ -98,7 +98,7 @@ void CloudSyncPopup::OnAnswer(bool failed, const Message& failure) {
 }
 
 void CloudSyncPopup::EnableSync() {
-    CloudSaveManager* cloud = CloudSaveManager::Instance();
+    CloudSaveManager* cloud = managers.cloud.Get();
     if (cloud == nullptr) return;
     engine::Ref<CloudSyncPopup> self(this);
     cloud->SignIn(false, [self](CloudSaveManager::OperationResult result) {
@@ -115,7 +115,7 @@ void CloudSyncPopup::EnableSync() {
 }
 
 void CloudSyncPopup::DisableSync() {
-    CloudSaveManager* cloud = CloudSaveManager::Instance();
+    CloudSaveManager* cloud = managers.cloud.Get();
     if (cloud == nullptr) return;
     engine::Ref<CloudSyncPopup> self(this);
     cloud->SignOut([self](CloudSaveManager::OperationResult result) {

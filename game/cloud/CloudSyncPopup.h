@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
+#include "game/cloud/CloudScreenManagers.h"
 #include "game/persistence/DateTime.h"
 #include "game/ui/IDisplayable.h"
 #include "game/ui/Message.h"
@@ -22,6 +23,7 @@ namespace game {
 
 class CloudSyncPopup : public engine::Component, public IDisplayable {
 public:
+    void SetManagers(CloudScreenManagers m) { managers = std::move(m); }
     struct Parts {
         engine::GameObject* disabledGroup = nullptr;
         engine::GameObject* enabledGroup = nullptr;
@@ -52,6 +54,7 @@ public:
                                                     bool englishSystem, const engine::Culture& culture);
 
 private:
+    CloudScreenManagers managers;
     void OnAnswer(bool failed, const Message& failure);
 
     Parts parts;

@@ -8,6 +8,7 @@
 
 #include "engine/render/ShapeCache.h"
 #include "game/core/Dev.h"
+#include "game/progress/PictureFile.h"
 
 namespace game {
 
@@ -109,6 +110,10 @@ void Picture::Paint() {
         if (surface_ != nullptr) Downsample(*from, *surface_, f);
         return;
     }
+    if (!keptFile_.empty()) {
+        surface_ = PictureFile::Load(keptFile_, width_, height_, keptVersion_);
+        if (surface_ != nullptr) return;
+    }
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
     if (surface_ == nullptr) {
         Dev::LogError(std::string("Picture: no surface: ") + SDL_GetError());
@@ -149,6 +154,13 @@ void Picture::Paint() {
         Downsample(*canvas, *surface_, f);
         SDL_FreeSurface(canvas);
     }
+    // Best effort: a cache that cannot be written only costs the next start a painting.
+    if (!keptFile_.empty()) (void)PictureFile::Save(keptFile_, *surface_, keptVersion_);
+}
+
+void Picture::KeepIn(std::filesystem::path file, std::uint32_t version) {
+    keptFile_ = std::move(file);
+    keptVersion_ = version;
 }
 
 SDL_Surface* Picture::Surface() {

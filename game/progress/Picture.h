@@ -6,6 +6,8 @@
 // Painting is lazy and unsynchronised: use a picture from one thread.
 #include <SDL.h>
 
+#include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -40,6 +42,9 @@ public:
     [[nodiscard]] SDL_Texture* MakeTexture(SDL_Renderer* renderer);
     // Empty on success, else what went wrong.
     [[nodiscard]] std::string SavePng(const std::string& file);
+    // Paints from this kept file when it holds this version at this size,
+    // else paints and keeps the result there. Set before first use.
+    void KeepIn(std::filesystem::path file, std::uint32_t version);
 
 private:
     void Paint();
@@ -50,6 +55,8 @@ private:
     bool opaque_ = false;
     Painting painting_;
     std::shared_ptr<Picture> source_;
+    std::filesystem::path keptFile_;
+    std::uint32_t keptVersion_ = 0;
     SDL_Surface* surface_ = nullptr;
 };
 

@@ -12,6 +12,8 @@ namespace game {
 
 class GameMark {
 public:
+    // Raised whenever the drawing changes: a mark kept from an older drawing is painted again.
+    static constexpr unsigned Version = 1;
     // Draws the mark centred at `centre`, `size` pixels square. `carPhase`
     // (0..1) places the car along the lane, for a mark that moves.
     static void Draw(engine::Painter& painter, engine::Vec2 centre, float size, float carPhase = 0.12f);

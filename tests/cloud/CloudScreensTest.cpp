@@ -34,7 +34,7 @@ protected:
         CloudSaveTest::SetUp();
         game::PopupTemplates::Register();
         auto& messages = engine::GameObject::Create("Messages");
-        messages.AddComponent<game::MessagesManager>();
+        messagesManager = &messages.AddComponent<game::MessagesManager>();
         canvas = &game::MenuWidgets::ShellCanvas("Backdrop");
         auto& row = engine::GameObject::Create("Row");
         row.AddComponent<engine::RectTransform>();
@@ -44,6 +44,13 @@ protected:
         button = &game::CloudViews::CloudButton(row, *cloudSync->gameObject().GetComponent<game::Popup>(),
                                                  *conflicts->gameObject().GetComponent<game::Popup>());
         Frames(2);
+    }
+    void ManagerStarted(game::CloudSaveManager& started) override {
+        started.SetMessages(messagesManager);
+        const game::CloudScreenManagers managers{&started, messagesManager};
+        cloudSync->SetManagers(managers);
+        conflicts->SetManagers(managers);
+        button->SetManagers(managers);
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) world.Step(1.0f / 60.0f);
@@ -107,6 +114,7 @@ protected:
         ASSERT_EQ(manager->Status(), Status::Resolution);
     }
 
+    game::MessagesManager* messagesManager = nullptr;
     engine::GameObject* canvas = nullptr;
     game::CloudSyncPopup* cloudSync = nullptr;
     game::ConflictsPopup* conflicts = nullptr;

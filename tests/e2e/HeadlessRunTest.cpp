@@ -39,7 +39,12 @@ TEST(HeadlessRun, MakesNoSoundsAndKeepsNone) {
         unsetenv("LANELOOP_CACHE_DIR");
     }
     ASSERT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_FALSE(std::filesystem::exists(cache));
+    // The painted mark may be kept there; no sound is.
+    if (std::filesystem::exists(cache)) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(cache)) {
+            EXPECT_EQ(entry.path().filename().string().rfind("mark-", 0), 0u) << entry.path();
+        }
+    }
     std::filesystem::remove_all(dir);
 }
 

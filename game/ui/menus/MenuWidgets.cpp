@@ -1,8 +1,10 @@
 #include "game/ui/menus/MenuWidgets.h"
 
 #include <memory>
+#include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Paths.h"
 #include "engine/locale/Localization.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
@@ -31,11 +33,19 @@ using namespace menu_layout;
 constexpr Color kNight = Color::Hex(0x18223F);
 constexpr Color kDusk = Color::Hex(0x2C4A86);
 
+// Painting the mark is a good share of a start, so it is painted once and kept.
 const PicturePtr& MarkPicture() {
-    static const PicturePtr picture = std::make_shared<Picture>(512, 512, [](engine::Painter& painter, float w, float h) {
-        GameMark::Draw(painter, {w * 0.5f, h * 0.5f}, w * 0.94f);
-        (void)h;
-    });
+    static const PicturePtr picture = [] {
+        constexpr int kSize = 512;
+        auto made = std::make_shared<Picture>(kSize, kSize, [](engine::Painter& painter, float w, float h) {
+            GameMark::Draw(painter, {w * 0.5f, h * 0.5f}, w * 0.94f);
+            (void)h;
+        });
+        made->KeepIn(engine::Paths::CacheDir() /
+                         ("mark-" + std::to_string(kSize) + "-v" + std::to_string(GameMark::Version) + ".argb"),
+                     GameMark::Version);
+        return made;
+    }();
     return picture;
 }
 
