@@ -78,6 +78,13 @@ void RunInBrowser(engine::Application& application, std::function<int()> ended) 
         std::printf("scene: %s\n", name.c_str());
         std::fflush(stdout);
     });
+    // The first scene was loaded before the page took over.
+    const std::string& first = application.world().ActiveSceneName();
+    if (!first.empty()) {
+        run->times.scene = first;
+        std::printf("scene: %s\n", first.c_str());
+        std::fflush(stdout);
+    }
     emscripten_set_main_loop_arg(Frame, run, 0, 1);
 }
 
@@ -92,7 +99,13 @@ EMSCRIPTEN_KEEPALIVE void laneloop_page_hidden(int hidden) {
     if (engine::Application* app = engine::Application::Current()) app->world().SetApplicationPaused(hidden != 0);
 }
 
-// The browser's back gesture or button: the game's way back, as Escape.
-EMSCRIPTEN_KEEPALIVE void laneloop_back() { platform::web::PushKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE); }
+// The browser's back gesture or button: the game's way back, as Escape; 0 on
+// the main menu, where back leaves the page as it leaves the app on a phone.
+EMSCRIPTEN_KEEPALIVE int laneloop_back() {
+    engine::Application* app = engine::Application::Current();
+    if (app == nullptr || app->world().ActiveSceneName() == "MainMenu") return 0;
+    platform::web::PushKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
+    return 1;
+}
 
 }

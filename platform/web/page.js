@@ -128,11 +128,16 @@ if (typeof window === 'object') (function () {
   });
   window.addEventListener('pagehide', flushData);
 
-  // The browser's back gesture is the game's back: keep one entry to come back to.
+  // The browser's back gesture is the game's back: keep one entry to come back
+  // to, except on the main menu, where back leaves the page (saves are copied on the way).
   history.pushState({ laneloop: true }, '');
   window.addEventListener('popstate', function () {
-    history.pushState({ laneloop: true }, '');
-    if (Module.calledRun && Module._laneloop_back) Module._laneloop_back();
+    if (Module.calledRun && Module._laneloop_back && Module._laneloop_back()) {
+      history.pushState({ laneloop: true }, '');
+    } else {
+      flushData();
+      history.back();
+    }
   });
 
   // Browsers start sound only after the player touched the page.
