@@ -117,6 +117,7 @@ protected:
 
 TEST_F(UnlockCarTest, PaidOnceAtTheHigherFrameRateAndTheThumbnailChangesOnceClosed) {
     DataManager::SetCoins(1000);
+    EXPECT_FALSE(Visible("Garage/priced/CarShadow")) << "a see-through locked car shows no shadow through it";
     ASSERT_TRUE(Tap("Garage/priced"));
     EXPECT_EQ(game::App::TargetFrameRate(), game::App::FpsIncreased);
     Settle();
@@ -128,6 +129,7 @@ TEST_F(UnlockCarTest, PaidOnceAtTheHigherFrameRateAndTheThumbnailChangesOnceClos
     EXPECT_FALSE(Cell("priced")->Purchased());  // still closing
     Settle();
     EXPECT_TRUE(Cell("priced")->Purchased());
+    EXPECT_TRUE(Visible("Garage/priced/CarShadow"));
 }
 
 TEST_F(UnlockCarTest, ClosingWithoutBuyingRestoresTheFrameRate) {

@@ -75,6 +75,8 @@ void GarageCar::SetPurchased(bool value) {
     purchased = value;
     if (parts.lockedGroup != nullptr) parts.lockedGroup->SetActive(!value);
     if (parts.carImage != nullptr) parts.carImage->SetColor(value ? Palette::White : engine::Color::Hex(0x9AA4BC, 120));
+    // A locked car is see-through: its shadow would show through it as a second, offset car.
+    if (parts.carShadow != nullptr) parts.carShadow->gameObject().SetActive(value);
 }
 
 void GarageCar::SetFavourited(bool value) {
