@@ -12,7 +12,9 @@
 #include "app/AdsScenes.h"
 #include "app/AppContext.h"
 #include "app/ContentCheck.h"
+#if !LANELOOP_WEB
 #include "app/DataFolderLock.h"
+#endif
 #include "app/GalleryScene.h"
 #include "app/Options.h"
 #include "app/PopupShowcase.h"
@@ -36,6 +38,9 @@
 #include "game/race/scene/Game.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/ShellScenes.h"
+#if LANELOOP_WEB
+#include "platform/web/BrowserPage.h"
+#endif
 
 namespace app {
 
@@ -78,6 +83,9 @@ std::string Joined(const std::vector<std::string>& items) {
 
 // A window needs a display server; without one SDL's own message is cryptic.
 bool DisplayReachable() {
+#if LANELOOP_WEB
+    return true;  // a page always has its canvas
+#endif
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
         const char* v = std::getenv(name);
         if (v != nullptr && *v != '\0') return true;
@@ -131,7 +139,9 @@ int RunLaneloop(const std::vector<std::string>& args) {
         std::cerr << "laneloop: " << error << "\n";
         return 1;
     }
+#if !LANELOOP_WEB
     // A second game on the same folder would be a second writer of the same save.
+    // (A page takes a cross-tab lock before it starts the game instead.)
     DataFolderLock folderLock;
     if (std::string error; folderLock.Acquire(engine::Paths::DataDir(), error) != DataFolderLock::Result::Locked) {
         if (error.empty()) {
@@ -142,6 +152,7 @@ int RunLaneloop(const std::vector<std::string>& args) {
         }
         return 1;
     }
+#endif
     if (!o.language.empty()) engine::Localization::SetLanguage(o.language);
     // A seed makes a run repeatable: lineups, themes and branch choices.
     if (o.seedGiven) game::Tools::SetSeed(o.seed);
@@ -199,9 +210,12 @@ int RunLaneloop(const std::vector<std::string>& args) {
         }
     }
 
-    // Before the world: the world's objects may ask for what it provides until they go.
-    AppContext context;
-    engine::Application application(settings);
+    // On the heap, as is what the frames reach: a page's frames run after this
+    // function has given its stack back to the browser.
+    // The context comes before the world: the world's objects may ask for what it provides until they go.
+    const auto context = std::make_shared<AppContext>();
+    const auto ownedApplication = std::make_shared<engine::Application>(settings);
+    engine::Application& application = *ownedApplication;
     if (!application.Init()) {
         std::cerr << "laneloop: could not start the display: " << SDL_GetError() << "\n";
         return 1;
@@ -212,17 +226,17 @@ int RunLaneloop(const std::vector<std::string>& args) {
     if (o.fpsGiven) game::App::SetFixedFrameRate(o.fps);
     engine::World& world = application.world();
     engine::Subscription scriptFrames;
-    std::string scriptFailure;
+    const auto scriptFailure = std::make_shared<std::string>();
     if (script) {
         // Headless, a script without quit and without --frames ends after its last action.
         const bool endWithScript = o.headless && !o.frames && !script->HasQuit();
         auto& player = world.AddSystem<engine::InputScriptPlayer>(std::move(*script), application.input());
         player.Prime(world);
-        scriptFrames = application.FrameDrawn().Subscribe([&application, &world, &player, endWithScript, &scriptFailure] {
+        scriptFrames = application.FrameDrawn().Subscribe([&application, &world, &player, endWithScript, scriptFailure] {
             const auto after = player.FrameDrawn(static_cast<long>(world.Clock().frameCount), world.Clock().unscaledTime);
             for (const auto& path : after.screenshots) application.display().SavePng(path);
-            if (!after.failure.empty() && scriptFailure.empty()) {
-                scriptFailure = after.failure;
+            if (!after.failure.empty() && scriptFailure->empty()) {
+                *scriptFailure = after.failure;
                 application.RequestQuit();
             }
             if (after.quit || (endWithScript && player.Finished())) application.RequestQuit();
@@ -234,23 +248,32 @@ int RunLaneloop(const std::vector<std::string>& args) {
     // A test run's track and lesson-skipping stay this run's: the player's choice and flag are kept.
     game::GameScene::SetSettings({.autoplay = o.autoplay, .track = o.track, .skipTutorial = o.noTutorial});
     world.LoadSceneNow(start);
-    int code = application.Run();
-    // A request still waiting (a silent geo service, an analytics post) must not hold up the exit.
-    engine::net::CancelAll();
-    if (!scriptFailure.empty()) {
-        std::cerr << "laneloop: " << scriptFailure << "\n";
-        code = 3;
-    }
-    // Headless runs report how the race went (tests and benchmarks read it).
-    if (o.headless) {
-        if (const game::Game* race = game::Game::Instance()) {
-            std::cout << "race: track=" << (race->GetCurrentTrack() != nullptr ? race->GetCurrentTrack()->id : "")
-                      << " over=" << (race->IsGameOver() ? "yes" : "no") << " points=" << race->TotalPoints()
-                      << " time=" << race->GameTime() << " cars=" << race->CarsCount() << "\n";
+    // What follows the last frame: the same on the desktop and in a page.
+    const auto finish = [&world, scriptFailure, headless = o.headless](int code) {
+        // A request still waiting (a silent geo service, an analytics post) must not hold up the exit.
+        engine::net::CancelAll();
+        if (!scriptFailure->empty()) {
+            std::cerr << "laneloop: " << *scriptFailure << "\n";
+            code = 3;
         }
-        std::cout << "scene: " << world.ActiveSceneName() << "\n";
-    }
-    return code;
+        // Headless runs report how the race went (tests and benchmarks read it).
+        if (headless) {
+            if (const game::Game* race = game::Game::Instance()) {
+                std::cout << "race: track=" << (race->GetCurrentTrack() != nullptr ? race->GetCurrentTrack()->id : "")
+                          << " over=" << (race->IsGameOver() ? "yes" : "no") << " points=" << race->TotalPoints()
+                          << " time=" << race->GameTime() << " cars=" << race->CarsCount() << "\n";
+            }
+            std::cout << "scene: " << world.ActiveSceneName() << "\n";
+        }
+        return code;
+    };
+#if LANELOOP_WEB
+    // The page keeps the game (and the application with it) for as long as it lives.
+    platform::web::RunInBrowser(application, [context, ownedApplication, finish] {
+        return finish(ownedApplication->Finish());
+    });
+#endif
+    return finish(application.Run());
 }
 
 }  // namespace app

@@ -19,3 +19,8 @@ endif()
 if(LANELOOP_BUILD_BENCH)
   find_package(benchmark REQUIRED CONFIG)
 endif()
+
+# The HTTP transport and the cipher library: the browser build has its own.
+set(LANELOOP_HTTP_LIBS CURL::libcurl)
+set(LANELOOP_CRYPTO_LIBS OpenSSL::Crypto)
+set(LANELOOP_PLATFORM_EXCLUDES "/platform/web/" "/CryptoMbedTls\\.cpp$")

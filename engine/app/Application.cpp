@@ -94,38 +94,48 @@ void Application::PumpEvents() {
     }
 }
 
-int Application::Run() {
+bool Application::RunFrame() {
+    if (quit_ || (settings_.frames && framesRun_ >= *settings_.frames)) return false;
+    PumpEvents();
+    if (quit_) return false;
+    const Uint64 now = SDL_GetPerformanceCounter();
+    if (lastFrame_ == 0) lastFrame_ = now;
+    const double real = static_cast<double>(now - lastFrame_) / static_cast<double>(SDL_GetPerformanceFrequency());
+    lastFrame_ = now;
     const bool headless = settings_.display.headless;
     const double fixed = settings_.fixedDt.value_or(headless ? 1.0 / 60.0 : 0.0);
+    const double dt = fixed > 0.0 ? fixed : real;
+    world_->Step(static_cast<float>(dt));
+    world_->Render();
+    ++framesRun_;
+    if (frameDrawn_.HasListeners()) frameDrawn_.Raise();
+    display_->Present();
+    return true;
+}
+
+int Application::Finish() {
+    // Window closed, a quit signal, a script's end or the frame count: the game keeps what it must.
+    world_->NotifyApplicationQuit();
+    if (!settings_.screenshot.empty() && !display_->SavePng(settings_.screenshot)) return 1;
+    return 0;
+}
+
+int Application::Run() {
     const Uint64 freq = SDL_GetPerformanceFrequency();
-    Uint64 last = SDL_GetPerformanceCounter();
-    while (!quit_) {
-        if (settings_.frames && framesRun_ >= *settings_.frames) break;
-        PumpEvents();
-        if (quit_) break;
-        const Uint64 now = SDL_GetPerformanceCounter();
-        const double real = static_cast<double>(now - last) / static_cast<double>(freq);
-        last = now;
-        const double dt = fixed > 0.0 ? fixed : real;
-        world_->Step(static_cast<float>(dt));
-        world_->Render();
-        ++framesRun_;
-        if (frameDrawn_.HasListeners()) frameDrawn_.Raise();
-        display_->Present();
+    for (;;) {
+        const Uint64 start = SDL_GetPerformanceCounter();
+        if (!RunFrame()) break;
         // A captured mix is only true to what a player hears when the game runs in real time.
-        if (!headless || AudioDevice::Capturing()) {
+        if (!settings_.display.headless || AudioDevice::Capturing()) {
             // Pace to the target rate where vsync does not already do it.
             const double target = 1.0 / settings_.targetFps;
-            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(freq);
+            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(freq);
             if (!display_->VsyncActive() || settings_.targetFps > 60) {
                 if (spent < target) SDL_Delay(static_cast<Uint32>((target - spent) * 1000.0));
             }
         }
     }
-    // Window closed, a quit signal, a script's end or the frame count: the game keeps what it must.
-    world_->NotifyApplicationQuit();
-    if (!settings_.screenshot.empty() && !display_->SavePng(settings_.screenshot)) return 1;
-    return 0;
+    return Finish();
 }
 
 }  // namespace engine

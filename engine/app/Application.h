@@ -40,6 +40,10 @@ public:
     bool Init();
     // Runs until quit or the frame count; 0 on success.
     int Run();
+    // One frame without pacing, for loops the host drives (a browser's
+    // animation frames); false once the run is over. Then Finish().
+    bool RunFrame();
+    int Finish();
     void RequestQuit() { quit_ = true; }
 
     [[nodiscard]] World& world() { return *world_; }
@@ -71,6 +75,7 @@ private:
     bool sdlStarted_ = false;
     bool quit_ = false;
     long framesRun_ = 0;
+    Uint64 lastFrame_ = 0;
     Application* previous_ = nullptr;
 };
 

@@ -44,6 +44,10 @@ public:
 
     // The mixer's copy for the open device, made on first use; null while silent.
     Mix_Chunk* Chunk() const;
+    // Frees the mixer's copy (it is made again when next played), halting any
+    // voice still playing it: for long clips that are done with for a while,
+    // such as a tune the music has moved on from.
+    void DropChunk() const;
 
 private:
     AudioClip() = default;

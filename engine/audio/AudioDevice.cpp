@@ -76,6 +76,9 @@ extern "C" void IgnoreAlsaError(const char*, int, const char*, int, const char*,
 // loads libasound itself, so reach its error handler the same way. The library
 // stays loaded so the handler stays in place.
 void QuietAlsa() {
+#if LANELOOP_WEB
+    return;  // a page plays through the browser, never ALSA
+#endif
     static const bool done = [] {
         void* alsa = ::dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
         if (alsa == nullptr) return true;

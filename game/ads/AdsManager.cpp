@@ -256,7 +256,7 @@ bool AdsManager::ShowRewardedVideo(Callback onRewarded, Callback onClosed, Callb
 engine::Routine AdsManager::DisplayRewardedVideo() {
     bool waiting = false;
     rewardedWaitStopped = false;
-    MessagesManager* messages = MessagesManager::Instance();
+    MessagesManager* messages = messages_.Get();
     if (RewardedVideo() != nullptr && RewardedVideo()->IsLoading()) {
         waiting = true;
         if (messages != nullptr) {
@@ -275,7 +275,7 @@ engine::Routine AdsManager::DisplayRewardedVideo() {
             co_return;
         }
     }
-    messages = MessagesManager::Instance();
+    messages = messages_.Get();
     if (RewardedVideo() != nullptr && RewardedVideo()->IsReady()) {
         if (waiting && messages != nullptr) messages->StopWaiting();
         engine::Ref<AdsManager> self(this);
@@ -332,8 +332,13 @@ void AdsManager::OnRewardedVideoAdClosed() {
     RunOnce(onRewardedVideoClosed);
 }
 
+void AdsManager::SetManagers(AudioManager* audio, MessagesManager* messages) {
+    audio_ = audio;
+    messages_ = messages;
+}
+
 void AdsManager::PauseMusicThen(Callback then) {
-    if (AudioManager* audio = AudioManager::Instance()) {
+    if (AudioManager* audio = audio_.Get()) {
         audio->PauseMusic(std::move(then));
     } else if (then) {
         then();
@@ -341,11 +346,11 @@ void AdsManager::PauseMusicThen(Callback then) {
 }
 
 void AdsManager::ResumeMusic() {
-    if (AudioManager* audio = AudioManager::Instance()) audio->ResumeMusic();
+    if (AudioManager* audio = audio_.Get()) audio->ResumeMusic();
 }
 
 void AdsManager::ShowMessage(const Message& message) {
-    if (MessagesManager* messages = MessagesManager::Instance()) {
+    if (MessagesManager* messages = messages_.Get()) {
         messages->ShowMessage(message);
     } else {
         Dev::LogWarning("Ads: no message display for " + message.Key());

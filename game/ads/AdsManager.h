@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "game/ads/IAdInterstitial.h"
 #include "game/ads/IAdRewardedVideo.h"
@@ -18,8 +19,14 @@
 
 namespace game {
 
+class AudioManager;
+class MessagesManager;
+
 class AdsManager : public engine::Component, public SingleInstance<AdsManager> {
 public:
+    // The music a full-screen ad pauses, and where the ads' messages show;
+    // none: no fade, and the message is logged instead.
+    void SetManagers(AudioManager* audio, MessagesManager* messages);
     enum class AdAction : std::int32_t { None = 0, LevelAd = 1, ExtraCoins = 2 };
     using Callback = std::function<void()>;
 
@@ -72,6 +79,8 @@ public:
                           std::vector<std::unique_ptr<IAdRewardedVideo>> rewardedUnits);
 
 private:
+    engine::Ref<AudioManager> audio_;
+    engine::Ref<MessagesManager> messages_;
     void WireLevelAd(IAdInterstitial& unit);
     void WireRewardedVideo(IAdRewardedVideo& unit);
     void OnLevelAdOpened();
@@ -85,9 +94,9 @@ private:
     void ShowRewardedVideoAfterFade();
     void ReleaseLevelAdCaller();
     void ReleaseRewardedVideoCaller(bool failed);
-    static void PauseMusicThen(Callback then);
-    static void ResumeMusic();
-    static void ShowMessage(const Message& message);
+    void PauseMusicThen(Callback then);
+    void ResumeMusic();
+    void ShowMessage(const Message& message);
 
     std::vector<std::unique_ptr<IAdInterstitial>> levelAds;
     std::vector<std::unique_ptr<IAdRewardedVideo>> rewardedVideos;

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "game/audio/SoundLibrary.h"
@@ -32,7 +33,7 @@ void AudioManager::Update() {
         // A tune still in the making starts as soon as it is ready; the frame never waits for it.
         const auto& tune = playlist[static_cast<std::size_t>(pendingIndex)];
         if (playing && tune.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
-            musicAudioSource.SetClip(tune.get());
+            SwitchTune(tune.get());
             pendingIndex = -1;
             if (musicAudioSource.Clip() != nullptr) musicAudioSource.Play();
         }
@@ -113,18 +114,25 @@ engine::Routine AudioManager::FadeIn() {
     }
 }
 
+void AudioManager::SwitchTune(const Clip& tune) {
+    const Clip previous = musicAudioSource.Clip();
+    musicAudioSource.SetClip(tune);
+    // Two minutes in the mixer's format are tens of megabytes: keep only the playing tune's.
+    if (previous && previous != tune) previous->DropChunk();
+}
+
 void AudioManager::PlayAt(int index) {
     if (index < 0 || index >= static_cast<int>(playlist.size())) return;
     const auto& tune = playlist[static_cast<std::size_t>(index)];
     if (tune.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
         musicAudioSource.Stop();
-        musicAudioSource.SetClip(nullptr);
+        SwitchTune(nullptr);
         pendingIndex = index;
         playing = true;
         return;
     }
     pendingIndex = -1;
-    musicAudioSource.SetClip(tune.get());
+    SwitchTune(tune.get());
     Play();
 }
 

@@ -65,6 +65,8 @@ private:
     engine::Routine FadeOut(Callback callback);
     engine::Routine FadeIn();
     void StopFades();
+    // Puts tune on the music channel and frees the mixer's copy of the one before.
+    void SwitchTune(const Clip& tune);
 
 
     Clips clips_;

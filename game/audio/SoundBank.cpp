@@ -263,7 +263,10 @@ SampleBuffer RenderTune(const TuneSpec& spec, int rate) {
     const float beat = 60.0f / spec.bpm;
     const float bar = beat * 4.0f;
     const int passes = Passes(spec);
+    // Its whole length at once: growing two minutes of samples note by note would copy them again and again.
+    const auto frames = static_cast<std::size_t>(std::lround(PassSeconds(spec) * passes * rate));
     SampleBuffer out(rate);
+    out.Samples().reserve(frames + static_cast<std::size_t>(rate));
 
     // Pads: the chord held over each bar, soft and low.
     auto pad = MakeTone(W::Saw, 220.0f, bar * 0.95f, 0.25f, {0.08f, 0.3f, 0.6f, 0.25f});
@@ -341,7 +344,7 @@ SampleBuffer RenderTune(const TuneSpec& spec, int rate) {
         }
     }
     // Exactly the passes' length: releases past the end would be cut with a click.
-    out.Samples().resize(static_cast<std::size_t>(std::lround(PassSeconds(spec) * passes * rate)), 0.0f);
+    out.Samples().resize(frames, 0.0f);
     out.FadeOut(0.05f);
     return out;
 }

@@ -40,18 +40,24 @@ Clip CachedOrMade(const std::string& name, int rate, const std::function<Clip()>
     return made;
 }
 
-// Runs the job on a detached thread: nobody waits for it at exit.
-std::shared_future<Clip> OnWorker(std::function<Clip()> job) {
-    auto promise = std::make_shared<std::promise<Clip>>();
-    std::shared_future<Clip> result = promise->get_future().share();
-    std::thread([promise, job = std::move(job)] {
-        try {
-            promise->set_value(job());
-        } catch (...) {
-            promise->set_value(nullptr);
+// Makes the named sounds one after another on one detached thread (nobody
+// waits for it at exit), in the order given; each future is ready as soon as
+// its own sound is.
+std::vector<std::shared_future<Clip>> InOrderOnWorker(const std::vector<std::string>& names, int rate,
+                                                      Clip (*make)(const std::string&, int)) {
+    auto promises = std::make_shared<std::vector<std::promise<Clip>>>(names.size());
+    std::vector<std::shared_future<Clip>> futures;
+    for (auto& p : *promises) futures.push_back(p.get_future().share());
+    std::thread([promises, names, rate, make] {
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            try {
+                (*promises)[i].set_value(CachedOrMade(names[i], rate, [&] { return make(names[i], rate); }));
+            } catch (...) {
+                (*promises)[i].set_value(nullptr);
+            }
         }
     }).detach();
-    return result;
+    return futures;
 }
 
 std::shared_future<Clip> ReadyNow(Clip clip) {
@@ -71,36 +77,23 @@ const SoundEffects& SoundLibrary::Effects() {
             for (std::size_t i = 0; i < slots.size(); ++i) *slots[i] = engine::AudioClip::Silence(kSilentEffectSeconds, names[i]);
             return;
         }
-        const int rate = Rate();
         // One worker for all: each is quick, and a clip waits only for its own.
-        auto promises = std::make_shared<std::vector<std::promise<Clip>>>(slots.size());
-        for (std::size_t i = 0; i < slots.size(); ++i) {
-            *slots[i] = engine::AudioClip::Pending(names[i], (*promises)[i].get_future().share());
-        }
-        std::thread([promises, names, rate] {
-            for (std::size_t i = 0; i < names.size(); ++i) {
-                try {
-                    (*promises)[i].set_value(CachedOrMade(names[i], rate, [&] { return SoundBank::MakeEffect(names[i], rate); }));
-                } catch (...) {
-                    (*promises)[i].set_value(nullptr);
-                }
-            }
-        }).detach();
+        const auto made = InOrderOnWorker(names, Rate(), &SoundBank::MakeEffect);
+        for (std::size_t i = 0; i < slots.size(); ++i) *slots[i] = engine::AudioClip::Pending(names[i], made[i]);
     });
     return effects;
 }
 
 const std::vector<std::shared_future<Clip>>& SoundLibrary::Tunes() {
     std::call_once(tunesOnce, [] {
-        const bool audible = engine::AudioDevice::IsOpen();
-        const int rate = Rate();
-        for (const auto& name : SoundBank::TuneNames()) {
-            if (!audible) {
-                tunes->push_back(ReadyNow(engine::AudioClip::Silence(SoundBank::TuneSeconds(name), name)));
-                continue;
-            }
-            tunes->push_back(OnWorker([name, rate] { return CachedOrMade(name, rate, [&] { return SoundBank::MakeTune(name, rate); }); }));
+        const std::vector<std::string> names = SoundBank::TuneNames();
+        if (!engine::AudioDevice::IsOpen()) {
+            for (const auto& name : names) tunes->push_back(ReadyNow(engine::AudioClip::Silence(SoundBank::TuneSeconds(name), name)));
+            return;
         }
+        // One worker, the main theme first: it is heard first, and only one tune's
+        // samples are in the making at a time, not four at the peak.
+        *tunes = InOrderOnWorker(names, Rate(), &SoundBank::MakeTune);
     });
     return *tunes;
 }

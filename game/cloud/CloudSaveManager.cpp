@@ -67,6 +67,8 @@ GameServices& CloudSaveManager::Services() const {
 
 void CloudSaveManager::SetGameManager(GameManager* gm) { gameManager = gm; }
 
+void CloudSaveManager::SetMessages(MessagesManager* m) { messages = m; }
+
 void CloudSaveManager::OnMainThread(engine::Ref<CloudSaveManager> self,
                                     std::function<void(CloudSaveManager&)> action) {
     MainThread::Action run = [self, action = std::move(action)] {
@@ -551,8 +553,8 @@ std::optional<std::vector<CloudSaveManager::Version>> CloudSaveManager::GetConfl
 void CloudSaveManager::LoadAndResolveConflicts(Popup* conflictsPopup, engine::GameObject* popupFrom) {
     engine::Ref<Popup> popup(conflictsPopup);
     engine::Ref<engine::GameObject> from(popupFrom);
-    if (MessagesManager* messages = MessagesManager::Instance()) {
-        messages->ShowWaiting(loadingMessage, [self = Self()] {
+    if (MessagesManager* shown = messages.Get()) {
+        shown->ShowWaiting(loadingMessage, [self = Self()] {
             // The player stopped waiting: the answer no longer matters.
             if (CloudSaveManager* m = self.Get()) m->Sync([](OperationResult) {});
         });
@@ -560,18 +562,18 @@ void CloudSaveManager::LoadAndResolveConflicts(Popup* conflictsPopup, engine::Ga
     Sync([self = Self(), popup, from](OperationResult result) {
         CloudSaveManager* m = self.Get();
         if (m == nullptr) return;
-        MessagesManager* messages = MessagesManager::Instance();
+        MessagesManager* shown = m->messages.Get();
         switch (result) {
             case OperationResult::Success:
-                if (messages) messages->FinishWaiting(m->noConflictsMessage);
+                if (shown) shown->FinishWaiting(m->noConflictsMessage);
                 break;
             case OperationResult::Warning:
-                if (messages) messages->StopWaiting();
+                if (shown) shown->StopWaiting();
                 if (Popup* p = popup.Get()) p->Show(from.Get());
                 Analytics::CloudSaveConflict();
                 break;
             case OperationResult::Error:
-                if (messages) messages->FinishWaiting(m->loadingConflictsFailedMessage);
+                if (shown) shown->FinishWaiting(m->loadingConflictsFailedMessage);
                 break;
             case OperationResult::Nothing:
                 break;

@@ -38,6 +38,7 @@ class Popup;
 struct AuthEventArgs;
 
 class GameManager;
+class MessagesManager;
 
 class CloudSaveManager : public engine::Component,
                          public SingleInstance<CloudSaveManager>,
@@ -116,6 +117,8 @@ public:
     // The game manager a merge refreshes and a mismatch asks whether this is
     // a new installation; none: no refresh, and not a new one.
     void SetGameManager(GameManager* gm);
+    // Where the versions' loading wait and its outcome are shown; none: nothing shown.
+    void SetMessages(MessagesManager* m);
 
     // What the floors below ask for.
     void StartCloudSave() override { Initialize(); }
@@ -185,6 +188,7 @@ private:
     bool initialized = false;
     GameServices* servicesForTests = nullptr;
     engine::Ref<GameManager> gameManager;
+    engine::Ref<MessagesManager> messages;
     engine::Subscription authChanged;
 };
 

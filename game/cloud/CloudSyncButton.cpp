@@ -22,7 +22,7 @@ void CloudSyncButton::Start() {
 void CloudSyncButton::OnDestroy() { statusChanged.Reset(); }
 
 void CloudSyncButton::UpdateStatus() {
-    const CloudSaveManager* cloud = CloudSaveManager::Instance();
+    const CloudSaveManager* cloud = managers.cloud.Get();
     const bool active = cloud != nullptr && cloud->IsActive();
     // A button with a group fades whole (its face, lip and glyph); a plain one through its image.
     if (auto* group = gameObject().GetComponent<engine::CanvasGroup>()) {
@@ -36,7 +36,7 @@ void CloudSyncButton::UpdateStatus() {
 }
 
 void CloudSyncButton::Click() {
-    CloudSaveManager* cloud = CloudSaveManager::Instance();
+    CloudSaveManager* cloud = managers.cloud.Get();
     if (cloud != nullptr && cloud->IsActive() && cloud->HasConflicts()) {
         cloud->LoadAndResolveConflicts(conflictsPopup.Get(), nullptr);
         return;

@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
+#include "game/cloud/CloudScreenManagers.h"
 
 namespace engine {
 class Animator;
@@ -17,6 +18,7 @@ class Popup;
 
 class CloudSyncButton : public engine::Component {
 public:
+    void SetManagers(CloudScreenManagers m) { managers = std::move(m); }
     static constexpr const char* VisibleParameter = "Visible";
 
     void SetCloudSyncPopup(Popup* popup) { cloudSyncPopup = popup; }
@@ -31,6 +33,7 @@ public:
     void Click();
 
 private:
+    CloudScreenManagers managers;
     engine::Ref<Popup> cloudSyncPopup;
     engine::Ref<Popup> conflictsPopup;
     engine::Ref<engine::Animator> conflictPromptAnimator;

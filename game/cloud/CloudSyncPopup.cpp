@@ -19,12 +19,17 @@ std::chrono::system_clock::time_point ToSystem(const DateTime& t) {
     return std::chrono::time_point_cast<std::chrono::system_clock::duration>(t.Instant);
 }
 
+// "WebDAV" is a name in every language; the folder service is described, so it is translated.
+std::string ShownPlatform(const std::string& name) {
+    return name == "Cloud folder" ? engine::Localization::Text("cloudSync.platformFolder") : name;
+}
+
 }  // namespace
 
-std::string CloudSyncPopup::LastSyncedText(const DateTime& lastSync, const DateTime& now, bool englishSystem,
+std::string CloudSyncPopup::LastSyncedText(const DateTime& lastSync, const DateTime& now, bool english,
                                            const engine::Culture& culture) {
     std::string text;
-    if (englishSystem) {
+    if (english) {
         text = Tools::TimeAgo(ToSystem(lastSync), ToSystem(now));
     } else {
         const bool today = DateTime::FromSystem(ToSystem(lastSync)).LocalDate() == DateTime::FromSystem(ToSystem(now)).LocalDate();
@@ -34,8 +39,8 @@ std::string CloudSyncPopup::LastSyncedText(const DateTime& lastSync, const DateT
 }
 
 void CloudSyncPopup::OnShow() {
-    const CloudSaveManager* cloud = CloudSaveManager::Instance();
-    const std::string platform = engine::Culture::ToUpper(cloud != nullptr ? cloud->PlatformName() : "");
+    const CloudSaveManager* cloud = managers.cloud.Get();
+    const std::string platform = engine::Culture::ToUpper(cloud != nullptr ? ShownPlatform(cloud->PlatformName()) : "");
     if (parts.introText != nullptr) {
         std::string intro = parts.introTemplate;
         if (const auto at = intro.find("{platform}"); at != std::string::npos) intro.replace(at, 10, platform);
@@ -55,14 +60,14 @@ void CloudSyncPopup::OnHide() {
 
 void CloudSyncPopup::Update() {
     if (!shown) return;
-    const CloudSaveManager* cloud = CloudSaveManager::Instance();
+    const CloudSaveManager* cloud = managers.cloud.Get();
     if (cloud != nullptr && cloud->IsActive() && cloud->LastDataSync() != shownSync) Refresh();
 }
 
 void CloudSyncPopup::OnDestroy() { statusChanged.Reset(); }
 
 void CloudSyncPopup::Refresh() {
-    const CloudSaveManager* cloud = CloudSaveManager::Instance();
+    const CloudSaveManager* cloud = managers.cloud.Get();
     const bool active = cloud != nullptr && cloud->IsActive();
     if (parts.disabledGroup != nullptr) parts.disabledGroup->SetActive(!active);
     if (parts.enabledGroup != nullptr) parts.enabledGroup->SetActive(active);
@@ -74,7 +79,8 @@ void CloudSyncPopup::Refresh() {
         if (parts.lastSyncedGroup != nullptr) parts.lastSyncedGroup->SetActive(false);
         return;
     }
-    const bool english = engine::Localization::SystemLanguage().starts_with("en");
+    // The game's language, which --lang may set apart from the system's: one language on the screen.
+    const bool english = engine::Localization::Language().starts_with("en");
     if (parts.lastSyncedText != nullptr) {
         parts.lastSyncedText->SetText(LastSyncedText(*last, DateTime::Now(), english, App::GetLanguageCulture()));
     }
@@ -90,7 +96,7 @@ void CloudSyncPopup::OnAnswer(bool failed, const Message& failure) {
     const auto refresh = [self] {
         if (CloudSyncPopup* p = self.Get()) p->Refresh();
     };
-    if (MessagesManager* messages = MessagesManager::Instance()) {
+    if (MessagesManager* messages = managers.messages.Get()) {
         messages->ShowMessage(failure, refresh);
     } else {
         refresh();
@@ -98,7 +104,7 @@ void CloudSyncPopup::OnAnswer(bool failed, const Message& failure) {
 }
 
 void CloudSyncPopup::EnableSync() {
-    CloudSaveManager* cloud = CloudSaveManager::Instance();
+    CloudSaveManager* cloud = managers.cloud.Get();
     if (cloud == nullptr) return;
     engine::Ref<CloudSyncPopup> self(this);
     cloud->SignIn(false, [self](CloudSaveManager::OperationResult result) {
@@ -115,7 +121,7 @@ void CloudSyncPopup::EnableSync() {
 }
 
 void CloudSyncPopup::DisableSync() {
-    CloudSaveManager* cloud = CloudSaveManager::Instance();
+    CloudSaveManager* cloud = managers.cloud.Get();
     if (cloud == nullptr) return;
     engine::Ref<CloudSyncPopup> self(this);
     cloud->SignOut([self](CloudSaveManager::OperationResult result) {

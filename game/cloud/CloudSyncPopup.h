@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
+#include "game/cloud/CloudScreenManagers.h"
 #include "game/persistence/DateTime.h"
 #include "game/ui/IDisplayable.h"
 #include "game/ui/Message.h"
@@ -22,6 +23,7 @@ namespace game {
 
 class CloudSyncPopup : public engine::Component, public IDisplayable {
 public:
+    void SetManagers(CloudScreenManagers m) { managers = std::move(m); }
     struct Parts {
         engine::GameObject* disabledGroup = nullptr;
         engine::GameObject* enabledGroup = nullptr;
@@ -46,12 +48,13 @@ public:
     void EnableSync();
     void DisableSync();
 
-    // The last-sync line: "a minute ago" style for an English system,
+    // The last-sync line: "a minute ago" style when the game speaks English,
     // otherwise "HH:mm" today and "dd MMM HH:mm" before, in `culture`; upper case.
     [[nodiscard]] static std::string LastSyncedText(const DateTime& lastSync, const DateTime& now,
-                                                    bool englishSystem, const engine::Culture& culture);
+                                                    bool english, const engine::Culture& culture);
 
 private:
+    CloudScreenManagers managers;
     void OnAnswer(bool failed, const Message& failure);
 
     Parts parts;

@@ -44,12 +44,12 @@ void ConflictsPopup::SetParts(Parts p) {
 void ConflictsPopup::Awake() { popup = gameObject().GetComponent<Popup>(); }
 
 void ConflictsPopup::OnShow() {
-    if (CloudSaveManager* cloud = CloudSaveManager::Instance()) cloud->SetSyncOnResume(false);
+    if (CloudSaveManager* cloud = managers.cloud.Get()) cloud->SetSyncOnResume(false);
     Refresh();
 }
 
 void ConflictsPopup::OnHide() {
-    if (CloudSaveManager* cloud = CloudSaveManager::Instance()) cloud->SetSyncOnResume(true);
+    if (CloudSaveManager* cloud = managers.cloud.Get()) cloud->SetSyncOnResume(true);
 }
 
 void ConflictsPopup::Refresh() {
@@ -58,7 +58,7 @@ void ConflictsPopup::Refresh() {
             engine::GameObject::Destroy(child->gameObject());
         }
     }
-    const CloudSaveManager* cloud = CloudSaveManager::Instance();
+    const CloudSaveManager* cloud = managers.cloud.Get();
     const auto versions = cloud != nullptr ? cloud->GetConflicts() : std::nullopt;
     if (versions && parts.conflictsGroup != nullptr && parts.conflictItemPrefab) {
         for (std::size_t i = 0; i < versions->size(); ++i) {
@@ -85,10 +85,10 @@ void ConflictsPopup::Refresh() {
 
 void ConflictsPopup::Select(std::int32_t index) {
     if (choicePending) return;  // one choice at a time
-    CloudSaveManager* cloud = CloudSaveManager::Instance();
+    CloudSaveManager* cloud = managers.cloud.Get();
     if (cloud == nullptr) return;
     choicePending = true;
-    if (MessagesManager* messages = MessagesManager::Instance()) messages->ShowWaiting(parts.workingMessage);
+    if (MessagesManager* messages = managers.messages.Get()) messages->ShowWaiting(parts.workingMessage);
     engine::Ref<ConflictsPopup> self(this);
     cloud->Resolve(index, [self](CloudSaveManager::OperationResult result) {
         if (ConflictsPopup* p = self.Get()) p->OnResolved(static_cast<int>(result));
@@ -98,7 +98,7 @@ void ConflictsPopup::Select(std::int32_t index) {
 void ConflictsPopup::OnResolved(int code) {
     choicePending = false;
     const auto result = static_cast<CloudSaveManager::OperationResult>(code);
-    MessagesManager* messages = MessagesManager::Instance();
+    MessagesManager* messages = managers.messages.Get();
     if (messages != nullptr) messages->StopWaiting();
     engine::Ref<Popup> shell = popup;
     const auto close = [shell] {
@@ -106,7 +106,7 @@ void ConflictsPopup::OnResolved(int code) {
     };
     switch (result) {
         case CloudSaveManager::OperationResult::Success:
-            if (CloudSaveManager* cloud = CloudSaveManager::Instance()) cloud->Sync(nullptr);
+            if (CloudSaveManager* cloud = managers.cloud.Get()) cloud->Sync(nullptr);
             close();
             break;
         case CloudSaveManager::OperationResult::Nothing:

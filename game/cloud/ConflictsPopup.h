@@ -9,6 +9,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "game/cloud/CloudScreenManagers.h"
 #include "game/persistence/DateTime.h"
 #include "game/ui/IDisplayable.h"
 #include "game/ui/Message.h"
@@ -28,6 +29,7 @@ struct CloudSaveData;
 
 class ConflictsPopup : public engine::Component, public IDisplayable {
 public:
+    void SetManagers(CloudScreenManagers m) { managers = std::move(m); }
     struct Parts {
         engine::GameObject* conflictsGroup = nullptr;
         std::function<ConflictItem&(engine::GameObject& group)> conflictItemPrefab;
@@ -54,6 +56,7 @@ public:
     [[nodiscard]] static std::string VersionDate(const DateTime& savedAt, const engine::Culture& culture);
 
 private:
+    CloudScreenManagers managers;
     void OnResolved(int result);
 
     Parts parts;

@@ -1,12 +1,11 @@
 #include "game/persistence/Crypto.h"
 
-#include <openssl/evp.h>
-
 #include <array>
 #include <mutex>
 #include <stdexcept>
 
 #include "game/core/Deployment.h"
+#include "game/persistence/CryptoBackend.h"
 #include "game/persistence/PersistenceError.h"
 
 namespace game {
@@ -15,7 +14,7 @@ namespace {
 struct KeyState {
     std::mutex mutex;
     std::optional<std::string> override;
-    std::optional<std::array<unsigned char, 16>> cached;  // made on first use
+    std::optional<CryptoBackend::Key> cached;  // made on first use
 };
 
 // Never destroyed: the save worker may still encrypt while the process exits.
@@ -24,7 +23,9 @@ KeyState& Keys() {
     return *state;
 }
 
-std::array<unsigned char, 16> CurrentKey() {
+}  // namespace
+
+CryptoBackend::Key CryptoBackend::CurrentKey() {
     auto& keys = Keys();
     std::lock_guard lock(keys.mutex);
     if (!keys.cached) {
@@ -32,80 +33,15 @@ std::array<unsigned char, 16> CurrentKey() {
         if (!Deployment::IsValidAesSecretKey(text)) {
             throw CryptoError("No valid AES key is configured (AesSecretKey must be 16 ASCII characters)");
         }
-        std::array<unsigned char, 16> key{};
+        Key key{};
         for (std::size_t i = 0; i < key.size(); ++i) key[i] = static_cast<unsigned char>(text[i]);
         keys.cached = key;
     }
     return *keys.cached;
 }
 
-}  // namespace
-
-struct Crypto::Transform::Context {
-    EVP_CIPHER_CTX* ctx = nullptr;
-    bool encrypt = true;
-    ~Context() { EVP_CIPHER_CTX_free(ctx); }
-};
-
-Crypto::Transform::Transform(std::unique_ptr<Context> context) : context_(std::move(context)) {}
-Crypto::Transform::~Transform() = default;
-Crypto::Transform::Transform(Transform&&) noexcept = default;
-Crypto::Transform& Crypto::Transform::operator=(Transform&&) noexcept = default;
-
-void Crypto::Transform::Update(std::span<const std::uint8_t> input, Bytes& output) {
-    if (!context_) throw CryptoError("Cipher transform already finished");
-    std::size_t done = 0;
-    // EVP takes int lengths: feed large inputs in pieces.
-    while (done < input.size()) {
-        const std::size_t piece = std::min<std::size_t>(input.size() - done, 1 << 20);
-        const std::size_t at = output.size();
-        output.resize(at + piece + 16);
-        int written = 0;
-        if (EVP_CipherUpdate(context_->ctx, output.data() + at, &written, input.data() + done,
-                             static_cast<int>(piece)) != 1) {
-            output.resize(at);
-            throw CryptoError("Cipher update failed");
-        }
-        output.resize(at + static_cast<std::size_t>(written));
-        done += piece;
-    }
-}
-
-void Crypto::Transform::Final(Bytes& output) {
-    if (!context_) throw CryptoError("Cipher transform already finished");
-    const std::size_t at = output.size();
-    output.resize(at + 16);
-    int written = 0;
-    const bool ok = EVP_CipherFinal_ex(context_->ctx, output.data() + at, &written) == 1;
-    const bool encrypt = context_->encrypt;
-    context_.reset();
-    if (!ok) {
-        output.resize(at);
-        throw CryptoError(encrypt ? "Encryption failed"
-                                  : "Padding is invalid: the data is truncated or was encrypted with another key");
-    }
-    output.resize(at + static_cast<std::size_t>(written));
-}
-
-namespace {
-
-std::unique_ptr<Crypto::Transform::Context> MakeContext(bool encrypt) {
-    const auto key = CurrentKey();
-    auto context = std::make_unique<Crypto::Transform::Context>();
-    context->encrypt = encrypt;
-    context->ctx = EVP_CIPHER_CTX_new();
-    // CBC with PKCS#7 padding is EVP's default; the IV equals the key.
-    if (context->ctx == nullptr ||
-        EVP_CipherInit_ex(context->ctx, EVP_aes_128_cbc(), nullptr, key.data(), key.data(), encrypt ? 1 : 0) != 1) {
-        throw CryptoError("Cannot create the AES cipher");
-    }
-    return context;
-}
-
-}  // namespace
-
-Crypto::Transform Crypto::Encryptor() { return Transform(MakeContext(true)); }
-Crypto::Transform Crypto::Decryptor() { return Transform(MakeContext(false)); }
+Crypto::Transform Crypto::Encryptor() { return CryptoBackend::NewTransform(true); }
+Crypto::Transform Crypto::Decryptor() { return CryptoBackend::NewTransform(false); }
 
 Bytes Crypto::Encrypt(std::span<const std::uint8_t> plain) {
     Bytes out;
@@ -145,14 +81,10 @@ void Crypto::SetAesSecretKey(std::optional<std::string> key) {
 }
 
 std::string Crypto::ToBase64(std::span<const std::uint8_t> bytes) {
-    std::string out(4 * ((bytes.size() + 2) / 3), '\0');
-    if (bytes.empty()) return out;
-    // EVP_EncodeBlock takes int lengths; digests and fingerprints are small.
+    if (bytes.empty()) return {};
+    // The libraries take int lengths; digests and fingerprints are small.
     if (bytes.size() > (1u << 30)) throw CryptoError("Data too large for Base64");
-    const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), bytes.data(),
-                                  static_cast<int>(bytes.size()));
-    out.resize(static_cast<std::size_t>(n));
-    return out;
+    return CryptoBackend::EncodeBase64(bytes);
 }
 
 namespace {
@@ -191,22 +123,13 @@ Bytes Crypto::FromBase64(std::string_view text) {
     while (padding < text.size() && text[text.size() - 1 - padding] == '=') ++padding;
     if (padding > 2 || text.find('=') < text.size() - padding) throw CryptoError("Invalid Base64 padding");
     if (text.size() > (1u << 30)) throw CryptoError("Data too large for Base64");
-    Bytes out(text.size() / 4 * 3);
-    if (text.empty()) return out;
-    const int n = EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(text.data()),
-                                  static_cast<int>(text.size()));
-    if (n < 0) throw CryptoError("Invalid Base64 text");
-    out.resize(static_cast<std::size_t>(n) - padding);
-    return out;
+    if (text.empty()) return {};
+    return CryptoBackend::DecodeBase64(text, padding);
 }
 
 std::string Crypto::HashData(std::span<const std::uint8_t> bytes) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha1(), nullptr) != 1) {
-        throw CryptoError("SHA-1 digest failed");
-    }
-    return ToBase64(std::span<const std::uint8_t>(digest, length));
+    const auto digest = CryptoBackend::Sha1(bytes);
+    return ToBase64(std::span<const std::uint8_t>(digest.data(), digest.size()));
 }
 
 std::optional<std::string> Crypto::HashData(const Bytes* bytes) {

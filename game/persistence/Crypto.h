@@ -39,6 +39,7 @@ public:
 
     private:
         friend class Crypto;
+        friend struct CryptoBackend;
         explicit Transform(std::unique_ptr<Context> context);
         std::unique_ptr<Context> context_;
     };

@@ -14,6 +14,7 @@
 #include "game/audio/AudioManager.h"
 #include "game/audio/SoundLibrary.h"
 #include "game/cloud/CloudSaveManager.h"
+#include "game/cloud/ConflictsPopup.h"
 #include "game/core/Dev.h"
 #include "game/data/TrackFraming.h"
 #include "game/data/TrackGeometry.h"
@@ -119,6 +120,7 @@ void GameScene::Build() {
     auto& canvasObject = engine::GameObject::Create("Canvas");
     canvasObject.AddComponent<engine::Canvas>();
     const RaceDisplay display = BuildRaceDisplay(canvasObject, MenuExits());
+    display.conflicts->SetManagers({managers.cloud, managers.messages});
 
     // The race controller last: its object is the parent of the track copy and of every car.
     auto& gameObject = engine::GameObject::Create("Game");

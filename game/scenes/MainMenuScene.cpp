@@ -1,3 +1,4 @@
+#include "engine/anim/Animator.h"
 #include "engine/anim/Curve.h"
 #include "engine/core/GameObject.h"
 #include "engine/locale/Localization.h"
@@ -8,7 +9,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/ads/AdsManager.h"
+#include "game/audio/AudioManager.h"
 #include "game/cloud/CloudSyncPopup.h"
+#include "game/cloud/CloudSyncButton.h"
 #include "game/cloud/CloudViews.h"
 #include "game/cloud/ConflictsPopup.h"
 #include "game/privacy/PrivacyScreens.h"
@@ -35,6 +38,7 @@
 #include "game/ui/menus/MenuUI.h"
 #include "game/ui/menus/MenuWidgets.h"
 #include "game/ui/menus/TracksCarousel.h"
+#include "game/ui/menus/UnlockCarPopup.h"
 #include "game/ui/menus/UnlockTrackPopup.h"
 
 namespace game {
@@ -150,12 +154,20 @@ void MainMenuScene::Build() {
         if (MainMenu* m = menuRef.Get()) m->HideGarage();
     });
     UnlockTrackPopup& unlockTrack = MenuScreens::UnlockTrackPopupView(canvas);
+    AudioManager* audio = managers.audio.Get();
+    garage.SetAudio(audio);
+    if (UnlockCarPopup* unlockCar = garage.GetUnlockCarPopup()) unlockCar->SetAudio(audio);
+    unlockTrack.SetAudio(audio);
     Popup& settings = PrivacyScreens::BuildSettingsPopup(&canvas);
     ResultsPopup& results = BuildResultsView(canvas);
     CloudSyncPopup& cloudSync = CloudViews::CloudSyncPopupView(canvas);
     ConflictsPopup& conflicts = CloudViews::ConflictsPopupView(canvas);
-    CloudViews::CloudButton(topButtons, *cloudSync.gameObject().GetComponent<Popup>(),
-                             *conflicts.gameObject().GetComponent<Popup>());
+    CloudSyncButton& cloudButton = CloudViews::CloudButton(topButtons, *cloudSync.gameObject().GetComponent<Popup>(),
+                                                           *conflicts.gameObject().GetComponent<Popup>());
+    const CloudScreenManagers cloudManagers{managers.cloud, managers.messages};
+    cloudSync.SetManagers(cloudManagers);
+    conflicts.SetManagers(cloudManagers);
+    cloudButton.SetManagers(cloudManagers);
     GetCoinsPopup& getCoins = MenuScreens::GetCoinsView(canvas);
     getCoins.SetManagers({managers.game, managers.ads, managers.messages, managers.audio});
     engine::Button& getCoinsButton = Icons::IconButton(&topButtons, "getCoinsButton", "+");

@@ -41,11 +41,13 @@ ManagerSet Managers::Ensure() {
         auto& messages = managers.AddComponent<MessagesManager>();
         auto& cloud = managers.AddComponent<CloudSaveManager>();
         auto& ads = managers.AddComponent<AdsManager>();
+        ads.SetManagers(&audio, &messages);
         managers.AddComponent<DesktopKeys>();
         set = {&manager, &audio, &messages, &cloud, &ads, &themes};
         managers.AddComponent<ManagerSetHolder>().set = set;
         manager.SetCloudSave(&cloud, cloud.LifeToken());
         cloud.SetGameManager(&manager);
+        cloud.SetMessages(&messages);
         manager.SetPaidItemsSource(&Purchases::PaidItems);
         managers.AddComponent<HouseAdNavigation>();  // where a house ad's "Show me" leads
         // The ads start once the remote configuration has.

@@ -50,6 +50,13 @@ std::string SystemUserName() {
 std::unique_ptr<SavedGameStore> MakeSavedGameStore(const GamesServiceSettings& settings) {
     const std::string player = settings.PlayerName.empty() ? SystemUserName() : settings.PlayerName;
     const std::string& service = settings.Service;
+#if LANELOOP_WEB
+    // A page's files live in its own browser profile: no sync tool can share a folder with another device.
+    if (service.empty() || service.starts_with("folder:")) {
+        return std::make_unique<UnavailableSavedGameStore>(
+            "A browser has no folder to share the cloud save through (use webdav:URL)");
+    }
+#endif
     const std::filesystem::path defaultFolder =
         settings.DefaultFolder.empty() ? DefaultCloudFolder() : settings.DefaultFolder;
     if (service.empty()) return std::make_unique<FolderSavedGameStore>(defaultFolder, true, player);

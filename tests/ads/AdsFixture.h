@@ -11,6 +11,7 @@
 #include "engine/core/Paths.h"
 #include "engine/services/MemoryPreferenceStore.h"
 #include "game/ads/AdsManager.h"
+#include "game/audio/AudioManager.h"
 #include "game/core/Deployment.h"
 #include "game/persistence/DataManager.h"
 #include "game/persistence/PreferencesManager.h"
@@ -20,6 +21,7 @@
 #include "game/services/MainThread.h"
 #include "game/privacy/Geolocation.h"
 #include "game/services/RemoteConfig.h"
+#include "game/ui/MessagesManager.h"
 #include "platform/ads/HouseAds.h"
 #include "platform/appservices/SdkWorker.h"
 #include "tests/support/Process.h"
@@ -133,9 +135,12 @@ protected:
     }
     static void SetTotalGames(std::int32_t games) { game::DataManager::SetTrackGames("tangle", games); }
 
+    // Handed the music and messages the test made before it, as the game's managers are.
     game::AdsManager& MakeManager() {
         engine::World::ConstructionScope scope(world);
-        return engine::GameObject::Create("Ads").AddComponent<game::AdsManager>();
+        auto& ads = engine::GameObject::Create("Ads").AddComponent<game::AdsManager>();
+        ads.SetManagers(game::AudioManager::Instance(), game::MessagesManager::Instance());
+        return ads;
     }
     // A manager holding one fake level unit and one fake rewarded unit.
     game::AdsManager& MakeManagerWithFakes() {

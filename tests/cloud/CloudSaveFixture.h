@@ -121,6 +121,7 @@ protected:
         manager = &cloudObject->AddComponent<game::CloudSaveManager>();
         manager->SetGameServicesForTests(d.Services.get());
         manager->SetGameManager(gameManager);
+        ManagerStarted(*manager);
         world.Step(1.0f / 60.0f);
         if (initialize) {
             manager->Initialize();
@@ -128,6 +129,9 @@ protected:
         }
         return *manager;
     }
+
+    // A fresh manager runs: what the test built around it is wired to it here.
+    virtual void ManagerStarted(game::CloudSaveManager& /*started*/) {}
 
     void Stop() {
         if (running == nullptr) return;

@@ -34,7 +34,7 @@ protected:
         CloudSaveTest::SetUp();
         game::PopupTemplates::Register();
         auto& messages = engine::GameObject::Create("Messages");
-        messages.AddComponent<game::MessagesManager>();
+        messagesManager = &messages.AddComponent<game::MessagesManager>();
         canvas = &game::MenuWidgets::ShellCanvas("Backdrop");
         auto& row = engine::GameObject::Create("Row");
         row.AddComponent<engine::RectTransform>();
@@ -44,6 +44,13 @@ protected:
         button = &game::CloudViews::CloudButton(row, *cloudSync->gameObject().GetComponent<game::Popup>(),
                                                  *conflicts->gameObject().GetComponent<game::Popup>());
         Frames(2);
+    }
+    void ManagerStarted(game::CloudSaveManager& started) override {
+        started.SetMessages(messagesManager);
+        const game::CloudScreenManagers managers{&started, messagesManager};
+        cloudSync->SetManagers(managers);
+        conflicts->SetManagers(managers);
+        button->SetManagers(managers);
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) world.Step(1.0f / 60.0f);
@@ -107,6 +114,7 @@ protected:
         ASSERT_EQ(manager->Status(), Status::Resolution);
     }
 
+    game::MessagesManager* messagesManager = nullptr;
     engine::GameObject* canvas = nullptr;
     game::CloudSyncPopup* cloudSync = nullptr;
     game::ConflictsPopup* conflicts = nullptr;
@@ -147,6 +155,23 @@ TEST_F(CloudScreens, TheCloudPopupSwitchesCloudSaveOnAndShowsTheAccountAndTheLas
     EXPECT_EQ(TextOf(cloudSync->gameObject(), "Username"), "ANN");
     EXPECT_TRUE(find("LastSyncedGroup")->ActiveSelf());  // the sign-in's sync
     EXPECT_NE(TextOf(cloudSync->gameObject(), "LastSynced"), "");
+}
+
+// The game's language is set apart from the system's (--lang): the popup speaks it throughout.
+TEST_F(CloudScreens, ThePopupNamesTheServiceAndTheLastSyncInTheGamesLanguage) {
+    const std::string before = engine::Localization::Language();
+    engine::Localization::SetLanguage("de");
+    Start("A");
+    Run();
+    ASSERT_TRUE(manager->LastDataSync());
+    cloudSync->gameObject().GetComponent<game::Popup>()->Show();
+    Frames(30);
+    const std::string platform = TextOf(cloudSync->gameObject(), "Platform");
+    const std::string last = TextOf(cloudSync->gameObject(), "LastSynced");
+    engine::Localization::SetLanguage(before);
+    EXPECT_EQ(platform, "CLOUD-ORDNER");
+    EXPECT_NE(last, "");
+    EXPECT_EQ(last.find("AGO"), std::string::npos) << last;
 }
 
 // Switched on in a run that has not synced yet: the line waits for the

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "tests/support/Process.h"
 
@@ -33,12 +34,16 @@ TEST(RaceRun, AnUnattendedScriptedRaceReachesTheCrashAndTakesItsPictures) {
     std::filesystem::remove_all(dir);
 }
 
-TEST(RaceRun, TheAutopilotDrivesThreeMinutesWithoutACrash) {
+// Good play earns three stars before the track's late cars make the race hard
+// (Pretzel: 58 points for three stars, its fifth car leaves at 74 s).
+TEST(RaceRun, TheAutopilotReachesThreeStarsWithoutACrash) {
     const std::string dir = testsupport::MakeTempDir("laneloop-race");
     const auto r = RunProgram(GamePath(), {"--headless", "--size", "180x320", "--data-dir", dir, "--track", "pretzel",
-                                           "--autoplay", "--seed", "7", "--frames", "10800"});
+                                           "--autoplay", "--seed", "7", "--frames", "4200"});
     ASSERT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_NE(r.output.find("race: track=pretzel over=no"), std::string::npos) << r.output;
+    const auto at = r.output.find("race: track=pretzel over=no points=");
+    ASSERT_NE(at, std::string::npos) << r.output;
+    EXPECT_GE(std::stoi(r.output.substr(at + std::string("race: track=pretzel over=no points=").size())), 58) << r.output;
     std::filesystem::remove_all(dir);
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <thread>
 #include <vector>
@@ -169,4 +170,52 @@ TEST_F(DeviceAudio, ChannelDestroyedMidSoundStopsIt) {
         EXPECT_EQ(Mix_Playing(-1), 2);
     }
     EXPECT_EQ(Mix_Playing(-1), 0);
+}
+
+// The mixer's copy of a clip at the device's rate is the clip in the device's
+// float format: mono spread over both channels, stereo as it is. (Another rate
+// goes through SDL's resampler, which drops the last few milliseconds.)
+TEST_F(DeviceAudio, TheMixersCopyHoldsTheClipsSamples) {
+    int rate = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    Mix_QuerySpec(&rate, &format, &channels);
+    ASSERT_EQ(format, AUDIO_F32SYS);
+    struct Case {
+        int clipChannels;
+        int clipRate;
+    };
+    for (const Case c : {Case{1, rate}, Case{2, rate}}) {
+        std::vector<float> samples(static_cast<std::size_t>(c.clipRate / 10 * c.clipChannels));
+        for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = 0.5f * std::sin(0.05f * static_cast<float>(i));
+        const auto clip = AudioClip::FromSamples(samples, c.clipChannels, c.clipRate);
+        const Mix_Chunk* chunk = clip->Chunk();
+        ASSERT_NE(chunk, nullptr);
+        const auto* out = reinterpret_cast<const float*>(chunk->abuf);
+        const std::size_t frames = chunk->alen / sizeof(float) / static_cast<std::size_t>(channels);
+        EXPECT_EQ(frames, static_cast<std::size_t>(rate / 10)) << c.clipChannels << " ch";
+        for (std::size_t f = 0; f < frames; ++f) {
+            for (int ch = 0; ch < channels; ++ch) {
+                const float want = samples[f * static_cast<std::size_t>(c.clipChannels) + static_cast<std::size_t>(std::min(ch, c.clipChannels - 1))];
+                ASSERT_FLOAT_EQ(out[f * static_cast<std::size_t>(channels) + static_cast<std::size_t>(ch)], want) << "frame " << f;
+            }
+        }
+    }
+}
+
+TEST_F(DeviceAudio, ADroppedMixerCopyIsMadeAgainWhenTheClipPlaysNext) {
+    const auto clip = ToneClip(5.0);
+    AudioChannel channel;
+    channel.SetClip(clip);
+    channel.Play();
+    const Mix_Chunk* first = clip->Chunk();
+    ASSERT_NE(first, nullptr);
+    channel.SetClip(ToneClip(1.0));
+    clip->DropChunk();
+    clip->DropChunk();  // twice is fine
+    channel.SetClip(clip);
+    channel.Play();
+    EXPECT_TRUE(channel.IsPlaying());
+    EXPECT_NE(clip->Chunk(), nullptr);
+    EXPECT_EQ(Mix_Playing(-1), 1);
 }

@@ -210,16 +210,18 @@ def practice_table():
 
 TAU = 2 * math.pi
 LOOP_AT, LOOP_R = 0.62 * math.pi, 1.15
-STAR_RX, STAR_RY, STAR_DY, STAR_TIP_R, STAR_SPIKE = 3.4, 4.3, -0.8, 0.55, 1.2
-STAR_START = 0.975
+STAR_RX, STAR_RY, STAR_DY, STAR_TIP_R, STAR_SPIKE = 3.4, 4.3, -0.8, 0.55, 2.0
+STAR_START = 0.012
 STAR_CHECKS = (0, 2, 3)
 STAR_CHECK_AT = 0.25
-STAR_SCHEDULE = [0, 6, 4, 4, 4, 4]
+STAR_SCHEDULE = [0, 4.8, 3.5, 4, 4, 4]
 TANGLE_START = 1.43
 TANGLE_PHASE = math.pi / 3
 TANGLE_FX, TANGLE_FY = 3, 2
 TANGLE_SX, TANGLE_SY, TANGLE_DY = 2.45, 3.85, -0.75
 PRETZEL_START = 0.62
+CHAIN_START = 1.131
+FORK_START = 1.0
 TANGLE_CHECKS = (1.2, 2.5, 4.4)
 
 
@@ -233,12 +235,12 @@ def ribbon():
     # A figure of eight: one lane, one crossing, and a checkpoint on the crossing
     # itself, which the lane passes twice a lap.
     eight = lissajous(2.15, 2, 0, 3.5, 1, 0)
-    t = Track("ribbon", "Ribbon", startPath="eight", maxCars=5, pointsMultiplier=1.0, lapsForMaxStars=40,
+    t = Track("ribbon", "Ribbon", startPath="eight", maxCars=6, pointsMultiplier=0.2, lapsForMaxStars=48,
               look={"roadWidth": ROAD, "backdrop": "meadow"})
     t.simple("eight", eight, math.pi / 2, math.pi / 2 + TAU, ["eight"])
     t.checkpoint(eight, 0.0)
     t.checkpoint(eight, 1.5 * math.pi, other=True)
-    t.data["carConfig"] = schedule([0, 8, 8, 8, 10])
+    t.data["carConfig"] = schedule([0, 8, 8, 8, 10, 40])
     t.write()
 
 
@@ -246,13 +248,13 @@ def pretzel():
     # A trefoil: three crossings in one lane.
     base = Curve(lambda s: (math.sin(s) + 2 * math.sin(2 * s), math.cos(s) - 2 * math.cos(2 * s)))
     trefoil = Curve(lambda s: (0.78 * base.at(s)[0], 1.22 * base.at(s)[1] - 0.25))
-    t = Track("pretzel", "Pretzel", startPath="knot", maxCars=4, pointsMultiplier=1.2, lapsForMaxStars=45,
+    t = Track("pretzel", "Pretzel", startPath="knot", maxCars=5, pointsMultiplier=0.2, lapsForMaxStars=58,
               look={"roadWidth": ROAD, "backdrop": "desert"})
     start = PRETZEL_START
     t.simple("knot", trefoil, start, start + TAU, ["knot"])
     for s in (TAU / 6, TAU / 2, 5 * TAU / 6):
         t.checkpoint(trefoil, s, other=(s > math.pi))
-    t.data["carConfig"] = schedule([0, 7, 6, 10])
+    t.data["carConfig"] = schedule([0, 8, 6, 10, 50])
     t.write()
 
 
@@ -261,16 +263,16 @@ def fork():
     # and cross each other on the way round.
     eight = lissajous(2.1, 2, 0, 3.4, 1, 0)
     j1, j2 = math.pi + 0.35, TAU - 0.35
-    t = Track("fork", "Fork", startPath="descent", maxCars=5, pointsMultiplier=1.4, lapsForMaxStars=50,
+    t = Track("fork", "Fork", startPath="descent", maxCars=7, pointsMultiplier=1.2, lapsForMaxStars=56,
               look={"roadWidth": ROAD, "backdrop": "forest"})
-    t.simple("climb", eight, j2 - TAU, math.pi / 2, ["descent"])
-    t.simple("descent", eight, math.pi / 2, j1, ["east", "west"])
+    t.simple("climb", eight, j2 - TAU, FORK_START, ["descent"])
+    t.simple("descent", eight, FORK_START, j1, ["east", "west"])
     centre = (0.0, -1.7)
     t.simple("east", Curve(lambda s: swap_push(eight, j1, j2, s, 1.5, centre, 0.55)), j1, j2, ["climb"], step=0.6)
     t.simple("west", Curve(lambda s: swap_push(eight, j1, j2, s, -1.5, centre, 0.55)), j1, j2, ["climb"], step=0.6)
     t.checkpoint(eight, math.pi * 0.72)
     t.checkpoint(eight, 0.2)
-    t.data["carConfig"] = schedule([0, 8, 8, 6, 6], {0: ["east"], 1: ["west"]})
+    t.data["carConfig"] = schedule([0, 8, 8, 6, 6, 45, 25], {0: ["east"], 1: ["west"]})
     t.write()
 
 
@@ -290,17 +292,17 @@ def swap_push(base, t0, t1, s, amount, centre, cross_at=0.62):
 def chain():
     # Three lobes stacked: two crossings, long straights between them.
     c = lissajous(1.95, 3, math.pi / 2, 3.55, 1, 0)
-    t = Track("chain", "Chain", startPath="chain", maxCars=4, pointsMultiplier=1.6, lapsForMaxStars=55,
+    t = Track("chain", "Chain", startPath="chain", maxCars=7, pointsMultiplier=0.6, lapsForMaxStars=80,
               look={"roadWidth": ROAD, "backdrop": "snow"})
     # Stored as two splines, the second one in reverse order (driven with
     # invertPath), as an editor would leave a lane drawn from both ends.
-    first = spline_from(c, math.pi / 2, math.pi / 2 + math.pi)
-    second = inverted(spline_from(c, math.pi / 2 + math.pi, math.pi / 2 + TAU))
+    first = spline_from(c, CHAIN_START, CHAIN_START + math.pi)
+    second = inverted(spline_from(c, CHAIN_START + math.pi, CHAIN_START + TAU))
     t.lane("chain", [{"points": first}, {"invertPath": True, "points": second}], ["chain"])
     t.checkpoint(c, 0.0)
     t.checkpoint(c, math.pi, other=True)
     t.checkpoint(c, 1.5 * math.pi + 0.55)
-    t.data["carConfig"] = schedule([0, 6, 6, 5.5])
+    t.data["carConfig"] = schedule([0, 6, 6, 5.5, 6, 6, 50])
     t.write()
 
 
@@ -311,7 +313,7 @@ def looper():
     jt = LOOP_AT
     top = eight.at(jt)
     loop = circle_loop(top, eight.heading(jt), LOOP_R, left=True)
-    t = Track("looper", "Looper", startPath="rise", maxCars=5, pointsMultiplier=1.8, lapsForMaxStars=55,
+    t = Track("looper", "Looper", startPath="rise", maxCars=7, pointsMultiplier=0.7, lapsForMaxStars=140,
               look={"roadWidth": ROAD, "backdrop": "beach"})
     t.simple("rise", eight, 1.5 * math.pi, jt + TAU, ["loop", "fall"])
     t.simple("loop", loop, 0.0, TAU, ["loop", "fall"], loop=True, step=0.7)
@@ -319,7 +321,7 @@ def looper():
     t.checkpoint(loop, math.pi)
     t.checkpoint(eight, math.pi * 0.78)
     t.checkpoint(eight, math.pi * 1.78, other=True)
-    t.data["carConfig"] = schedule([0, 5, 6, 4, 5], {1: ["loop"]})
+    t.data["carConfig"] = schedule([0, 3.8, 6, 4, 5, 45, 40], {1: ["loop"]})
     t.write()
 
 
@@ -329,7 +331,7 @@ def cloverleaf():
     jl, jr = 0.75 * math.pi, 1.25 * math.pi
     left = circle_loop(eight.at(jl), eight.heading(jl), 1.05, left=True)
     right = circle_loop(eight.at(jr), eight.heading(jr), 1.05, left=False)
-    t = Track("cloverleaf", "Cloverleaf", startPath="north", maxCars=6, pointsMultiplier=2.0, lapsForMaxStars=60,
+    t = Track("cloverleaf", "Cloverleaf", startPath="north", maxCars=6, pointsMultiplier=0.6, lapsForMaxStars=108,
               look={"roadWidth": ROAD, "backdrop": "city"})
     t.simple("north", eight, 1.5 * math.pi + 0.6, jl + TAU, ["west-loop", "cross"])
     t.simple("west-loop", left, 0.0, TAU, ["west-loop", "cross"], loop=True, step=0.6)
@@ -339,7 +341,7 @@ def cloverleaf():
     t.checkpoint(left, math.pi)
     t.checkpoint(right, math.pi, other=True)
     t.checkpoint(eight, 0.5 * math.pi)
-    t.data["carConfig"] = schedule([0, 4.75, 4, 3.5, 5, 5], {1: ["west-loop"], 2: ["cross", "south"]})
+    t.data["carConfig"] = schedule([0, 4.75, 4, 3.5, 5, 5.25], {1: ["west-loop"], 2: ["cross", "south"]})
     t.write()
 
 
@@ -417,7 +419,7 @@ def knot():
     # Five legs, five crossings in the middle: the hardest timing of all.
     shape = star_shape()
     k = Curve(shape.at)
-    t = Track("star", "Star", startPath="knot", maxCars=6, pointsMultiplier=2.6, lapsForMaxStars=70,
+    t = Track("star", "Star", startPath="knot", maxCars=6, pointsMultiplier=0.6, lapsForMaxStars=112,
               look={"roadWidth": ROAD, "backdrop": "night"})
     leg = shape.total / 5.0
     start = STAR_START * shape.total
@@ -433,13 +435,13 @@ def tangle():
     # A 3:2 Lissajous knot: seven crossings at steep angles, the busiest track.
     base = lissajous(1.0, TANGLE_FX, 0, 1.0, TANGLE_FY, TANGLE_PHASE)
     k = Curve(lambda t: (TANGLE_SX * base.at(t)[0], TANGLE_SY * base.at(t)[1] + TANGLE_DY))
-    t = Track("tangle", "Tangle", startPath="knot", maxCars=6, pointsMultiplier=3.0, lapsForMaxStars=80,
+    t = Track("tangle", "Tangle", startPath="knot", maxCars=8, pointsMultiplier=0.8, lapsForMaxStars=100,
               look={"roadWidth": ROAD, "backdrop": "city"})
     start = TANGLE_START
     t.simple("knot", k, start, start + TAU, ["knot"])
     for s in TANGLE_CHECKS:
         t.checkpoint(k, s, other=(s > math.pi))
-    t.data["carConfig"] = schedule([0, 3.1, 3, 4, 4, 4])
+    t.data["carConfig"] = schedule([0, 4.5, 3, 4, 4, 4, 4, 110])
     t.write()
 
 

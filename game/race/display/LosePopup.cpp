@@ -150,8 +150,8 @@ void LosePopup::UpdateNextItemLabels(std::int32_t after) {
                                              : Localization::Text("lose.allInReach");
         return l;
     };
-    const Tracks* tracks = Tracks::Instance();
-    const Cars* cars = Cars::Instance();
+    const Tracks* tracks = services.tracks.Get();
+    const Cars* cars = services.cars.Get();
     if (parts.nextTrackItem != nullptr && !nextTrackName.empty()) {
         parts.nextTrackItem->SetLabels(
             labels("lose.nextTrack", nextTrackName, tracks != nullptr ? tracks->GetNextPurchasable(after) : nullptr));

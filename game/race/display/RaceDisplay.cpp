@@ -420,7 +420,7 @@ RaceDisplay BuildRaceDisplay(GameObject& canvas, LosePopupExits exits) {
     });
     // Escape during the race opens the pause popup.
     hudObject.AddComponent<BackAction>().SetButton(hud.pauseButton);
-    return {&ui, &releaser};
+    return {&ui, &releaser, &conflicts};
 }
 
 }  // namespace game

@@ -10,12 +10,14 @@ class GameObject;
 
 namespace game {
 
+class ConflictsPopup;
 class GameUI;
 class ManualReleaser;
 
 struct RaceDisplay {
     GameUI* gameUI = nullptr;
     ManualReleaser* manualReleaser = nullptr;
+    ConflictsPopup* conflicts = nullptr;  // the scene hands it the cloud save
 };
 
 // exits: where the game-over popup's goals lead.

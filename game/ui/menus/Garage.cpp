@@ -50,8 +50,14 @@ void Garage::Hide() {
 
 bool Garage::IsShown() const { return panel != nullptr && panel->IsVisible(); }
 
+void Garage::SetAudio(AudioManager* a) { audio = a; }
+
+void Garage::PlayTouchSound() const {
+    if (AudioManager* a = audio.Get()) a->PlayTouchSound(1.0f);
+}
+
 void Garage::ShowUnlockCarPopup(GarageCar& car) {
-    if (AudioManager* audio = AudioManager::Instance()) audio->PlayTouchSound(1.0f);
+    PlayTouchSound();
     if (UnlockCarPopup* popup = unlockCarPopup.Get()) popup->OpenWithGarageCar(car);
 }
 

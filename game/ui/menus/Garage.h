@@ -13,6 +13,7 @@ class GameObject;
 
 namespace game {
 
+class AudioManager;
 class GarageCar;
 class Panel;
 class Popup;
@@ -26,6 +27,9 @@ public:
     void SetCarThumbnailPrefab(CarPrefab prefab) { carThumbnailPrefab = std::move(prefab); }
     void SetUnlockCarPopup(UnlockCarPopup* popup);
     void SetTutorialPopup(Popup* popup);
+    // Where the touch sound of the garage and its cells plays; none: silent.
+    void SetAudio(AudioManager* a);
+    void PlayTouchSound() const;
     [[nodiscard]] UnlockCarPopup* GetUnlockCarPopup() const { return unlockCarPopup.Get(); }
 
     void Awake() override;
@@ -44,6 +48,7 @@ private:
     CarPrefab carThumbnailPrefab;
     engine::Ref<UnlockCarPopup> unlockCarPopup;
     engine::Ref<Popup> tutorialPopup;
+    engine::Ref<AudioManager> audio;
     Panel* panel = nullptr;
 };
 

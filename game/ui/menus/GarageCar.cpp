@@ -49,18 +49,20 @@ void GarageCar::UpdateStatus() {
     }
 }
 
+// The cell sits in its garage's grid.
+Garage* GarageCar::Owner() { return gameObject().GetComponentInParent<Garage>(); }
+
 void GarageCar::Clicked() {
     if (!hasCar) return;
     if (!car.IsUnlocked(true)) {
-        // The cell sits in its garage's grid.
-        if (Garage* garage = gameObject().GetComponentInParent<Garage>()) garage->ShowUnlockCarPopup(*this);
+        if (Garage* garage = Owner()) garage->ShowUnlockCarPopup(*this);
         return;
     }
-    if (AudioManager* audio = AudioManager::Instance()) audio->PlayTouchSound(1.0f);
+    if (Garage* garage = Owner()) garage->PlayTouchSound();
     const bool races = !car.Races();
     if (!car.SetRaces(races)) return;  // the last car in the races stays
     // The other cards follow too: keeping one home may have marked them.
-    if (Garage* garage = Garage::Instance()) {
+    if (Garage* garage = Owner()) {
         garage->UpdateCars();
     } else {
         UpdateStatus();

@@ -13,6 +13,7 @@ class Text;
 namespace game {
 
 class PictureImage;
+class Garage;
 
 class GarageCar : public engine::Component {
 public:
@@ -42,6 +43,7 @@ public:
     [[nodiscard]] bool Favourited() const { return favourited; }
 
 private:
+    [[nodiscard]] Garage* Owner();
     Parts parts;
     Car car;
     bool hasCar = false;

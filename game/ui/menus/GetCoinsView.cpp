@@ -65,11 +65,11 @@ GetCoinsPopup& MenuScreens::GetCoinsView(GameObject& canvas) {
     GameObject& face = *shell.face;
     TextAt(face, "Title", {0.0f, 330.0f}, {760.0f, 100.0f}, T("coins.title"), 76.0f, true, Palette::Ink);
     TextAt(face, "Text", {0.0f, 215.0f}, {720.0f, 70.0f}, T("coins.text"), 40.0f, false, Palette::SoftInk);
-    auto& coin = Widgets::Placed("Coin", &face, kCentre, {-150.0f, 40.0f}, {150.0f, 150.0f});
+    auto& coin = Widgets::Placed("Coin", &face, kCentre, {-120.0f, 40.0f}, {150.0f, 150.0f});
     Widgets::RoundedImage(coin, kGold, 75.0f).SetRaycastTarget(false);
     auto& inner = Widgets::Placed("Inner", &coin, kCentre, {0.0f, 0.0f}, {108.0f, 108.0f});
     Widgets::RoundedImage(inner, Palette::Accent, 54.0f).SetRaycastTarget(false);
-    auto& amount = TextAt(face, "Amount", {80.0f, 40.0f}, {300.0f, 130.0f}, "", 110.0f, true, kGold);
+    auto& amount = TextAt(face, "Amount", {130.0f, 40.0f}, {300.0f, 130.0f}, "", 110.0f, true, kGold);
     amount.SetAlignment(engine::Text::HAlign::Left);
     auto watch = Widgets::RoundButton("watchButton", &face, kCentre, {0.0f, -170.0f}, {620.0f, 150.0f}, T("coins.watch"),
                                       Palette::Primary, Palette::PrimaryDark);

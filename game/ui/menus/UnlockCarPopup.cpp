@@ -47,6 +47,8 @@ void UnlockCarPopup::Hide() {
     App::NormalFPS();
 }
 
+void UnlockCarPopup::SetAudio(AudioManager* a) { audio = a; }
+
 void UnlockCarPopup::PayAndUnlock() {
     GarageCar* thumbnail = garageCar.Get();
     if (thumbnail == nullptr) return;
@@ -59,7 +61,7 @@ void UnlockCarPopup::PayAndUnlock() {
     App::NormalFPS();
     purchased = true;
     car.PayAndUnlock();
-    if (AudioManager* audio = AudioManager::Instance()) audio->PlayMoneySound(1.0f);
+    if (AudioManager* a = audio.Get()) a->PlayMoneySound(1.0f);
     UnlockCelebration::Over(gameObject(), car.name);
     engine::Ref<GarageCar> ref(thumbnail);
     if (popup != nullptr) {

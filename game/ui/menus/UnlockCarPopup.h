@@ -13,8 +13,12 @@ class GarageCar;
 class PictureImage;
 class Popup;
 
+class AudioManager;
+
 class UnlockCarPopup : public engine::Component {
 public:
+    // Where the coins' sound of a purchase plays; none: silent.
+    void SetAudio(AudioManager* a);
     void SetOffer(UnlockOffer o) { offer = std::move(o); }
     void SetDisplayCars(PictureImage* car1, PictureImage* car2) {
         displayCar1 = car1;
@@ -40,6 +44,7 @@ private:
     Popup* popup = nullptr;
     bool purchased = false;
     engine::Subscription coinsUpdated;
+    engine::Ref<AudioManager> audio;
 };
 
 }  // namespace game

@@ -40,6 +40,8 @@ void UnlockTrackPopup::UpdateData() {
     if (image != nullptr) image->SetPicture(track.image != nullptr ? track.image : track.thumbnail);
 }
 
+void UnlockTrackPopup::SetAudio(AudioManager* a) { audio = a; }
+
 void UnlockTrackPopup::PayAndUnlock() {
     StandardTrackSlide* slide = trackSlide.Get();
     if (slide == nullptr) return;
@@ -52,7 +54,7 @@ void UnlockTrackPopup::PayAndUnlock() {
     track.PayAndUnlock();
     purchased = true;
     slide->UpdateStatus();
-    if (AudioManager* audio = AudioManager::Instance()) audio->PlayMoneySound(1.0f);
+    if (AudioManager* a = audio.Get()) a->PlayMoneySound(1.0f);
     UnlockCelebration::Over(gameObject(), track.name);
     if (popup != nullptr) popup->Hide();
 }

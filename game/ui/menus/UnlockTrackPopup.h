@@ -13,8 +13,12 @@ class PictureImage;
 class Popup;
 class StandardTrackSlide;
 
+class AudioManager;
+
 class UnlockTrackPopup : public engine::Component {
 public:
+    // Where the coins' sound of a purchase plays; none: silent.
+    void SetAudio(AudioManager* a);
     void SetOffer(UnlockOffer o) { offer = std::move(o); }
     void SetImage(PictureImage* i) { image = i; }
 
@@ -36,6 +40,7 @@ private:
     Popup* popup = nullptr;
     bool purchased = false;
     engine::Subscription coinsUpdated;
+    engine::Ref<AudioManager> audio;
 };
 
 }  // namespace game
