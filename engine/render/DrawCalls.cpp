@@ -13,7 +13,7 @@ namespace engine {
 namespace {
 
 struct Held {
-    enum class Kind : std::uint8_t { Geometry, Copy, CopyTurned, Fill, Clear, BlendFill, BlendRing, Put, Mask };
+    enum class Kind : std::uint8_t { Geometry, Copy, CopyTurned, Fill, Clear, BlendFill, BlendTile, BlendRing, Put, Mask, Shape };
     Kind kind = Kind::Fill;
     SDL_Texture* texture = nullptr;
     bool hasSrc = false;
@@ -36,7 +36,7 @@ struct Held {
     std::uint8_t fade = 255;
     const std::uint32_t* image = nullptr;  // Put: pixels in memory, its top left at src.x, src.y
     int stride = 0;
-    std::shared_ptr<const TextureMask> mask;  // Mask: kept alive while held
+    std::shared_ptr<const TextureMask> mask;  // Mask, Shape: kept alive while held
 };
 
 struct Recorder {
@@ -197,6 +197,8 @@ void MakeOne(SDL_Renderer* r, const Recorder& rec, const Held& c) {
             ScreenPixels::BlendRing(r, c.dst.x, c.dst.y, c.dst.w, c.dst.h, c.fill);
             break;
         case Held::Kind::BlendFill: BlendInto(r, AreaOf(c), c.fill, c.fade); break;
+        case Held::Kind::BlendTile: ScreenPixels::FadedFill(r, AreaOf(c), c.fill, c.fade); break;
+        case Held::Kind::Shape: ScreenPixels::BlendShape(r, *c.mask, {c.src.x, c.src.y}, AreaOf(c), c.fill, c.fade); break;
     }
     if (c.texture != nullptr) {
         SDL_SetTextureColorMod(c.texture, mod.r, mod.g, mod.b);
@@ -411,12 +413,16 @@ void DrawCalls::Clear(SDL_Renderer* r) {
     Hold(*rec, c);
 }
 
-bool DrawCalls::BlendFill(SDL_Renderer* r, const SDL_Rect& rect, Color color, std::uint8_t fade) {
+namespace {
+
+// A fill of one colour straight into the screen, drawn by draw now or held.
+template <typename Draw>
+bool FillCall(SDL_Renderer* r, Held::Kind kind, const SDL_Rect& rect, Color color, std::uint8_t fade, Draw&& draw) {
     Recorder* rec = Watching(r);
-    if (rec == nullptr) return BlendInto(r, rect, color, fade);
+    if (rec == nullptr) return draw();
     if (ScreenPixels::Surface(r) == nullptr) return false;
     Held c;
-    c.kind = Held::Kind::BlendFill;
+    c.kind = kind;
     Capture(r, c, rec->hash);
     c.dst = {static_cast<float>(rect.x), static_cast<float>(rect.y), static_cast<float>(rect.w), static_cast<float>(rect.h)};
     c.fill = color;
@@ -424,7 +430,42 @@ bool DrawCalls::BlendFill(SDL_Renderer* r, const SDL_Rect& rect, Color color, st
     MixRect(rec->hash, rect);
     MixColor(rec->hash, {color.r, color.g, color.b, color.a});
     Mix(rec->hash, fade);
-    if (rec->mode != Mode::HoldBack) return BlendInto(r, rect, color, fade);
+    if (rec->mode != DrawCalls::Mode::HoldBack) return draw();
+    Hold(*rec, c);
+    return true;
+}
+
+}  // namespace
+
+bool DrawCalls::BlendFill(SDL_Renderer* r, const SDL_Rect& rect, Color color, std::uint8_t fade) {
+    return FillCall(r, Held::Kind::BlendFill, rect, color, fade, [&] { return BlendInto(r, rect, color, fade); });
+}
+
+bool DrawCalls::BlendTile(SDL_Renderer* r, const SDL_Rect& rect, Color color, std::uint8_t fade) {
+    return FillCall(r, Held::Kind::BlendTile, rect, color, fade, [&] { return ScreenPixels::FadedFill(r, rect, color, fade); });
+}
+
+bool DrawCalls::BlendShape(SDL_Renderer* r, SDL_Texture* texture, std::shared_ptr<const TextureMask> mask, SDL_Point from,
+                           const SDL_Rect& dst, Color color, std::uint8_t fade) {
+    if (!mask) return false;
+    auto draw = [&] { return ScreenPixels::BlendShape(r, *mask, from, dst, color, fade); };
+    Recorder* rec = Watching(r);
+    if (rec == nullptr) return draw();
+    if (ScreenPixels::Surface(r) == nullptr) return false;
+    Held c;
+    c.kind = Held::Kind::Shape;
+    Capture(r, c, rec->hash);
+    Mix(rec->hash, Serial(texture));
+    c.src = {from.x, from.y, 0, 0};
+    c.dst = {static_cast<float>(dst.x), static_cast<float>(dst.y), static_cast<float>(dst.w), static_cast<float>(dst.h)};
+    c.fill = color;
+    c.fade = fade;
+    MixRect(rec->hash, c.src);
+    MixRect(rec->hash, dst);
+    MixColor(rec->hash, {color.r, color.g, color.b, color.a});
+    Mix(rec->hash, fade);
+    if (rec->mode != Mode::HoldBack) return draw();
+    c.mask = std::move(mask);
     Hold(*rec, c);
     return true;
 }

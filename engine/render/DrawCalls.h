@@ -45,6 +45,13 @@ public:
     // 255, fade blends as SDL's copy of a flat tile with that alpha would);
     // false when that screen cannot be reached (nothing drawn or held).
     static bool BlendFill(SDL_Renderer* r, const SDL_Rect& rect, Color color, std::uint8_t fade = 255);
+    // What SDL's copy of a flat tile of color with alpha modulation fade (255
+    // too) gives, tiled over rect, blended straight into the software screen.
+    static bool BlendTile(SDL_Renderer* r, const SDL_Rect& rect, Color color, std::uint8_t fade);
+    // A one-colour texture's alpha mask (from `from` on) copied unscaled to dst
+    // as SDL would, with alpha modulation fade, straight into the software screen.
+    static bool BlendShape(SDL_Renderer* r, SDL_Texture* texture, std::shared_ptr<const TextureMask> mask, SDL_Point from,
+                           const SDL_Rect& dst, Color color, std::uint8_t fade);
     // A texture's white mask scaled to dst and tinted, blended straight into the software screen.
     static bool BlendMask(SDL_Renderer* r, SDL_Texture* texture, std::shared_ptr<const TextureMask> mask, const SDL_Rect& dst, Color tint);
     // A translucent disc or ring blended straight into the software screen (see ScreenPixels::BlendRing).

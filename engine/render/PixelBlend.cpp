@@ -56,7 +56,62 @@ void FadedTail(std::uint32_t* row, int count, const FadedTerms& t) {
     }
 }
 
+// SDL's plain blend of a source pixel with alpha a (0 < a < 255): each
+// channel s * a / 256 + d * (255 - a) / 256, each term rounded down; the
+// alpha lane takes the source's alpha times 255 the same way.
+constexpr std::uint32_t PlainBlend(std::uint32_t s, std::uint32_t d) {
+    const std::uint32_t a = s >> 24;
+    std::uint32_t out = 0;
+    for (int ch = 0; ch < 4; ++ch) {
+        const std::uint32_t sc = (s >> (8 * ch)) & 0xFFu;
+        const std::uint32_t dc = (d >> (8 * ch)) & 0xFFu;
+        out |= (((sc * (ch == 3 ? 255u : a)) >> 8) + ((dc * (255 - a)) >> 8)) << (8 * ch);
+    }
+    return out;
+}
+
+void TileTail(std::uint32_t* row, int count, std::uint32_t source) {
+    for (int i = 0; i < count; ++i) row[i] = PlainBlend(source, row[i]);
+}
+
+std::uint32_t ArgbOf(Color c) {
+    return (static_cast<std::uint32_t>(c.a) << 24) | (static_cast<std::uint32_t>(c.r) << 16) |
+           (static_cast<std::uint32_t>(c.g) << 8) | c.b;
+}
+
 }  // namespace
+
+void TileScalar(std::uint32_t* row, int count, Color color) {
+    if (color.a == 0) return;
+    if (color.a == 255) {
+        for (int i = 0; i < count; ++i) row[i] = ArgbOf(color);
+        return;
+    }
+    TileTail(row, count, ArgbOf(color));
+}
+
+void Shape(std::uint32_t* row, const std::uint8_t* alpha, int count, Color color, std::uint8_t fade) {
+    const std::uint32_t rgb = ArgbOf(color) & 0xFFFFFFu;
+    if (fade == 255) {
+        for (int i = 0; i < count; ++i) {
+            const std::uint32_t a = alpha[i];
+            if (a == 0) continue;
+            row[i] = a == 255 ? (0xFF000000u | rgb) : PlainBlend((a << 24) | rgb, row[i]);
+        }
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        const std::uint32_t a = (static_cast<std::uint32_t>(alpha[i]) * fade) / 255;
+        if (a == 0) continue;
+        const std::uint32_t keep = 255 - a;
+        const std::uint32_t p = row[i];
+        const std::uint32_t r = (color.r * a) / 255 + (keep * ((p >> 16) & 0xFFu)) / 255;
+        const std::uint32_t g = (color.g * a) / 255 + (keep * ((p >> 8) & 0xFFu)) / 255;
+        const std::uint32_t b = (color.b * a) / 255 + (keep * (p & 0xFFu)) / 255;
+        const std::uint32_t al = a + (keep * (p >> 24)) / 255;
+        row[i] = (al << 24) | (r << 16) | (g << 8) | b;
+    }
+}
 
 void OverScalar(std::uint32_t* row, int count, Color color) { OverTail(row, count, OverFor(color)); }
 
@@ -110,9 +165,34 @@ void Faded(std::uint32_t* row, int count, Color color, std::uint8_t fade) {
     FadedTail(row + i, count - i, t);
 }
 
+void Tile(std::uint32_t* row, int count, Color color) {
+    if (color.a == 0 || color.a == 255) {
+        TileScalar(row, count, color);
+        return;
+    }
+    const std::uint32_t source = ArgbOf(color);
+    const std::uint32_t a = color.a;
+    // The source's terms are the same for every pixel.
+    const auto sb = static_cast<short>((color.b * a) >> 8), sg = static_cast<short>((color.g * a) >> 8),
+               sr = static_cast<short>((color.r * a) >> 8), sa = static_cast<short>((a * 255) >> 8);
+    const __m128i add = _mm_setr_epi16(sb, sg, sr, sa, sb, sg, sr, sa);
+    const __m128i keep = _mm_set1_epi16(static_cast<short>(255 - a));
+    const __m128i zero = _mm_setzero_si128();
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
+        const __m128i lo = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(p, zero), keep), 8), add);
+        const __m128i hi = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(p, zero), keep), 8), add);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), _mm_packus_epi16(lo, hi));
+    }
+    TileTail(row + i, count - i, source);
+}
+
 #else
 
 void Over(std::uint32_t* row, int count, Color color) { OverScalar(row, count, color); }
+
+void Tile(std::uint32_t* row, int count, Color color) { TileScalar(row, count, color); }
 
 void Faded(std::uint32_t* row, int count, Color color, std::uint8_t fade) { FadedScalar(row, count, color, fade); }
 

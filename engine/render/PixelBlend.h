@@ -14,7 +14,16 @@ void Over(std::uint32_t* row, int count, Color color);
 // without a seam.
 void Faded(std::uint32_t* row, int count, Color color, std::uint8_t fade);
 
+// The pixels SDL gives when it copies a flat texture of this colour as it is
+// (no modulation): a see-through tile meets the corners of the same colour.
+void Tile(std::uint32_t* row, int count, Color color);
+// The pixels SDL gives when it copies a texture of one colour whose alpha is
+// alpha[i] (the colour's own alpha already in it), its alpha modulated by
+// fade (255: no modulation, the copy's plain path).
+void Shape(std::uint32_t* row, const std::uint8_t* alpha, int count, Color color, std::uint8_t fade);
+
 // The same without vector instructions (tests compare the two).
+void TileScalar(std::uint32_t* row, int count, Color color);
 void OverScalar(std::uint32_t* row, int count, Color color);
 void FadedScalar(std::uint32_t* row, int count, Color color, std::uint8_t fade);
 

@@ -116,7 +116,24 @@ bool ScreenPixels::BlendFill(SDL_Renderer* renderer, const SDL_Rect& r, Color co
 }
 
 bool ScreenPixels::FadedFill(SDL_Renderer* renderer, const SDL_Rect& r, Color color, std::uint8_t fade) {
+    if (fade == 255) return OverArea(renderer, r, [&](std::uint32_t* row, int n) { PixelBlend::Tile(row, n, color); });
     return OverArea(renderer, r, [&](std::uint32_t* row, int n) { PixelBlend::Faded(row, n, color, fade); });
+}
+
+bool ScreenPixels::BlendShape(SDL_Renderer* renderer, const TextureMask& mask, SDL_Point from, const SDL_Rect& dst, Color color,
+                              std::uint8_t fade) {
+    // Only what the mask holds is drawn, as SDL clips a source rectangle to its texture.
+    SDL_Rect part{dst.x, dst.y, std::min(dst.w, mask.width - from.x), std::min(dst.h, mask.height - from.y)};
+    if (from.x < 0 || from.y < 0 || part.w <= 0 || part.h <= 0 || fade == 0) return Surface(renderer) != nullptr;
+    const ScreenArea screen(renderer, part, true);
+    if (!screen.Open()) return screen.Reachable();
+    const SDL_Rect& a = screen.Area();
+    for (int y = a.y; y < a.y + a.h; ++y) {
+        const std::uint8_t* alpha = mask.alpha.data() + static_cast<std::size_t>(from.y + y - dst.y) * static_cast<std::size_t>(mask.width) +
+                                    (from.x + a.x - dst.x);
+        PixelBlend::Shape(screen.Row(y) + a.x, alpha, a.w, color, fade);
+    }
+    return true;
 }
 
 namespace {

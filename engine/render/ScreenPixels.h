@@ -28,9 +28,14 @@ public:
     // when this renderer's pixels cannot be reached (then nothing was drawn).
     static bool BlendFill(SDL_Renderer* renderer, const SDL_Rect& r, Color color);
     // The pixels SDL's copy of a flat tile of color, its alpha modulated by
-    // fade (below 255), would give over r: see-through strips match the
-    // cached corners beside them exactly.
+    // fade (255: not modulated), would give over r: see-through strips match
+    // the corners beside them exactly.
     static bool FadedFill(SDL_Renderer* renderer, const SDL_Rect& r, Color color, std::uint8_t fade);
+    // The pixels SDL's copy (unscaled) of a texture of one colour with this
+    // alpha mask, its alpha modulated by fade, would give: the part of the
+    // mask from `from` on, put at dst.
+    static bool BlendShape(SDL_Renderer* renderer, const TextureMask& mask, SDL_Point from, const SDL_Rect& dst, Color color,
+                           std::uint8_t fade);
     // Copies pixels of an image (stride pixels a row) whose top left lies at
     // origin on the screen into area of the screen, as they are.
     static bool Put(SDL_Renderer* renderer, const std::uint32_t* image, int stride, SDL_Point origin, const SDL_Rect& area);

@@ -1,5 +1,7 @@
 #include "engine/render/ShapeCache.h"
 
+#include "engine/render/TextureMasks.h"
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -91,7 +93,7 @@ SDL_Texture* ShapeCache::Find(const Key& key, SDL_Point* size) {
     return it->second.texture;
 }
 
-SDL_Texture* ShapeCache::Store(const Key& key, int w, int h) {
+SDL_Texture* ShapeCache::Store(const Key& key, int w, int h, bool keepMask) {
     SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
     if (t == nullptr) return nullptr;
     SDL_UpdateTexture(t, nullptr, pixels_.data(), w * 4);
@@ -99,6 +101,15 @@ SDL_Texture* ShapeCache::Store(const Key& key, int w, int h) {
     Entry e;
     e.texture = t;
     e.bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4u;
+    if (keepMask) {
+        auto mask = std::make_shared<TextureMask>();
+        mask->width = w;
+        mask->height = h;
+        mask->alpha.resize(pixels_.size());
+        for (std::size_t i = 0; i < pixels_.size(); ++i) mask->alpha[i] = static_cast<std::uint8_t>(pixels_[i] >> 24);
+        e.bytes += mask->alpha.size();
+        e.mask = std::move(mask);
+    }
     e.lastUse = ++clock_;
     e.size = {w, h};
     entries_[key] = e;
@@ -187,7 +198,13 @@ SDL_Texture* ShapeCache::Disc(int radius, Color color) {
             pixels_[static_cast<std::size_t>(y * size + x)] = Pixel(key.argb, r - std::sqrt(dx * dx + dy * dy) + 0.5f);
         }
     }
-    return Store(key, size, size);
+    return Store(key, size, size, true);
+}
+
+std::shared_ptr<const TextureMask> ShapeCache::DiscMask(int radius, Color color) {
+    if (Disc(radius, color) == nullptr) return nullptr;
+    const auto it = entries_.find(Key{kDisc, radius, 0, 0, 0, Argb(color)});
+    return it != entries_.end() ? it->second.mask : nullptr;
 }
 
 SDL_Texture* ShapeCache::TurnedRoundedRect(float w, float h, float radius, float degrees, Color color, SDL_Point& outSize) {

@@ -9,12 +9,15 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/core/Math.h"
 
 namespace engine {
+
+struct TextureMask;
 
 class ShapeCache {
 public:
@@ -44,6 +47,9 @@ public:
     SDL_Texture* Flat(Color color);
     // A disc of this radius in pixels, 2r x 2r, centred; null if the renderer refuses.
     SDL_Texture* Disc(int radius, Color color);
+    // The alpha of that disc's texture, one byte a pixel (made with it), for
+    // blending it straight into the screen; null when there is no disc.
+    std::shared_ptr<const TextureMask> DiscMask(int radius, Color color);
     // A w x h rounded rectangle with corner radius r (pixels) turned by a
     // whole number of half degrees (counter-clockwise on screen), in a
     // texture of outSize centred on the shape's centre.
@@ -75,10 +81,11 @@ private:
         std::size_t bytes = 0;
         std::uint64_t lastUse = 0;
         SDL_Point size{0, 0};
+        std::shared_ptr<const TextureMask> mask;  // discs only
     };
 
     SDL_Texture* Find(const Key& key, SDL_Point* size);
-    SDL_Texture* Store(const Key& key, int w, int h);
+    SDL_Texture* Store(const Key& key, int w, int h, bool keepMask = false);
     void Trim();
 
     SDL_Renderer* renderer_;

@@ -61,9 +61,9 @@ void UiPainter::FillPixels(const SDL_Rect& r, Color color, Uint8 fade) {
 
 void UiPainter::CopyTiled(SDL_Texture* flat, Color color, const SDL_Rect& r, Uint8 fade) {
     if (r.w <= 0 || r.h <= 0) return;
-    // Fading, the copy takes SDL's slow modulated path: the same pixels blend
-    // straight into the software screen instead.
-    if (fade < 255 && DrawCalls::BlendFill(renderer_, r, color, fade)) {
+    // SDL blends a copy pixel by pixel (and slower still when fading): the same
+    // pixels blend straight into the software screen instead.
+    if (DrawCalls::BlendTile(renderer_, r, color, fade)) {
         Damage::Note(renderer_, r);
         return;
     }
@@ -143,15 +143,21 @@ void UiPainter::FillRoundedRect(const Affine2& m, const Rect& r, float radius, C
             else FillPixels(strip, color, mod);
         }
         if (SDL_Texture* disc = cache.Disc(rad, color)) {
-            // The four corners are the four quarters of one cached disc.
+            // The four corners are the four quarters of one cached disc, blended
+            // from its mask straight into the software screen where it can be reached.
             Flush();
+            const std::shared_ptr<const TextureMask> mask = cache.DiscMask(rad, color);
             SDL_SetTextureAlphaMod(disc, mod);
             const SDL_Rect quarters[4] = {{0, 0, rad, rad}, {rad, 0, rad, rad}, {0, rad, rad, rad}, {rad, rad, rad, rad}};
             const SDL_Rect corners[4] = {{px.x, px.y, rad, rad},
                                          {px.x + px.w - rad, px.y, rad, rad},
                                          {px.x, px.y + px.h - rad, rad, rad},
                                          {px.x + px.w - rad, px.y + px.h - rad, rad, rad}};
-            for (int i = 0; i < 4; ++i) DrawCalls::Copy(renderer_, disc, &quarters[i], &corners[i]);
+            for (int i = 0; i < 4; ++i) {
+                if (!DrawCalls::BlendShape(renderer_, disc, mask, {quarters[i].x, quarters[i].y}, corners[i], color, mod)) {
+                    DrawCalls::Copy(renderer_, disc, &quarters[i], &corners[i]);
+                }
+            }
             Damage::Note(renderer_, px);
             return;
         }

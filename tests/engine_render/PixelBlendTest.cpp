@@ -1,7 +1,8 @@
 // Blending one colour straight into the software screen: the vector kernels
-// give the same pixels as the scalar ones, and a faded fill gives exactly
-// what SDL's copy of a cached flat tile with that alpha gives (a see-through
-// face is drawn from both side by side: one level apart shows as a seam).
+// give the same pixels as the scalar ones, and a tile fill or a shape's
+// corner gives exactly what SDL's copy of the cached texture gives, faded or
+// not (a see-through face is drawn from both side by side: one level apart
+// shows as a seam).
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -45,6 +46,11 @@ TEST(PixelBlend, VectorAndScalarKernelsAgreeOnEveryValue) {
             engine::PixelBlend::Over(fast.data(), count, c);
             engine::PixelBlend::OverScalar(plain.data(), count, c);
             ASSERT_EQ(fast, plain) << "over, alpha " << int(c.a) << ", " << count << " pixels";
+            fast = Ramp();
+            plain = Ramp();
+            engine::PixelBlend::Tile(fast.data(), count, c);
+            engine::PixelBlend::TileScalar(plain.data(), count, c);
+            ASSERT_EQ(fast, plain) << "tile, alpha " << int(c.a) << ", " << count << " pixels";
             for (std::uint8_t fade : kFades) {
                 fast = Ramp();
                 plain = Ramp();
@@ -85,8 +91,10 @@ TEST_F(FadedFillTest, MatchesSdlsCopyOfAFlatTileExactly) {
         const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(screen->pixels) + y * screen->pitch);
         return std::vector<std::uint32_t>(row, row + 259);
     };
+    std::vector<std::uint8_t> fades(std::begin(kFades), std::end(kFades));
+    fades.push_back(255);  // the plain copy, not modulated
     for (const Color& c : kColours) {
-        for (std::uint8_t fade : kFades) {
+        for (std::uint8_t fade : fades) {
             SDL_Texture* flat = engine::ShapeCache::For(r).Flat(c);
             ASSERT_NE(flat, nullptr);
             fillRows();
@@ -280,6 +288,84 @@ TEST_F(TextureMaskTest, BelongsOnlyToTheTextureAsItWasMade) {
     SDL_DestroyTexture(b);
     SDL_FreeSurface(white);
     SDL_FreeSurface(red);
+}
+
+}  // namespace
+
+namespace {
+
+class ShapeBlendTest : public rendertest::RenderTest {
+protected:
+    ShapeBlendTest() : RenderTest(120, 120) {}
+};
+
+// A cached disc's quarters blended from its mask give, pixel for pixel, what
+// SDL's copies of the disc's texture give: plain and faded, clipped, partly
+// off the screen, over a screen of every value.
+TEST_F(ShapeBlendTest, CornersMatchSdlsCopiesOfTheDiscExactly) {
+    SDL_Renderer* r = display->Renderer();
+    SDL_Surface* screen = engine::ScreenPixels::Surface(r);
+    ASSERT_NE(screen, nullptr);
+    auto paintScreen = [&] {
+        for (int y = 0; y < 120; ++y) {
+            auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(screen->pixels) + y * screen->pitch);
+            for (int x = 0; x < 120; ++x) {
+                const auto v = static_cast<std::uint32_t>(x * 120 + y);
+                row[x] = (((v * 37) & 0xFFu) << 24) | ((v & 0xFFu) << 16) | (((v * 7) & 0xFFu) << 8) | ((v * 13) & 0xFFu);
+            }
+        }
+    };
+    auto shot = [&] {
+        std::vector<std::uint32_t> px(120 * 120);
+        for (int y = 0; y < 120; ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(screen->pixels) + y * screen->pitch);
+            std::copy(row, row + 120, px.begin() + y * 120);
+        }
+        return px;
+    };
+    struct Case {
+        const char* name;
+        int radius;
+        Color color;
+        std::uint8_t fade;
+        SDL_Point at;
+        bool clipped;
+    };
+    const Case cases[] = {
+        {"opaque", 23, {250, 120, 30, 255}, 255, {10, 10}, false},
+        {"see-through", 17, {16, 180, 90, 128}, 255, {30, 40}, false},
+        {"faded", 23, {255, 255, 255, 230}, 77, {5, 50}, false},
+        {"clipped", 31, {40, 90, 200, 200}, 200, {20, 20}, true},
+        {"partly off the screen", 25, {255, 60, 60, 255}, 150, {95, -12}, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        engine::ShapeCache& cache = engine::ShapeCache::For(r);
+        SDL_Texture* disc = cache.Disc(k.radius, k.color);
+        const auto mask = cache.DiscMask(k.radius, k.color);
+        ASSERT_NE(disc, nullptr);
+        ASSERT_NE(mask, nullptr);
+        const SDL_Rect clip{28, 33, 40, 27};
+        SDL_RenderSetClipRect(r, k.clipped ? &clip : nullptr);
+        const int q = k.radius;
+        const SDL_Point from[4] = {{0, 0}, {q, 0}, {0, q}, {q, q}};
+        const SDL_Rect dst[4] = {{k.at.x, k.at.y, q, q}, {k.at.x + 60, k.at.y, q, q}, {k.at.x, k.at.y + 50, q, q}, {k.at.x + 60, k.at.y + 50, q, q}};
+        paintScreen();
+        SDL_SetTextureAlphaMod(disc, k.fade);
+        for (int i = 0; i < 4; ++i) {
+            const SDL_Rect src{from[i].x, from[i].y, q, q};
+            SDL_RenderCopy(r, disc, &src, &dst[i]);
+        }
+        SDL_RenderFlush(r);
+        const std::vector<std::uint32_t> bySdl = shot();
+        paintScreen();
+        for (int i = 0; i < 4; ++i) ASSERT_TRUE(engine::ScreenPixels::BlendShape(r, *mask, from[i], dst[i], k.color, k.fade));
+        const std::vector<std::uint32_t> byMask = shot();
+        SDL_RenderSetClipRect(r, nullptr);
+        int differing = 0;
+        for (std::size_t i = 0; i < bySdl.size(); ++i) differing += bySdl[i] != byMask[i] ? 1 : 0;
+        EXPECT_EQ(differing, 0);
+    }
 }
 
 }  // namespace
