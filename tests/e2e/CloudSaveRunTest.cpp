@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/support/FileText.h"
 #include "tests/support/Process.h"
 #include "tests/support/SaveSeed.h"
 
@@ -13,13 +14,6 @@ namespace {
 
 using testsupport::GamePath;
 using testsupport::RunProgram;
-
-std::string Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
 
 class CloudSaveRun : public ::testing::Test {
 protected:
@@ -63,7 +57,7 @@ TEST_F(CloudSaveRun, AFreshInstallationStartsWithTheProgressAnotherOneSaved) {
                         "wait-time 0.5\n"
                         "dump-ui " + dir + "/b-ui.json\n");
     ASSERT_EQ(b.exitCode, 0) << b.output;
-    const std::string ui = Read(dir + "/b-ui.json");
+    const std::string ui = testsupport::FileText(dir + "/b-ui.json");
     EXPECT_NE(ui.find("\"600\""), std::string::npos) << ui;
     // The track is B's now: its slide offers play, not the purchase.
     EXPECT_NE(ui.find("pretzel/Face/Controls/PurchasedGroup/playButton"), std::string::npos);

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <thread>
 
+#include "tests/support/FileText.h"
 #include "tests/support/Process.h"
 #include "tests/support/SaveSeed.h"
 
@@ -30,13 +31,6 @@ const char* const BuyPretzel =
     "wait UnlockTrackPopup/payButton\n"
     "tap UnlockTrackPopup/payButton\n"
     "wait pretzel/playButton\n";
-
-std::string Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
 
 class QuitRun : public ::testing::Test {
 protected:
@@ -122,8 +116,8 @@ TEST_F(QuitRun, MinimisingTheWindowPausesARunningRace) {
                                                   "dump-ui " + ui + "\n")},
                               {}, 300);
     ASSERT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_NE(Read(ui).find("PausePopup"), std::string::npos) << "no pause popup";
-    EXPECT_EQ(Read(ui).find("LosePopup"), std::string::npos) << "the race ran on and ended";
+    EXPECT_NE(testsupport::FileText(ui).find("PausePopup"), std::string::npos) << "no pause popup";
+    EXPECT_EQ(testsupport::FileText(ui).find("LosePopup"), std::string::npos) << "the race ran on and ended";
     EXPECT_NE(r.output.find("over=no"), std::string::npos) << r.output;
 }
 

@@ -8,6 +8,7 @@
 
 #include "game/persistence/DataManager.h"
 #include "game/persistence/GameState.h"
+#include "tests/support/FileText.h"
 #include "tests/support/Process.h"
 #include "tests/support/SaveSeed.h"
 
@@ -19,13 +20,6 @@ using testsupport::RunProgram;
 std::string Write(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
     return path;
-}
-
-std::string Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
 }
 
 class ShellRun : public ::testing::Test {
@@ -100,9 +94,9 @@ TEST_F(ShellRun, UnreadableGameDataStopsAtTheLoaderAndKeepsTheFile) {
                         "dump-ui " + dir + "/ui.json\n");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("scene: Loader"), std::string::npos) << r.output;
-    EXPECT_EQ(Read(data + "/sysmem64.bll"), garbage);
+    EXPECT_EQ(testsupport::FileText(data + "/sysmem64.bll"), garbage);
     // Escape does not dismiss a popup that waits for nothing but help.
-    EXPECT_NE(Read(dir + "/ui.json").find("DataErrorPopup/Window/Face/helpButton"), std::string::npos);
+    EXPECT_NE(testsupport::FileText(dir + "/ui.json").find("DataErrorPopup/Window/Face/helpButton"), std::string::npos);
 }
 
 }  // namespace
