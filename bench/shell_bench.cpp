@@ -10,7 +10,11 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <iterator>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench/Allocations.h"
@@ -168,36 +172,62 @@ void BM_MainMenuFramePopupOpen(benchmark::State& state) {
 }
 BENCHMARK(BM_MainMenuFramePopupOpen)->Unit(benchmark::kMillisecond);
 
-// The unlock popup opening and closing over the still menu, again and again:
-// every frame of the animations.
+// Each menu popup (and the garage) opening and closing over the still menu,
+// again and again: every frame of the animations. Arg: the row of kMenuPopups.
+// The popups' objects; the garage is a screen of its own.
+constexpr std::string_view kMenuPopups[] = {"UnlockTrackPopup", "SettingsPopup",  "GetCoinsPopup", "ResultsPopup",
+                                            "CloudSyncPopup",   "ConflictsPopup", "PagePopup",     "Garage"};
+
 void BM_MainMenuPopupOpeningFrames(benchmark::State& state) {
+    const std::string_view name = kMenuPopups[state.range(0)];
+    state.SetLabel(std::string(name));
     ShellRig& rig = Rig();
     rig.NewWorld();
     rig.Menu();
-    game::StandardTrackSlide* locked = nullptr;
-    for (auto* slide : game::MainMenu::Instance()->GetTracksCarousel()->Slides()) {
-        if (auto* standard = dynamic_cast<game::StandardTrackSlide*>(slide); standard != nullptr && standard->GetTrack().price > 0) {
-            locked = standard;
-            break;
+    game::MainMenu* menu = game::MainMenu::Instance();
+    std::function<void()> open;
+    std::function<void()> close;
+    if (name == "Garage") {
+        open = [menu] { menu->ShowGarage(); };
+        close = [menu] { menu->HideGarage(); };
+    } else if (name == "UnlockTrackPopup") {
+        // Opened as a tap on a locked track opens it, with that track's offer.
+        game::StandardTrackSlide* locked = nullptr;
+        for (auto* slide : menu->GetTracksCarousel()->Slides()) {
+            if (auto* standard = dynamic_cast<game::StandardTrackSlide*>(slide); standard != nullptr && standard->GetTrack().price > 0) {
+                locked = standard;
+                break;
+            }
+        }
+        engine::GameObject* object = rig.world->Find(std::string(name));
+        game::Popup* popup = object != nullptr ? object->GetComponent<game::Popup>() : nullptr;
+        if (locked != nullptr && popup != nullptr) {
+            open = [locked] { locked->UnlockTrack(); };
+            close = [popup] { popup->Hide(); };
+        }
+    } else {
+        engine::GameObject* object = rig.world->Find(std::string(name));
+        game::Popup* popup = object != nullptr ? object->GetComponent<game::Popup>() : nullptr;
+        if (popup != nullptr) {
+            open = [popup] { popup->Show(); };
+            close = [popup] { popup->Hide(); };
         }
     }
-    engine::GameObject* popupObject = rig.world->Find("UnlockTrackPopup");
-    game::Popup* popup = popupObject != nullptr ? popupObject->GetComponent<game::Popup>() : nullptr;
-    if (locked == nullptr || popup == nullptr) {
-        state.SkipWithError("no locked track or no unlock popup");
+    if (!open) {
+        state.SkipWithError("popup not in the menu");
         return;
     }
     bench::FrameTimes times;
     for (auto _ : state) {
         for (int round = 0; round < 2; ++round) {
-            if (round == 0) locked->UnlockTrack();
-            else popup->Hide();
+            if (round == 0) open();
+            else close();
             for (int i = 0; i < 30; ++i) times.Time([&] { rig.Frame(); });
         }
     }
-    times.Report(state);
+    times.Report(state, 60);
 }
-BENCHMARK(BM_MainMenuPopupOpeningFrames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MainMenuPopupOpeningFrames)->DenseRange(0, std::size(kMenuPopups) - 1)->Unit(benchmark::kMillisecond);
 
 void BM_FirstSplashFrame(benchmark::State& state) {
     ShellRig& rig = Rig();
