@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "engine/render/ScreenPixels.h"
+#include "engine/render/TextureImages.h"
 #include "engine/render/TextureMasks.h"
 
 namespace engine {
 namespace {
 
 struct Held {
-    enum class Kind : std::uint8_t { Geometry, Copy, CopyTurned, Fill, Clear, BlendFill, BlendTile, BlendRing, Put, Mask, Shape };
+    enum class Kind : std::uint8_t { Geometry, Copy, CopyTurned, Fill, Clear, BlendFill, BlendTile, BlendRing, Put, Mask, Shape, Image };
     Kind kind = Kind::Fill;
     SDL_Texture* texture = nullptr;
     bool hasSrc = false;
@@ -37,6 +38,7 @@ struct Held {
     const std::uint32_t* image = nullptr;  // Put: pixels in memory, its top left at src.x, src.y
     int stride = 0;
     std::shared_ptr<const TextureMask> mask;  // Mask, Shape: kept alive while held
+    std::shared_ptr<const TextureImage> picture;  // Image: kept alive while held
 };
 
 struct Recorder {
@@ -192,6 +194,7 @@ void MakeOne(SDL_Renderer* r, const Recorder& rec, const Held& c) {
         case Held::Kind::Clear: SDL_RenderClear(r); break;
         case Held::Kind::Put: ScreenPixels::Put(r, c.image, c.stride, {c.src.x, c.src.y}, AreaOf(c)); break;
         case Held::Kind::Mask: ScreenPixels::BlendMask(r, *c.mask, AreaOf(c), c.fill); break;
+        case Held::Kind::Image: ScreenPixels::BlendImage(r, *c.picture, AreaOf(c), c.fill); break;
         case Held::Kind::BlendRing:
             // dst holds the centre and the two radii.
             ScreenPixels::BlendRing(r, c.dst.x, c.dst.y, c.dst.w, c.dst.h, c.fill);
@@ -486,6 +489,32 @@ bool DrawCalls::BlendMask(SDL_Renderer* r, SDL_Texture* texture, std::shared_ptr
     MixColor(rec->hash, {tint.r, tint.g, tint.b, tint.a});
     if (rec->mode != Mode::HoldBack) return ScreenPixels::BlendMask(r, *mask, dst, tint);
     c.mask = std::move(mask);
+    Hold(*rec, c);
+    return true;
+}
+
+bool DrawCalls::BlendImage(SDL_Renderer* r, SDL_Texture* texture, std::shared_ptr<const TextureImage> image, const SDL_Rect& dst,
+                           Color tint) {
+    if (!image || texture == nullptr) return false;
+    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+    SDL_ScaleMode scale = SDL_ScaleModeNearest;
+    if (SDL_GetTextureBlendMode(texture, &blend) != 0 || blend != SDL_BLENDMODE_BLEND || SDL_GetTextureScaleMode(texture, &scale) != 0 ||
+        scale != SDL_ScaleModeNearest) {
+        return false;
+    }
+    Recorder* rec = Watching(r);
+    if (rec == nullptr) return ScreenPixels::BlendImage(r, *image, dst, tint);
+    if (ScreenPixels::Surface(r) == nullptr) return false;
+    Held c;
+    c.kind = Held::Kind::Image;
+    Capture(r, c, rec->hash);
+    Mix(rec->hash, Serial(texture));
+    c.dst = {static_cast<float>(dst.x), static_cast<float>(dst.y), static_cast<float>(dst.w), static_cast<float>(dst.h)};
+    c.fill = tint;
+    MixRect(rec->hash, dst);
+    MixColor(rec->hash, {tint.r, tint.g, tint.b, tint.a});
+    if (rec->mode != Mode::HoldBack) return ScreenPixels::BlendImage(r, *image, dst, tint);
+    c.picture = std::move(image);
     Hold(*rec, c);
     return true;
 }

@@ -12,6 +12,7 @@
 
 namespace engine {
 
+struct TextureImage;
 struct TextureMask;
 
 class ScreenPixels {
@@ -44,6 +45,10 @@ public:
     // A white mask (a text) scaled to dst, nearest pixel, coloured and faded by
     // tint, blended as SDL blends a modulated copy.
     static bool BlendMask(SDL_Renderer* renderer, const TextureMask& mask, const SDL_Rect& dst, Color tint);
+    // An image (a texture's pixels) copied to dst, scaled or not, tinted, as
+    // SDL's copy of its texture would give it: the same pixels sampled, the
+    // same blend, the same clipping.
+    static bool BlendImage(SDL_Renderer* renderer, const TextureImage& image, const SDL_Rect& dst, Color tint);
     // Blends color over the pixels whose centres lie between the two radii
     // around (cx, cy) (a disc when inner is 0), row by row.
     static bool BlendRing(SDL_Renderer* renderer, float cx, float cy, float inner, float outer, Color color);
