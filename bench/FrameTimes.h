@@ -29,6 +29,8 @@ public:
         state.counters["max_ms"] = ms_.back();
     }
 
+    [[nodiscard]] double Slowest() const { return ms_.empty() ? 0.0 : *std::max_element(ms_.begin(), ms_.end()); }
+
 private:
     std::vector<double> ms_;
 };

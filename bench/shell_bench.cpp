@@ -32,6 +32,7 @@
 #include "engine/ui/UiQuery.h"
 #include "game/core/Scene.h"
 #include "game/persistence/DataManager.h"
+#include "game/progress/Catalogue.h"
 #include "game/persistence/PreferencesManager.h"
 #include "game/persistence/Storage.h"
 #include "game/scenes/GameScene.h"
@@ -178,56 +179,81 @@ BENCHMARK(BM_MainMenuFramePopupOpen)->Unit(benchmark::kMillisecond);
 constexpr std::string_view kMenuPopups[] = {"UnlockTrackPopup", "SettingsPopup",  "GetCoinsPopup", "ResultsPopup",
                                             "CloudSyncPopup",   "ConflictsPopup", "PagePopup",     "Garage"};
 
+// How the menu opens and closes one of them; empty when it is not there.
+struct OpenClose {
+    std::function<void()> open;
+    std::function<void()> close;
+};
+
+OpenClose MenuPopup(ShellRig& rig, std::string_view name) {
+    game::MainMenu* menu = game::MainMenu::Instance();
+    if (menu == nullptr) return {};
+    if (name == "Garage") return {[menu] { menu->ShowGarage(); }, [menu] { menu->HideGarage(); }};
+    engine::GameObject* object = rig.world->Find(std::string(name));
+    game::Popup* popup = object != nullptr ? object->GetComponent<game::Popup>() : nullptr;
+    if (popup == nullptr) return {};
+    if (name != "UnlockTrackPopup") return {[popup] { popup->Show(); }, [popup] { popup->Hide(); }};
+    // Opened as a tap on a locked track opens it, with that track's offer.
+    for (auto* slide : menu->GetTracksCarousel()->Slides()) {
+        if (auto* standard = dynamic_cast<game::StandardTrackSlide*>(slide); standard != nullptr && standard->GetTrack().price > 0) {
+            return {[standard] { standard->UnlockTrack(); }, [popup] { popup->Hide(); }};
+        }
+    }
+    return {};
+}
+
 void BM_MainMenuPopupOpeningFrames(benchmark::State& state) {
     const std::string_view name = kMenuPopups[state.range(0)];
     state.SetLabel(std::string(name));
     ShellRig& rig = Rig();
     rig.NewWorld();
     rig.Menu();
-    game::MainMenu* menu = game::MainMenu::Instance();
-    std::function<void()> open;
-    std::function<void()> close;
-    if (name == "Garage") {
-        open = [menu] { menu->ShowGarage(); };
-        close = [menu] { menu->HideGarage(); };
-    } else if (name == "UnlockTrackPopup") {
-        // Opened as a tap on a locked track opens it, with that track's offer.
-        game::StandardTrackSlide* locked = nullptr;
-        for (auto* slide : menu->GetTracksCarousel()->Slides()) {
-            if (auto* standard = dynamic_cast<game::StandardTrackSlide*>(slide); standard != nullptr && standard->GetTrack().price > 0) {
-                locked = standard;
-                break;
-            }
-        }
-        engine::GameObject* object = rig.world->Find(std::string(name));
-        game::Popup* popup = object != nullptr ? object->GetComponent<game::Popup>() : nullptr;
-        if (locked != nullptr && popup != nullptr) {
-            open = [locked] { locked->UnlockTrack(); };
-            close = [popup] { popup->Hide(); };
-        }
-    } else {
-        engine::GameObject* object = rig.world->Find(std::string(name));
-        game::Popup* popup = object != nullptr ? object->GetComponent<game::Popup>() : nullptr;
-        if (popup != nullptr) {
-            open = [popup] { popup->Show(); };
-            close = [popup] { popup->Hide(); };
-        }
-    }
-    if (!open) {
+    const OpenClose popup = MenuPopup(rig, name);
+    if (!popup.open) {
         state.SkipWithError("popup not in the menu");
         return;
     }
     bench::FrameTimes times;
     for (auto _ : state) {
         for (int round = 0; round < 2; ++round) {
-            if (round == 0) open();
-            else close();
+            if (round == 0) popup.open();
+            else popup.close();
             for (int i = 0; i < 30; ++i) times.Time([&] { rig.Frame(); });
         }
     }
     times.Report(state, 60);
 }
 BENCHMARK(BM_MainMenuPopupOpeningFrames)->DenseRange(0, std::size(kMenuPopups) - 1)->Unit(benchmark::kMillisecond);
+
+// The first opening after a start: a fresh catalogue (nothing painted) and a
+// fresh menu that stands for a second before the popup opens. Reports that
+// opening's slowest frame (max_ms) and the menu's while it stood (idle_max_ms).
+void BM_MainMenuPopupFirstOpening(benchmark::State& state) {
+    const std::string_view name = kMenuPopups[state.range(0)];
+    state.SetLabel(std::string(name));
+    ShellRig& rig = Rig();
+    bench::FrameTimes idle;
+    bench::FrameTimes times;
+    for (auto _ : state) {
+        state.PauseTiming();
+        game::Catalogue::SetCurrent(nullptr);
+        rig.NewWorld();
+        rig.world->LoadSceneNow(game::MainMenuScene::Name);
+        rig.Frame();  // the scene's first frame: a scene load, not this figure
+        state.ResumeTiming();
+        for (int i = 0; i < 60; ++i) idle.Time([&] { rig.Frame(); });
+        const OpenClose popup = MenuPopup(rig, name);
+        if (!popup.open) {
+            state.SkipWithError("popup not in the menu");
+            return;
+        }
+        popup.open();
+        for (int i = 0; i < 30; ++i) times.Time([&] { rig.Frame(); });
+    }
+    times.Report(state);
+    state.counters["idle_max_ms"] = idle.Slowest();
+}
+BENCHMARK(BM_MainMenuPopupFirstOpening)->DenseRange(0, std::size(kMenuPopups) - 1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_FirstSplashFrame(benchmark::State& state) {
     ShellRig& rig = Rig();

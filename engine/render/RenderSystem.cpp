@@ -273,7 +273,9 @@ void RenderSystem::Render(World& /*world*/) {
         r->Draw(ctx);
     }
     if (clipped) painter.SetClip(nullptr);
+    const std::uint64_t stillBefore = Backdrop::StillFrames(display_.Renderer());
     Backdrop::EndFrame(display_.Renderer());
+    if (Backdrop::StillFrames(display_.Renderer()) != stillBefore) idleWork_.RunOne();
 }
 
 void RenderSystem::RenderToTexture(RenderTexture& target, const View& view, Color background, const GameObject* root) {

@@ -13,6 +13,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/System.h"
+#include "engine/render/IdleWork.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/View.h"
 
@@ -48,6 +49,10 @@ public:
     [[nodiscard]] std::size_t Count() const { return renderers_.size(); }
 
     [[nodiscard]] static View DefaultView(int pixelWidth, int pixelHeight);
+
+    // Work done a piece after each frame that drew nothing (software screens
+    // only: elsewhere no frame is known to be still, and the work waits).
+    [[nodiscard]] IdleWork& WhenStill() { return idleWork_; }
 
     // Static renderers drawn first are kept in an image (on by default).
     void SetStaticCaching(bool on);
@@ -123,6 +128,7 @@ private:
     SDL_Rect lastCacheRect_{0, 0, 0, 0};
     std::vector<SDL_Rect> restoreRects_;
     std::uint64_t restoredPixels_ = 0;
+    IdleWork idleWork_;
 };
 
 }  // namespace engine
