@@ -88,20 +88,18 @@ void Settle(SDL_Renderer* r, State& st, bool whole) {
     SDL_Surface* s = ScreenPixels::Surface(r);
     Damage& damage = Damage::For(r);
     if (mode == DrawCalls::Mode::HoldBack && st.kept && print == st.keptPrint && s != nullptr) {
-        bool restored = true;
-        for (const SDL_Rect& area : st.drawnOver) restored = restored && ScreenPixels::Put(r, st.pixels.data(), st.width, {0, 0}, area);
-        if (restored) {
-            DrawCalls::DropHeld(r);
-            // The still image of the world is no longer what the screen shows.
-            damage.MarkAll();
-            damage.BackdropKept();
-            ++(whole ? st.stillFrames : st.framesKept);
-            st.lastPrint = print;
-            st.lastValid = true;
-            st.lastWhole = whole;
-            return;
-        }
-        st.kept = false;  // the pixels cannot be reached: draw this frame after all
+        DrawCalls::DropHeld(r);
+        // Put back before the popup draws again (the screen was just reached);
+        // its dim, when it covers just that, blends on the way.
+        (void)DrawCalls::PutBeforeNext(r, st.pixels.data(), st.width, st.drawnOver);
+        // The still image of the world is no longer what the screen shows.
+        damage.MarkAll();
+        damage.BackdropKept();
+        ++(whole ? st.stillFrames : st.framesKept);
+        st.lastPrint = print;
+        st.lastValid = true;
+        st.lastWhole = whole;
+        return;
     }
     DrawCalls::MakeHeld(r);
     st.kept = false;

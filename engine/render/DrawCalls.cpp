@@ -47,7 +47,17 @@ struct Recorder {
     std::vector<Held> calls;
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
+    // Pixels still to put back before the next draw (PutBeforeNext).
+    const std::uint32_t* putImage = nullptr;
+    int putStride = 0;
+    std::vector<SDL_Rect> putAreas;
 };
+
+void MakePut(SDL_Renderer* r, Recorder& rec) {
+    if (rec.putAreas.empty()) return;
+    for (const SDL_Rect& area : rec.putAreas) ScreenPixels::Put(r, rec.putImage, rec.putStride, {0, 0}, area);
+    rec.putAreas.clear();
+}
 
 // Never destroyed: a display kept in a static may be released after the end of main.
 std::map<SDL_Renderer*, std::unique_ptr<Recorder>>& Recorders() {
@@ -85,6 +95,8 @@ Recorder* Watching(SDL_Renderer* r) {
         lastRenderer = r;
         lastRecorder = rec;
     }
+    // Whatever draws next draws over what was to be put back first.
+    MakePut(r, *rec);
     if (rec->mode == DrawCalls::Mode::Direct || SDL_GetRenderTarget(r) != nullptr) return nullptr;
     return rec;
 }
@@ -440,7 +452,43 @@ bool FillCall(SDL_Renderer* r, Held::Kind kind, const SDL_Rect& rect, Color colo
 
 }  // namespace
 
+namespace {
+
+// A fill over exactly the pixels waiting to be put back blends them on the way.
+bool PutUnderFill(SDL_Renderer* r, const SDL_Rect& rect, Color color) {
+    Recorder& rec = For(r);
+    if (rec.putAreas.size() != 1 || rec.mode != DrawCalls::Mode::Direct || SDL_GetRenderTarget(r) != nullptr) return false;
+    SDL_Surface* s = ScreenPixels::Surface(r);
+    if (s == nullptr) return false;
+    SDL_Rect area{0, 0, s->w, s->h};
+    if (SDL_IntersectRect(&area, &rect, &area) == SDL_FALSE) return false;
+    if (SDL_RenderIsClipEnabled(r) == SDL_TRUE) {
+        SDL_Rect clip;
+        SDL_RenderGetClipRect(r, &clip);
+        if (SDL_IntersectRect(&area, &clip, &area) == SDL_FALSE) return false;
+    }
+    const SDL_Rect& put = rec.putAreas.front();
+    if (area.x != put.x || area.y != put.y || area.w != put.w || area.h != put.h) return false;
+    if (!ScreenPixels::PutBlended(r, rec.putImage, rec.putStride, put, color)) return false;
+    rec.putAreas.clear();
+    ++calls;
+    return true;
+}
+
+}  // namespace
+
+bool DrawCalls::PutBeforeNext(SDL_Renderer* r, const std::uint32_t* image, int stride, std::span<const SDL_Rect> areas) {
+    if (ScreenPixels::Surface(r) == nullptr) return false;
+    Recorder& rec = For(r);
+    MakePut(r, rec);
+    rec.putImage = image;
+    rec.putStride = stride;
+    rec.putAreas.assign(areas.begin(), areas.end());
+    return true;
+}
+
 bool DrawCalls::BlendFill(SDL_Renderer* r, const SDL_Rect& rect, Color color, std::uint8_t fade) {
+    if (fade == 255 && PutUnderFill(r, rect, color)) return true;
     return FillCall(r, Held::Kind::BlendFill, rect, color, fade, [&] { return BlendInto(r, rect, color, fade); });
 }
 
@@ -537,6 +585,7 @@ bool DrawCalls::BlendRing(SDL_Renderer* r, Vec2 centre, float inner, float outer
 
 void DrawCalls::SetMode(SDL_Renderer* r, Mode mode) {
     Recorder& rec = For(r);
+    MakePut(r, rec);
     MakeAll(r, rec);
     rec.mode = mode;
     rec.hash = 0xCBF29CE484222325ull;
@@ -548,6 +597,7 @@ std::uint64_t DrawCalls::Fingerprint(SDL_Renderer* r) { return For(r).hash; }
 
 void DrawCalls::MakeHeld(SDL_Renderer* r) {
     Recorder& rec = For(r);
+    MakePut(r, rec);
     MakeAll(r, rec);
     rec.mode = Mode::Direct;
 }
@@ -566,7 +616,9 @@ void DrawCalls::Changed(SDL_Texture* texture) {
 
 void DrawCalls::BeforeTargetChange(SDL_Renderer* r) {
     auto it = Recorders().find(r);
-    if (it == Recorders().end() || it->second->mode != Mode::HoldBack) return;
+    if (it == Recorders().end()) return;
+    MakePut(r, *it->second);
+    if (it->second->mode != Mode::HoldBack) return;
     // Made now, fingerprinted on: the frame still compares with the one before.
     MakeAll(r, *it->second);
     it->second->mode = Mode::Fingerprint;

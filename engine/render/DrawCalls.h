@@ -64,6 +64,13 @@ public:
     // A translucent disc or ring blended straight into the software screen (see ScreenPixels::BlendRing).
     static bool BlendRing(SDL_Renderer* r, Vec2 centre, float inner, float outer, Color color);
 
+    // Areas of an image as large as the screen (stride pixels a row) put back
+    // into the screen before anything draws after this: a translucent fill of
+    // exactly those pixels (a popup's dim) blends over them on the way, one pass
+    // over the screen instead of two. Made at the latest when the mode is set;
+    // false when the screen cannot be reached (nothing will be put).
+    static bool PutBeforeNext(SDL_Renderer* r, const std::uint32_t* image, int stride, std::span<const SDL_Rect> areas);
+
     // The mode starts a new fingerprint; leaving HoldBack for Direct makes what was held.
     static void SetMode(SDL_Renderer* r, Mode mode);
     [[nodiscard]] static Mode ModeOf(SDL_Renderer* r);

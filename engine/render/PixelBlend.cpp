@@ -33,9 +33,9 @@ FadedTerms FadedFor(Color c, std::uint8_t fade) {
 // x / 255 for 0 <= x < 65535, as vector lanes do it.
 constexpr std::uint32_t Div255(std::uint32_t x) { return (x + 1 + (x >> 8)) >> 8; }
 
-void OverTail(std::uint32_t* row, int count, const OverTerms& t) {
+void OverTail(std::uint32_t* row, const std::uint32_t* from, int count, const OverTerms& t) {
     for (int i = 0; i < count; ++i) {
-        const std::uint32_t p = row[i];
+        const std::uint32_t p = from[i];
         std::uint32_t out = p & 0xFF000000u;
         for (int ch = 0; ch < 3; ++ch) {
             const std::uint32_t d = (p >> (8 * ch)) & 0xFFu;
@@ -160,7 +160,13 @@ void ImageModulatedScalar(std::uint32_t* row, const std::uint32_t* src, int coun
     }
 }
 
-void OverScalar(std::uint32_t* row, int count, Color color) { OverTail(row, count, OverFor(color)); }
+void OverScalar(std::uint32_t* row, int count, Color color) { OverTail(row, row, count, OverFor(color)); }
+
+void OverFromScalar(std::uint32_t* out, const std::uint32_t* from, int count, Color color) {
+    OverTail(out, from, count, OverFor(color));
+}
+
+void Over(std::uint32_t* row, int count, Color color) { OverFrom(row, row, count, color); }
 
 void FadedScalar(std::uint32_t* row, int count, Color color, std::uint8_t fade) {
     FadedTail(row, count, FadedFor(color, fade));
@@ -168,7 +174,7 @@ void FadedScalar(std::uint32_t* row, int count, Color color, std::uint8_t fade) 
 
 #if defined(__SSE2__)
 
-void Over(std::uint32_t* row, int count, Color color) {
+void OverFrom(std::uint32_t* row, const std::uint32_t* from, int count, Color color) {
     const OverTerms t = OverFor(color);
     // Lanes of two pixels: blue, green, red, alpha each; alpha kept (times 256, shifted back).
     const auto k = static_cast<short>(t.keep);
@@ -178,14 +184,14 @@ void Over(std::uint32_t* row, int count, Color color) {
     const __m128i zero = _mm_setzero_si128();
     int i = 0;
     for (; i + 4 <= count; i += 4) {
-        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
         __m128i lo = _mm_unpacklo_epi8(p, zero);
         __m128i hi = _mm_unpackhi_epi8(p, zero);
         lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(lo, keep), add), 8);
         hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(hi, keep), add), 8);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), _mm_packus_epi16(lo, hi));
     }
-    OverTail(row + i, count - i, t);
+    OverTail(row + i, from + i, count - i, t);
 }
 
 void Faded(std::uint32_t* row, int count, Color color, std::uint8_t fade) {
@@ -314,7 +320,7 @@ void ImageModulated(std::uint32_t* row, const std::uint32_t* src, int count, Col
     ImageModulatedScalar(row, src, count, tint);
 }
 
-void Over(std::uint32_t* row, int count, Color color) { OverScalar(row, count, color); }
+void OverFrom(std::uint32_t* out, const std::uint32_t* from, int count, Color color) { OverFromScalar(out, from, count, color); }
 
 void Tile(std::uint32_t* row, int count, Color color) { TileScalar(row, count, color); }
 

@@ -163,6 +163,17 @@ bool ScreenPixels::Put(SDL_Renderer* renderer, const std::uint32_t* image, int s
     return CopyRows(renderer, image, stride, origin, area);
 }
 
+bool ScreenPixels::PutBlended(SDL_Renderer* renderer, const std::uint32_t* image, int stride, const SDL_Rect& area, Color color) {
+    const ScreenArea screen(renderer, area, false);
+    if (screen.Open()) {
+        const SDL_Rect& a = screen.Area();
+        for (int y = a.y; y < a.y + a.h; ++y) {
+            PixelBlend::OverFrom(screen.Row(y) + a.x, image + static_cast<std::ptrdiff_t>(y) * stride + a.x, a.w, color);
+        }
+    }
+    return screen.Reachable();
+}
+
 bool ScreenPixels::Take(SDL_Renderer* renderer, std::uint32_t* image, int stride, SDL_Point origin, const SDL_Rect& area) {
     return CopyRows(renderer, image, stride, origin, area);
 }

@@ -40,6 +40,9 @@ public:
     // Copies pixels of an image (stride pixels a row) whose top left lies at
     // origin on the screen into area of the screen, as they are.
     static bool Put(SDL_Renderer* renderer, const std::uint32_t* image, int stride, SDL_Point origin, const SDL_Rect& area);
+    // Blends color over the pixels of an image (as Put takes them) into area
+    // of the screen: a put back and a fill over it in one pass. Unclipped.
+    static bool PutBlended(SDL_Renderer* renderer, const std::uint32_t* image, int stride, const SDL_Rect& area, Color color);
     // The other way round: area of the screen into the image.
     static bool Take(SDL_Renderer* renderer, std::uint32_t* image, int stride, SDL_Point origin, const SDL_Rect& area);
     // A white mask (a text) scaled to dst, nearest pixel, coloured and faded by

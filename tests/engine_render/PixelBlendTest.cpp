@@ -38,6 +38,21 @@ std::vector<std::uint32_t> Ramp() {
     return row;
 }
 
+// A picture's pixels: every alpha (clear and opaque ones in runs of four too,
+// as the vector kernels skip and copy those whole) and colours that change
+// from pixel to pixel, so a sample taken one pixel off shows.
+std::vector<std::uint32_t> Picture(int w, int h) {
+    std::vector<std::uint32_t> px(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    for (int i = 0; i < w * h; ++i) {
+        const auto v = static_cast<std::uint32_t>(i);
+        std::uint32_t a = (v * 37) & 0xFFu;
+        if ((v / 4) % 5 == 1) a = 0;
+        if ((v / 4) % 5 == 2) a = 255;
+        px[static_cast<std::size_t>(i)] = (a << 24) | (((v * 71) & 0xFFu) << 16) | (((v * 29) & 0xFFu) << 8) | ((v * 113) & 0xFFu);
+    }
+    return px;
+}
+
 const Color kColours[] = {{0, 0, 0, 140}, {255, 255, 255, 1}, {244, 244, 244, 254}, {16, 180, 90, 128}, {255, 0, 77, 255}, {9, 9, 9, 0}};
 const std::uint8_t kFades[] = {0, 1, 64, 128, 200, 254};
 
@@ -49,6 +64,16 @@ TEST(PixelBlend, VectorAndScalarKernelsAgreeOnEveryValue) {
             engine::PixelBlend::Over(fast.data(), count, c);
             engine::PixelBlend::OverScalar(plain.data(), count, c);
             ASSERT_EQ(fast, plain) << "over, alpha " << int(c.a) << ", " << count << " pixels";
+            // Over another row: the pixels Over would give that row, written here.
+            const std::vector<std::uint32_t> below = Picture(259, 1);
+            std::vector<std::uint32_t> expected = below;
+            engine::PixelBlend::OverScalar(expected.data(), count, c);
+            fast = Ramp();
+            plain = Ramp();
+            engine::PixelBlend::OverFrom(fast.data(), below.data(), count, c);
+            engine::PixelBlend::OverFromScalar(plain.data(), below.data(), count, c);
+            ASSERT_EQ(fast, plain) << "over from, alpha " << int(c.a) << ", " << count << " pixels";
+            ASSERT_TRUE(std::equal(fast.begin(), fast.begin() + count, expected.begin())) << "over from, " << count << " pixels";
             fast = Ramp();
             plain = Ramp();
             engine::PixelBlend::Tile(fast.data(), count, c);
@@ -374,21 +399,6 @@ TEST_F(ShapeBlendTest, CornersMatchSdlsCopiesOfTheDiscExactly) {
 }  // namespace
 
 namespace {
-
-// A picture's pixels: every alpha (clear and opaque ones in runs of four too,
-// as the vector kernels skip and copy those whole) and colours that change
-// from pixel to pixel, so a sample taken one pixel off shows.
-std::vector<std::uint32_t> Picture(int w, int h) {
-    std::vector<std::uint32_t> px(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-    for (int i = 0; i < w * h; ++i) {
-        const auto v = static_cast<std::uint32_t>(i);
-        std::uint32_t a = (v * 37) & 0xFFu;
-        if ((v / 4) % 5 == 1) a = 0;
-        if ((v / 4) % 5 == 2) a = 255;
-        px[static_cast<std::size_t>(i)] = (a << 24) | (((v * 71) & 0xFFu) << 16) | (((v * 29) & 0xFFu) << 8) | ((v * 113) & 0xFFu);
-    }
-    return px;
-}
 
 TEST(PixelBlend, ImageKernelsAgreeWithTheirScalarForms) {
     const std::vector<std::uint32_t> source = Picture(259, 1);
