@@ -94,26 +94,15 @@ void TileScalar(std::uint32_t* row, int count, Color color) {
 
 void Shape(std::uint32_t* row, const std::uint8_t* alpha, int count, Color color, std::uint8_t fade) {
     const std::uint32_t rgb = ArgbOf(color) & 0xFFFFFFu;
-    if (fade == 255) {
-        // SDL's plain copy of an image of one colour: blended by the image kernel, a stretch at a time.
-        std::uint32_t pixels[64];
-        for (int done = 0; done < count; done += 64) {
-            const int n = std::min(64, count - done);
-            for (int i = 0; i < n; ++i) pixels[i] = (static_cast<std::uint32_t>(alpha[done + i]) << 24) | rgb;
-            Image(row + done, pixels, n);
-        }
-        return;
-    }
-    for (int i = 0; i < count; ++i) {
-        const std::uint32_t a = (static_cast<std::uint32_t>(alpha[i]) * fade) / 255;
-        if (a == 0) continue;
-        const std::uint32_t keep = 255 - a;
-        const std::uint32_t p = row[i];
-        const std::uint32_t r = (color.r * a) / 255 + (keep * ((p >> 16) & 0xFFu)) / 255;
-        const std::uint32_t g = (color.g * a) / 255 + (keep * ((p >> 8) & 0xFFu)) / 255;
-        const std::uint32_t b = (color.b * a) / 255 + (keep * (p & 0xFFu)) / 255;
-        const std::uint32_t al = a + (keep * (p >> 24)) / 255;
-        row[i] = (al << 24) | (r << 16) | (g << 8) | b;
+    // SDL's copy of an image of one colour: blended by the image kernels, a
+    // stretch at a time (faded, it is the modulated copy with the fade as alpha).
+    const Color tint{255, 255, 255, fade};
+    std::uint32_t pixels[64];
+    for (int done = 0; done < count; done += 64) {
+        const int n = std::min(64, count - done);
+        for (int i = 0; i < n; ++i) pixels[i] = (static_cast<std::uint32_t>(alpha[done + i]) << 24) | rgb;
+        if (fade == 255) Image(row + done, pixels, n);
+        else ImageModulated(row + done, pixels, n, tint);
     }
 }
 
