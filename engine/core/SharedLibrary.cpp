@@ -20,6 +20,7 @@ SharedLibrary::SharedLibrary(const char* soname) : soname_(soname) {
 void* SharedLibrary::Find(const char* name) {
 #if LANELOOP_WEB
     (void)name;
+    (void)handle_;
     return nullptr;
 #else
     if (handle_ == nullptr) return nullptr;

@@ -8,7 +8,7 @@ namespace {
 
 using engine::SharedLibrary;
 
-int (*AsAbs)(int) = nullptr;
+using AbsFn = int (*)(int);
 
 TEST(SharedLibrary, OpensAndBindsOrNamesWhatIsMissing) {
     struct Case {
@@ -25,7 +25,7 @@ TEST(SharedLibrary, OpensAndBindsOrNamesWhatIsMissing) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.soname) + " " + c.function);
         SharedLibrary library(c.soname);
-        decltype(AsAbs) fn = nullptr;
+        AbsFn fn = nullptr;
         library.Bind(fn, c.function);
         EXPECT_EQ(library.Usable(), c.usable);
         EXPECT_EQ(fn != nullptr, c.usable);
@@ -40,8 +40,8 @@ TEST(SharedLibrary, OpensAndBindsOrNamesWhatIsMissing) {
 
 TEST(SharedLibrary, FirstMissingFunctionIsTheOneNamedAndLaterOnesStayNull) {
     SharedLibrary library("libc.so.6");
-    decltype(AsAbs) missing = nullptr;
-    decltype(AsAbs) found = nullptr;
+    AbsFn missing = nullptr;
+    AbsFn found = nullptr;
     library.Bind(missing, "laneloop_first_missing");
     library.Bind(found, "abs");
     library.Bind(missing, "laneloop_second_missing");
