@@ -55,7 +55,6 @@ public:
     // call); true once every band is drawn, the draws then forgotten. No draw
     // may be added in between.
     bool FinishSome(std::chrono::steady_clock::time_point deadline, int threads = 0);
-    [[nodiscard]] bool Unfinished() const { return !draws_.empty(); }
 
 private:
     struct Point {
