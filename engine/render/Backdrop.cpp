@@ -20,6 +20,7 @@ struct State {
     bool enabled = true;
     bool inFrame = false;
     bool popupThisFrame = false;
+    bool wholeThrough = false;  // the popup is drawn as part of a whole frame: nothing behind it is kept
     // The kept picture behind a popup and the fingerprint of what drew it.
     bool kept = false;
     std::uint64_t keptPrint = 0;
@@ -91,8 +92,8 @@ Drawn DrawChanges(SDL_Renderer* r, State& st, const SDL_Surface* s) {
         return Drawn::Nothing;
     }
     DrawCalls::WidenToWholeCalls(r, st.changed);
-    // Past half the screen, drawing it all costs about the same and walks the calls once.
-    if (2 * st.changed.MarkedTiles() > st.changed.Tiles()) {
+    // Past three quarters of the screen, drawing it all costs about the same and walks the calls once.
+    if (4 * st.changed.MarkedTiles() > 3 * st.changed.Tiles()) {
         DrawCalls::MakeHeld(r);
         return Drawn::Whole;
     }
@@ -146,6 +147,20 @@ void SettleBackdrop(SDL_Renderer* r, State& st) {
         --st.framesKept;
         st.kept = false;  // the pixels cannot be reached: draw this frame after all
     }
+    // Kept when two frames agree, or at once when a popup has just opened (over
+    // a scene that is most likely still); wrong guesses cost one copy.
+    const bool agree = st.lastValid && !st.lastWhole && print == st.lastPrint;
+    const bool popupOpened = !st.lastValid || st.lastWhole;
+    st.lastPrint = print;
+    st.lastValid = true;
+    st.lastWhole = false;
+    if (!agree && !popupOpened && s != nullptr) {
+        // The scene behind goes on changing (a race after the crash): nothing to
+        // keep, the popup is part of a whole frame compared with the last one.
+        st.kept = false;
+        st.wholeThrough = true;
+        return;
+    }
     if (mode == DrawCalls::Mode::HoldBack && !st.kept && ShownIs(st, false, s)) {
         // A popup opens over a scene the screen shows whole.
         DrawChanges(r, st, s);
@@ -153,10 +168,6 @@ void SettleBackdrop(SDL_Renderer* r, State& st) {
         DrawCalls::MakeHeld(r);
     }
     st.kept = false;
-    // Kept when two frames agree, or at once when a popup has just opened (over
-    // a scene that is most likely still); wrong guesses cost one copy.
-    const bool agree = st.lastValid && !st.lastWhole && print == st.lastPrint;
-    const bool popupOpened = !st.lastValid || st.lastWhole;
     if (s != nullptr && (agree || popupOpened)) {
         st.pixels.resize(static_cast<std::size_t>(s->w) * static_cast<std::size_t>(s->h));
         if (ScreenPixels::Take(r, st.pixels.data(), s->w, {0, 0}, {0, 0, s->w, s->h})) {
@@ -167,9 +178,6 @@ void SettleBackdrop(SDL_Renderer* r, State& st) {
             damage.BackdropKept();
         }
     }
-    st.lastPrint = print;
-    st.lastValid = true;
-    st.lastWhole = false;
     st.shownValid = false;
     // What the popup draws over the new picture is remembered for the next frame.
     if (st.kept) DrawCalls::SetMode(r, DrawCalls::Mode::Fingerprint);
@@ -179,6 +187,15 @@ void SettleBackdrop(SDL_Renderer* r, State& st) {
 void SettlePopup(SDL_Renderer* r, State& st) {
     const DrawCalls::Mode mode = DrawCalls::ModeOf(r);
     SDL_Surface* s = ScreenPixels::Surface(r);
+    if (st.wholeThrough && mode != DrawCalls::Mode::Direct) {
+        if (mode == DrawCalls::Mode::HoldBack && ShownIs(st, false, s)) {
+            DrawChanges(r, st, s);
+        } else {
+            DrawCalls::MakeHeld(r);
+        }
+        Remember(r, st, false);
+        return;
+    }
     if (mode == DrawCalls::Mode::Direct || s == nullptr || !st.kept) {
         st.shownValid = false;
         return;
@@ -218,6 +235,7 @@ void Backdrop::BeginFrame(SDL_Renderer* r) {
     State& st = For(r);
     st.inFrame = true;
     st.popupThisFrame = false;
+    st.wholeThrough = false;
     DrawCalls::Mode mode = DrawCalls::Mode::Direct;
     SDL_Surface* s = st.enabled ? ScreenPixels::Surface(r) : nullptr;
     if (s != nullptr && st.kept && s->w == st.width && s->h == st.height) {

@@ -712,9 +712,18 @@ void DrawCalls::MakeHeldWithin(SDL_Renderer* r, std::span<const SDL_Rect> areas)
     Recorder& rec = For(r);
     {
         const KeepState keep(r);
-        for (const SDL_Rect& area : areas) {
-            if (rec.picture != nullptr) ScreenPixels::Put(r, rec.picture, rec.pictureStride, {0, 0}, area);
-            for (const Held& c : rec.calls) {
+        if (rec.picture != nullptr) {
+            for (const SDL_Rect& area : areas) ScreenPixels::Put(r, rec.picture, rec.pictureStride, {0, 0}, area);
+        }
+        // Call after call, so each pixel gets its calls in order and once: a call
+        // cut differently by two areas would be drawn differently.
+        for (const Held& c : rec.calls) {
+            if (!c.exact) {
+                // Widened to lie wholly inside the areas: drawn once, uncut.
+                if (std::any_of(areas.begin(), areas.end(), [&](const SDL_Rect& a) { return Meets(c.bounds, a); })) MakeOne(r, rec, c, nullptr);
+                continue;
+            }
+            for (const SDL_Rect& area : areas) {
                 if (Meets(c.bounds, area)) MakeOne(r, rec, c, &area);
             }
         }

@@ -85,8 +85,8 @@ public:
     // Marks, too, the whole of every held call that SDL draws differently when
     // cut by a clip (scaled and turned copies, textured triangles) and that the marks reach.
     static void WidenToWholeCalls(SDL_Renderer* r, TileGrid& areas);
-    // The held calls made only inside these areas (which must not overlap),
-    // each clipped to them, in order; the mode becomes Direct.
+    // The held calls made only inside these areas (which must not overlap, and
+    // were widened as above), each clipped to them, in order; the mode becomes Direct.
     static void MakeHeldWithin(SDL_Renderer* r, std::span<const SDL_Rect> areas);
 
     // What tells this texture's pixels apart from any other's: given on first
