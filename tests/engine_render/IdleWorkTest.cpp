@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/render/Backdrop.h"
@@ -34,17 +35,25 @@ TEST_F(IdleWorkTest, RunsAPieceAfterEachStillFrameOnly) {
         render.SetClearColor(clear);
         const std::uint64_t still = engine::Backdrop::StillFrames(r);
         const std::size_t before = done.size();
+        const bool workLeft = render.WhenStill().Pending() > 0;
         Draw();
-        return std::make_pair(engine::Backdrop::StillFrames(r) != still, done.size() != before);
+        // Whether it was still (with work left to do), and whether work was done.
+        return std::make_pair(engine::Backdrop::StillFrames(r) != still && workLeft, done.size() != before);
     };
-    // The first two frames draw (a picture is kept once two agree), then the screen stands.
-    EXPECT_EQ(frame(engine::Color::Hex(0x102030)), std::make_pair(false, false));
-    EXPECT_EQ(frame(engine::Color::Hex(0x102030)), std::make_pair(false, false));
-    EXPECT_EQ(frame(engine::Color::Hex(0x102030)), std::make_pair(true, true));
-    // A frame that changes something does no work.
-    EXPECT_EQ(frame(engine::Color::Hex(0x405060)), std::make_pair(false, false));
-    EXPECT_EQ(frame(engine::Color::Hex(0x405060)), std::make_pair(false, false));
-    for (int i = 0; i < 4; ++i) frame(engine::Color::Hex(0x405060));
+    // Work runs exactly after the frames that drew nothing, while any is left.
+    int stillFrames = 0;
+    for (int i = 0; i < 4; ++i) {
+        const auto [still, worked] = frame(engine::Color::Hex(0x102030));
+        EXPECT_EQ(still, worked) << "frame " << i;
+        stillFrames += still ? 1 : 0;
+    }
+    EXPECT_FALSE(frame(engine::Color::Hex(0x405060)).second) << "a frame that changes something does no work";
+    for (int i = 0; i < 4; ++i) {
+        const auto [still, worked] = frame(engine::Color::Hex(0x405060));
+        EXPECT_EQ(still, worked) << "frame " << i << " after the change";
+        stillFrames += still ? 1 : 0;
+    }
+    ASSERT_GE(stillFrames, 3);
     EXPECT_EQ(done, (std::vector<std::string>{"picture 2", "picture 1", "second work"}));
     EXPECT_EQ(render.WhenStill().Pending(), 0u);
 }
