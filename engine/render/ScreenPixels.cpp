@@ -183,6 +183,24 @@ bool ScreenPixels::BlendMask(SDL_Renderer* renderer, const TextureMask& mask, co
     const ScreenArea screen(renderer, dst, true);
     if (!screen.Open()) return screen.Reachable();
     const SDL_Rect& area = screen.Area();
+    if (dst.w == mask.width && dst.h == mask.height) {
+        // At its size SDL copies the white texture as any picture: through the
+        // image kernels, the plain blend when the tint changes nothing.
+        const bool modulated = tint.r != 255 || tint.g != 255 || tint.b != 255 || tint.a != 255;
+        std::uint32_t pixels[64];
+        for (int y = area.y; y < area.y + area.h; ++y) {
+            const std::uint8_t* from = mask.alpha.data() + static_cast<std::size_t>(y - dst.y) * static_cast<std::size_t>(mask.width) +
+                                       static_cast<std::size_t>(area.x - dst.x);
+            std::uint32_t* row = screen.Row(y) + area.x;
+            for (int done = 0; done < area.w; done += 64) {
+                const int n = std::min(64, area.w - done);
+                for (int i = 0; i < n; ++i) pixels[i] = (static_cast<std::uint32_t>(from[done + i]) << 24) | 0x00FFFFFFu;
+                if (modulated) PixelBlend::ImageModulated(row + done, pixels, n, tint);
+                else PixelBlend::Image(row + done, pixels, n);
+            }
+        }
+        return true;
+    }
     // Sampled as SDL's scaled copies sample: 16.16 steps from half a step in.
     const std::uint32_t incX = (static_cast<std::uint32_t>(mask.width) << 16) / static_cast<std::uint32_t>(dst.w);
     const std::uint32_t incY = (static_cast<std::uint32_t>(mask.height) << 16) / static_cast<std::uint32_t>(dst.h);

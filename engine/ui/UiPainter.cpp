@@ -284,10 +284,9 @@ void UiPainter::DrawTexture(SDL_Texture* texture, const Affine2& m, const Rect& 
                 return;
             }
         }
-        // Scaled or fading, SDL's copy is slow: a text blends from its mask instead.
+        // SDL's copy of a text is slow (slower still scaled or fading): it blends from its mask instead.
         if (auto mask = TextureMasks::Find(texture)) {
-            const bool scaled = at.w != mask->width || at.h != mask->height;
-            if ((scaled || tint.a != 255) && DrawCalls::BlendMask(renderer_, texture, std::move(mask), at, tint)) {
+            if (DrawCalls::BlendMask(renderer_, texture, std::move(mask), at, tint)) {
                 Damage::Note(renderer_, at);
                 return;
             }

@@ -289,6 +289,72 @@ protected:
 // A mask belongs to the texture as it was made: not to one changed in place
 // (a texture made later at a freed one's address is told apart the same way),
 // and a texture of another colour has none.
+// At its size, a text's mask blends exactly as SDL copies the text's texture,
+// tinted or not, clipped or past the screen's edge.
+TEST_F(TextureMaskTest, AtItsSizeBlendsExactlyAsSdlCopiesTheText) {
+    SDL_Renderer* r = display->Renderer();
+    SDL_Surface* screen = engine::ScreenPixels::Surface(r);
+    ASSERT_NE(screen, nullptr);
+    SDL_Surface* white = SDL_CreateRGBSurfaceWithFormat(0, 11, 7, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(white, nullptr);
+    for (int y = 0; y < white->h; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(white->pixels) + y * white->pitch);
+        for (int x = 0; x < white->w; ++x) row[x] = (static_cast<std::uint32_t>((x * 71 + y * 29) % 7 == 0 ? 255 : (x * 53 + y * 97) & 0xFF) << 24) | 0x00FFFFFFu;
+    }
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(r, white);
+    ASSERT_NE(texture, nullptr);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    engine::TextureMasks::Keep(texture, white);
+    const auto mask = engine::TextureMasks::Find(texture);
+    ASSERT_NE(mask, nullptr);
+    auto paint = [&] {
+        for (int y = 0; y < 16; ++y) {
+            auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(screen->pixels) + y * screen->pitch);
+            for (int x = 0; x < 16; ++x) row[x] = static_cast<std::uint32_t>(x * 16 + y) * 0x01030507u;
+        }
+    };
+    auto shot = [&] {
+        std::vector<std::uint32_t> px(16 * 16);
+        for (int y = 0; y < 16; ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(screen->pixels) + y * screen->pitch);
+            std::copy(row, row + 16, px.begin() + y * 16);
+        }
+        return px;
+    };
+    struct Case {
+        const char* name;
+        SDL_Point at;
+        Color tint;
+        bool clipped;
+    };
+    const Case cases[] = {
+        {"white", {2, 3}, {255, 255, 255, 255}, false},
+        {"coloured", {2, 3}, {31, 42, 68, 255}, false},
+        {"coloured and fading", {2, 3}, {200, 90, 10, 120}, false},
+        {"clipped", {2, 3}, {31, 42, 68, 255}, true},
+        {"past the edge", {9, -2}, {255, 255, 255, 255}, false},
+    };
+    const SDL_Rect clip{4, 5, 6, 3};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const SDL_Rect dst{k.at.x, k.at.y, 11, 7};
+        SDL_RenderSetClipRect(r, k.clipped ? &clip : nullptr);
+        paint();
+        SDL_SetTextureColorMod(texture, k.tint.r, k.tint.g, k.tint.b);
+        SDL_SetTextureAlphaMod(texture, k.tint.a);
+        SDL_RenderCopy(r, texture, nullptr, &dst);
+        SDL_RenderFlush(r);
+        const std::vector<std::uint32_t> bySdl = shot();
+        paint();
+        ASSERT_TRUE(engine::ScreenPixels::BlendMask(r, *mask, dst, k.tint));
+        SDL_RenderSetClipRect(r, nullptr);
+        EXPECT_EQ(shot(), bySdl);
+    }
+    engine::TextureMasks::Forget(texture);
+    SDL_DestroyTexture(texture);
+    SDL_FreeSurface(white);
+}
+
 TEST_F(TextureMaskTest, BelongsOnlyToTheTextureAsItWasMade) {
     SDL_Renderer* r = display->Renderer();
     auto surfaceOf = [](std::uint32_t pixel) {
