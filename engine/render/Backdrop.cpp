@@ -60,10 +60,10 @@ State& For(SDL_Renderer* r) {
     return *slot;
 }
 
+// The kept picture's room stays: taking 8 MB anew, page by page, would cost the next popup's first frame milliseconds.
 void Forget(State& st) {
     st.kept = false;
     st.lastValid = false;
-    std::vector<std::uint32_t>().swap(st.pixels);  // no popup: its 8 MB are not held
 }
 
 bool ShownIs(const State& st, bool overPicture, const SDL_Surface* s) {
@@ -300,6 +300,7 @@ void Backdrop::SetEnabled(SDL_Renderer* r, bool on) {
     st.enabled = on;
     if (!on) {
         Forget(st);
+        std::vector<std::uint32_t>().swap(st.pixels);
         st.shownValid = false;
     }
 }
