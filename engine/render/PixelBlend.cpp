@@ -285,9 +285,10 @@ void ImageModulated(std::uint32_t* row, const std::uint32_t* src, int count, Col
     int i = 0;
     for (; i + 4 <= count; i += 4) {
         const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        const __m128i a = _mm_srli_epi32(s, 24);
+        // Clear pixels leave the screen as it is, tinted or not.
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xFFFF) continue;
         if (!tinted) {
-            const __m128i a = _mm_srli_epi32(s, 24);
-            if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xFFFF) continue;
             if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, _mm_set1_epi32(255))) == 0xFFFF) {
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), s);
                 continue;
