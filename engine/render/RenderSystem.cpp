@@ -26,6 +26,11 @@ bool Under(const Transform& t, const GameObject* root) {
     return false;
 }
 
+// Frames a new picture may keep the last one: enough for its still image a few bands at a time even on one slow core.
+constexpr int kMostFramesHeld = 12;
+// Building the image ahead takes this much of a frame at most (a band more, at worst).
+constexpr std::chrono::microseconds kAheadBudget{2000};
+
 // Render targets lose their pixels when the renderer resets them.
 int WatchTargets(void* user, SDL_Event* e) {
     if (e->type == SDL_RENDER_TARGETS_RESET || e->type == SDL_RENDER_DEVICE_RESET) {
@@ -102,6 +107,15 @@ std::size_t RenderSystem::StaticPrefixLength() const {
         ++prefix;
     }
     return prefix;
+}
+
+bool RenderSystem::StaticRenderersAdded() const {
+    const std::size_t prefix = StaticPrefixLength();
+    for (std::size_t i = 0; i < prefix; ++i) {
+        const Renderer* r = sorted_[i].renderer;
+        if (std::none_of(staticKeys_.begin(), staticKeys_.end(), [r](const auto& key) { return key.first == r; })) return true;
+    }
+    return false;
 }
 
 bool RenderSystem::StillOutdated(RenderContext& inner, std::size_t prefix, const View& view, Color background) {
@@ -263,6 +277,9 @@ RenderSystem::Ahead RenderSystem::BuildStillAhead(RenderContext& ctx, const Came
         pendingKeys_ = keysScratch_;
         pendingView_ = ctx.view;
         pendingBackground_ = background;
+        // Collecting the draws took most of this frame's share: a band, and the rest later.
+        const auto collected = std::chrono::steady_clock::now();
+        if (deadline != std::chrono::steady_clock::time_point::max() && deadline - collected < kAheadBudget / 2) deadline = collected;
     }
     if (!pending_->FinishSome(deadline)) return Ahead::Building;
     DropPendingStill();
@@ -318,7 +335,7 @@ void RenderSystem::Render(World& world) {
     const Rect& vp = view.pixelRect;
     SortRenderers();
     RenderContext ctx{painter, w, h, view, camera};
-    if (HoldForNewScene(world, ctx, camera)) {
+    if (HoldForNewPicture(world, ctx, camera)) {
         ++heldFrames_;
         return;
     }
@@ -358,11 +375,7 @@ void RenderSystem::Render(World& world) {
     Backdrop::EndFrame(display_.Renderer());
 }
 
-bool RenderSystem::HoldForNewScene(World& world, RenderContext& ctx, const Camera* camera) {
-    // Frames a new scene may keep the last picture: enough for its image a few bands at a time even on one slow core.
-    constexpr int kMostFramesHeld = 12;
-    // Building the image ahead takes this much of a frame at most (a band more, at worst).
-    constexpr std::chrono::microseconds kAheadBudget{2000};
+bool RenderSystem::HoldForNewPicture(World& world, RenderContext& ctx, const Camera* camera) {
     const auto start = std::chrono::steady_clock::now();
     if (world.SceneLoads() != seenLoads_) {
         seenLoads_ = world.SceneLoads();
@@ -373,12 +386,22 @@ bool RenderSystem::HoldForNewScene(World& world, RenderContext& ctx, const Camer
             return true;
         }
     }
+    // Still renderers the kept image has not seen (the track placed once the lesson is over): built ahead the same way.
+    if (holdLeft_ == 0 && drewFrame_ && spreadStill_ && software_ && cpuStill_ && staticCaching_ && StaticRenderersAdded()) {
+        holdLeft_ = kMostFramesHeld;
+    }
     if (holdLeft_ == 0) return false;
     --holdLeft_;
     const bool last = holdLeft_ == 0;
     switch (BuildStillAhead(ctx, camera, last ? std::chrono::steady_clock::time_point::max() : start + kAheadBudget)) {
         case Ahead::Ready: holdLeft_ = 0; return false;
-        case Ahead::Built: return !last;  // shown from the next frame: this one has spent its share
+        case Ahead::Built:
+            // Built quickly (a small image, or many cores): shown at once; otherwise from the next frame.
+            if (last || std::chrono::steady_clock::now() - start < kAheadBudget / 2) {
+                holdLeft_ = 0;
+                return false;
+            }
+            return true;
         case Ahead::Building: return true;
     }
     return false;

@@ -74,8 +74,10 @@ public:
     // its first frame (nothing of it has started) and, while its still image
     // is built a few bands a frame, for the frames after (software screens,
     // the image on the CPU; at most a few frames): no frame takes the whole
-    // build and the new scene never shows without its ground and road. On by
-    // default; off builds the image in the scene's first drawn frame.
+    // build and the new scene never shows without its ground and road. So
+    // do still renderers that the kept image has not seen (a track placed in
+    // a scene already shown). On by
+    // default; off builds the image in the first frame that shows it.
     void SetSpreadStillImage(bool on) { spreadStill_ = on; }
     // Frames that kept the last picture for a new scene (tests, benchmarks).
     [[nodiscard]] std::uint64_t HeldFrames() const { return heldFrames_; }
@@ -96,6 +98,8 @@ private:
     void SortRenderers();
     // How many renderers, from the first, the still image holds.
     [[nodiscard]] std::size_t StaticPrefixLength() const;
+    // Whether one of them is not in the image kept.
+    [[nodiscard]] bool StaticRenderersAdded() const;
     // Whether the image kept shows something else than these renderers would
     // (their keys are left in keysScratch_).
     bool StillOutdated(RenderContext& inner, std::size_t prefix, const View& view, Color background);
@@ -110,8 +114,8 @@ private:
     void KeepMemoryStill(int w, int h);
     // The image just drawn into memory is the one kept (keys from keysScratch_).
     void CommitMemoryStill(const View& view, Color background);
-    // True while this frame keeps the last picture for a new scene.
-    bool HoldForNewScene(World& world, RenderContext& ctx, const Camera* camera);
+    // True while this frame keeps the last picture for a new scene or a new still image.
+    bool HoldForNewPicture(World& world, RenderContext& ctx, const Camera* camera);
     enum class Ahead { Ready, Built, Building };
     // Ready: nothing to build ahead (or it cannot be built on the CPU);
     // Built: finished in this call; Building: bands are left for later frames.
