@@ -16,6 +16,7 @@
 
 #include "bench/Allocations.h"
 #include "bench/FrameTimes.h"
+#include "bench/PartFrames.h"
 #include "engine/app/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Paths.h"
@@ -128,6 +129,7 @@ void BM_RaceSceneFrame(benchmark::State& state) {
     long frames = 0;
     long allocations = 0;
     const std::uint64_t restoredBefore = rig.app->renderer().RestoredPixels();
+    const bench::PartFrames parts(rig.app->display().Renderer());
     for (auto _ : state) {
         if (rig.game->IsGameOver() || rig.game->CarsCount() < cars) {
             state.PauseTiming();
@@ -142,6 +144,7 @@ void BM_RaceSceneFrame(benchmark::State& state) {
     state.counters["cars"] = rig.game->CarsCount();
     state.counters["restored_px/frame"] =
         static_cast<double>(rig.app->renderer().RestoredPixels() - restoredBefore) / static_cast<double>(std::max(1L, frames));
+    parts.Report(state, frames);
     Report(state, frames, allocations);
 }
 BENCHMARK(BM_RaceSceneFrame)

@@ -15,6 +15,7 @@
 
 #include "bench/Allocations.h"
 #include "bench/FrameTimes.h"
+#include "bench/PartFrames.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Scene.h"
@@ -133,13 +134,17 @@ void BM_MainMenuFrameCarouselMoving(benchmark::State& state) {
     rig.Menu();
     game::TracksCarousel* carousel = game::MainMenu::Instance()->GetTracksCarousel();
     int target = 1;
+    const bench::PartFrames parts(rig.display->Renderer());
+    long frames = 0;
     for (auto _ : state) {
         if (!carousel->Moving()) {
             target = target == 1 ? 3 : 1;
             carousel->SetCenter(target, true);
         }
         rig.Frame();
+        ++frames;
     }
+    parts.Report(state, frames);
 }
 BENCHMARK(BM_MainMenuFrameCarouselMoving)->Unit(benchmark::kMillisecond);
 
