@@ -39,6 +39,7 @@ struct State {
     int shownWidth = 0;
     int shownHeight = 0;
     std::vector<CallPrint> shown;
+    std::uint64_t shownPrint = 0;  // their fingerprint
     TileGrid changed{kAreaTile};
     std::vector<SDL_Rect> areas;
     std::uint64_t framesKept = 0;
@@ -59,10 +60,10 @@ State& For(SDL_Renderer* r) {
     return *slot;
 }
 
+// The kept picture's room stays: taking 8 MB anew, page by page, would cost the next popup's first frame milliseconds.
 void Forget(State& st) {
     st.kept = false;
     st.lastValid = false;
-    std::vector<std::uint32_t>().swap(st.pixels);  // no popup: its 8 MB are not held
 }
 
 bool ShownIs(const State& st, bool overPicture, const SDL_Surface* s) {
@@ -72,8 +73,12 @@ bool ShownIs(const State& st, bool overPicture, const SDL_Surface* s) {
 // The screen now shows what this frame's calls drew (over the kept picture or not).
 void Remember(SDL_Renderer* r, State& st, bool overPicture) {
     const SDL_Surface* s = ScreenPixels::Surface(r);
-    const std::span<const CallPrint> prints = DrawCalls::Prints(r);
-    st.shown.assign(prints.begin(), prints.end());
+    const std::uint64_t print = DrawCalls::Fingerprint(r);
+    if (!st.shownValid || print != st.shownPrint) {
+        const std::span<const CallPrint> prints = DrawCalls::Prints(r);
+        st.shown.assign(prints.begin(), prints.end());
+        st.shownPrint = print;
+    }
     st.shownValid = s != nullptr;
     st.shownOverPicture = overPicture;
     st.shownWidth = s != nullptr ? s->w : 0;
@@ -84,6 +89,11 @@ enum class Drawn { Nothing, Part, Whole };
 
 // The held calls compared with the ones the screen shows: made only where they differ.
 Drawn DrawChanges(SDL_Renderer* r, State& st, const SDL_Surface* s) {
+    if (DrawCalls::Fingerprint(r) == st.shownPrint) {
+        // The same calls as the screen shows (the usual still frame): no need to compare them one by one.
+        DrawCalls::DropHeld(r);
+        return Drawn::Nothing;
+    }
     if (st.changed.Width() != s->w || st.changed.Height() != s->h) st.changed.Resize(s->w, s->h);
     st.changed.Clear();
     MarkChangedCalls(st.shown, DrawCalls::Prints(r), st.changed);
@@ -285,11 +295,18 @@ void Backdrop::EndFrame(SDL_Renderer* r) {
     st.inFrame = false;
 }
 
+void Backdrop::ScreenLost(SDL_Renderer* r) {
+    State& st = For(r);
+    Forget(st);
+    st.shownValid = false;
+}
+
 void Backdrop::SetEnabled(SDL_Renderer* r, bool on) {
     State& st = For(r);
     st.enabled = on;
     if (!on) {
         Forget(st);
+        std::vector<std::uint32_t>().swap(st.pixels);
         st.shownValid = false;
     }
 }

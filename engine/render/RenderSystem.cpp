@@ -31,10 +31,18 @@ constexpr int kMostFramesHeld = 12;
 // Building the image ahead takes this much of a frame at most (a band more, at worst).
 constexpr std::chrono::microseconds kAheadBudget{2000};
 
-// Render targets lose their pixels when the renderer resets them.
+// Render targets lose their pixels when the renderer resets them; a resized
+// window's surface is made anew (even at the size it had), holding no picture.
 int WatchTargets(void* user, SDL_Event* e) {
+    auto* system = static_cast<RenderSystem*>(user);
     if (e->type == SDL_RENDER_TARGETS_RESET || e->type == SDL_RENDER_DEVICE_RESET) {
-        static_cast<RenderSystem*>(user)->InvalidateStaticCache();
+        system->InvalidateStaticCache();
+        system->ForgetScreen();
+        Backdrop::ScreenLost(system->display().Renderer());
+    } else if (e->type == SDL_WINDOWEVENT && e->window.event == SDL_WINDOWEVENT_SIZE_CHANGED &&
+               system->display().Window() != nullptr && e->window.windowID == SDL_GetWindowID(system->display().Window())) {
+        system->ForgetScreen();
+        Backdrop::ScreenLost(system->display().Renderer());
     }
     return 0;
 }
@@ -335,6 +343,7 @@ void RenderSystem::Render(World& world) {
     const Rect& vp = view.pixelRect;
     SortRenderers();
     RenderContext ctx{painter, w, h, view, camera};
+    if (screenLost_.exchange(false)) drewFrame_ = false;
     if (HoldForNewPicture(world, ctx, camera)) {
         ++heldFrames_;
         return;
@@ -372,7 +381,9 @@ void RenderSystem::Render(World& world) {
         r->Draw(ctx);
     }
     if (clipped) painter.SetClip(nullptr);
+    const std::uint64_t stillBefore = Backdrop::StillFrames(display_.Renderer());
     Backdrop::EndFrame(display_.Renderer());
+    if (Backdrop::StillFrames(display_.Renderer()) != stillBefore) idleWork_.RunOne();
 }
 
 bool RenderSystem::HoldForNewPicture(World& world, RenderContext& ctx, const Camera* camera) {

@@ -14,6 +14,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/System.h"
+#include "engine/render/IdleWork.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/View.h"
 
@@ -51,6 +52,10 @@ public:
 
     [[nodiscard]] static View DefaultView(int pixelWidth, int pixelHeight);
 
+    // Work done a piece after each frame that drew nothing (software screens
+    // only: elsewhere no frame is known to be still, and the work waits).
+    [[nodiscard]] IdleWork& WhenStill() { return idleWork_; }
+
     // Static renderers drawn first are kept in an image (on by default).
     void SetStaticCaching(bool on);
     // Draws the cached image again at the next frame (e.g. after the
@@ -79,6 +84,9 @@ public:
     // a scene already shown). On by
     // default; off builds the image in the first frame that shows it.
     void SetSpreadStillImage(bool on) { spreadStill_ = on; }
+    // The screen no longer shows our last picture (a reset renderer, a window
+    // surface made anew): there is nothing to keep for a new one. Any thread.
+    void ForgetScreen() { screenLost_ = true; }
     // Frames that kept the last picture for a new scene (tests, benchmarks).
     [[nodiscard]] std::uint64_t HeldFrames() const { return heldFrames_; }
     // How often the still image was built on the CPU (tests, benchmarks).
@@ -155,6 +163,7 @@ private:
     SDL_Rect lastCacheRect_{0, 0, 0, 0};
     std::vector<SDL_Rect> restoreRects_;
     std::uint64_t restoredPixels_ = 0;
+    IdleWork idleWork_;
 
     // A new scene's still image, built a few bands a frame into memoryStill_.
     bool spreadStill_ = true;
@@ -165,6 +174,7 @@ private:
     std::uint64_t seenLoads_ = 0;
     int holdLeft_ = 0;
     bool drewFrame_ = false;  // the screen shows a picture of ours
+    std::atomic<bool> screenLost_{false};  // set from SDL's event watch
     std::uint64_t heldFrames_ = 0;
 };
 

@@ -120,5 +120,20 @@ TEST_F(NewPictureTest, TheFirstSceneOfARunShowsAtOnce) {
     EXPECT_EQ(render->CpuStillBuilds(), 1u);
 }
 
+// A screen that lost its pixels (a reset renderer, a window surface made
+// anew) has no picture to keep: the next scene shows at once.
+TEST_F(NewPictureTest, AfterTheScreenWasLostTheNextSceneShowsAtOnce) {
+    LoadRace("ribbon");
+    Frames(5);
+    SDL_Event reset{};
+    reset.type = SDL_RENDER_TARGETS_RESET;
+    SDL_PushEvent(&reset);  // the render system's watch sees it as it is pushed
+    PreferencesManager::SetActiveTrack(std::string("pretzel"));
+    ASSERT_TRUE(world.RequestLoad(GameScene::Name));
+    const std::uint64_t held = render->HeldFrames();
+    Frames(1);
+    EXPECT_EQ(render->HeldFrames(), held);
+}
+
 }  // namespace
 }  // namespace game::test
