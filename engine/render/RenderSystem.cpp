@@ -95,6 +95,7 @@ View RenderSystem::DefaultView(int w, int h) {
 }
 
 void RenderSystem::BeginFrame(World& /*world*/) {
+    frameStart_ = std::chrono::steady_clock::now();
     // Resizes and high-DPI moves show up here before any input is read.
     Screen::SetSize(display_.PixelWidth(), display_.PixelHeight());
 }
@@ -249,7 +250,7 @@ std::size_t RenderSystem::DrawStaticPrefix(RenderContext& ctx, const Camera* cam
 }
 
 RenderSystem::Ahead RenderSystem::BuildStillAhead(RenderContext& ctx, const Camera* camera,
-                                                   std::chrono::steady_clock::time_point deadline) {
+                                                   std::chrono::steady_clock::time_point deadline, bool mayCollect) {
     const std::size_t prefix = StaticPrefixLength();
     const Rect& vp = ctx.view.pixelRect;
     SDL_Renderer* sdl = ctx.painter.Sdl();
@@ -272,6 +273,7 @@ RenderSystem::Ahead RenderSystem::BuildStillAhead(RenderContext& ctx, const Came
                                pendingView_.pixelRect == ctx.view.pixelRect && pendingView_.center == ctx.view.center &&
                                pendingView_.pixelsPerUnit == ctx.view.pixelsPerUnit && memoryW_ == w && memoryH_ == h;
     if (!sameAsPending) {
+        if (!mayCollect) return Ahead::Building;
         // Started again from the draws: what was half built shows something else.
         DropPendingStill();
         still_ = nullptr;
@@ -404,7 +406,10 @@ bool RenderSystem::HoldForNewPicture(World& world, RenderContext& ctx, const Cam
     if (holdLeft_ == 0) return false;
     --holdLeft_;
     const bool last = holdLeft_ == 0;
-    switch (BuildStillAhead(ctx, camera, last ? std::chrono::steady_clock::time_point::max() : start + kAheadBudget)) {
+    // A frame whose step was busy (the scene's components starting, a track placed) leaves collecting the draws to the next.
+    const auto frameStart = start - frameStart_ < std::chrono::milliseconds(50) ? frameStart_ : start;
+    const bool mayCollect = last || start - frameStart < kAheadBudget / 2;
+    switch (BuildStillAhead(ctx, camera, last ? std::chrono::steady_clock::time_point::max() : start + kAheadBudget, mayCollect)) {
         case Ahead::Ready: holdLeft_ = 0; return false;
         case Ahead::Built:
             // Built quickly (a small image, or many cores): shown at once; otherwise from the next frame.

@@ -126,8 +126,9 @@ private:
     bool HoldForNewPicture(World& world, RenderContext& ctx, const Camera* camera);
     enum class Ahead { Ready, Built, Building };
     // Ready: nothing to build ahead (or it cannot be built on the CPU);
-    // Built: finished in this call; Building: bands are left for later frames.
-    Ahead BuildStillAhead(RenderContext& ctx, const Camera* camera, std::chrono::steady_clock::time_point deadline);
+    // Built: finished in this call; Building: bands (or, when it may not
+    // collect them this frame, the draws) are left for later frames.
+    Ahead BuildStillAhead(RenderContext& ctx, const Camera* camera, std::chrono::steady_clock::time_point deadline, bool mayCollect);
     void DropPendingStill();
 
     Display& display_;
@@ -176,6 +177,7 @@ private:
     bool drewFrame_ = false;  // the screen shows a picture of ours
     std::atomic<bool> screenLost_{false};  // set from SDL's event watch
     std::uint64_t heldFrames_ = 0;
+    std::chrono::steady_clock::time_point frameStart_{};  // when this frame's step began
 };
 
 }  // namespace engine
