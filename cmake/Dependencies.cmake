@@ -20,7 +20,16 @@ if(LANELOOP_BUILD_BENCH)
   find_package(benchmark REQUIRED CONFIG)
 endif()
 
-# The HTTP transport and the cipher library: the browser build has its own.
-set(LANELOOP_HTTP_LIBS CURL::libcurl)
+# libcurl, SDL2_image and SDL2_mixer are opened on first use (engine/core/SharedLibrary.h),
+# so a start does not load them: the engine takes their headers, not their
+# libraries. The package names them as dependencies itself (dist/Package.cmake).
+add_library(laneloop_opened_libs INTERFACE)
+foreach(_lib CURL::libcurl SDL2_image::SDL2_image SDL2_mixer::SDL2_mixer)
+  target_include_directories(laneloop_opened_libs SYSTEM INTERFACE
+    $<TARGET_PROPERTY:${_lib},INTERFACE_INCLUDE_DIRECTORIES>)
+endforeach()
+target_link_libraries(laneloop_opened_libs INTERFACE ${CMAKE_DL_LIBS})
+set(LANELOOP_OPENED_LIBS laneloop_opened_libs)
+# The cipher library: the browser build has its own.
 set(LANELOOP_CRYPTO_LIBS OpenSSL::Crypto)
 set(LANELOOP_PLATFORM_EXCLUDES "/platform/web/" "/CryptoMbedTls\\.cpp$")

@@ -48,7 +48,8 @@ add_library(laneloop_mbedcrypto INTERFACE)
 target_include_directories(laneloop_mbedcrypto SYSTEM INTERFACE ${LANELOOP_MBEDTLS_INCLUDE})
 target_link_libraries(laneloop_mbedcrypto INTERFACE ${LANELOOP_MBEDCRYPTO_LIB})
 
-set(LANELOOP_HTTP_LIBS "")
+# No dlopen in the page: the libraries the desktop opens on first use are linked.
+set(LANELOOP_OPENED_LIBS SDL2_image::SDL2_image SDL2_mixer::SDL2_mixer)
 set(LANELOOP_CRYPTO_LIBS laneloop_mbedcrypto)
 set(LANELOOP_PLATFORM_EXCLUDES "/CurlTransport\\.cpp$" "/CryptoOpenSsl\\.cpp$" "/app/DataFolderLock\\.cpp$"
   "/appservices/FatalSignalHandler\\.cpp$")

@@ -19,7 +19,10 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${LANELOOP_HOMEPAGE}")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${LANELOOP_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)       # dependencies from the linked libraries
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
+# libcurl, SDL2_image and SDL2_mixer are opened on first use, so shlibdeps does
+# not see them: named here, at the versions whose functions the game calls.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+  "fonts-dejavu-core, libcurl4 (>= 7.85.0), libsdl2-image-2.0-0 (>= 2.6.0), libsdl2-mixer-2.0-0 (>= 2.6.0)")
 # The time-zone database names the country of the system zone for the privacy rules.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "tzdata")
 set(CPACK_PRE_BUILD_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/DebianLayout.cmake")

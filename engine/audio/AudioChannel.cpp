@@ -1,11 +1,10 @@
 #include "engine/audio/AudioChannel.h"
 
-#include <SDL_mixer.h>
-
 #include <algorithm>
 #include <cmath>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/MixerLibrary.h"
 #include "engine/audio/MixerState.h"
 #include "engine/audio/MusicStream.h"
 #include "engine/core/Log.h"
@@ -22,7 +21,7 @@ MusicStream* Music() { return mixer::Get().open ? mixer::Get().music.get() : nul
 bool AudioChannel::Voice::Alive() const {
     if (clip == nullptr || generation != mixer::Get().generation) return false;
     if (streamed) return Music() != nullptr && Music()->Sounding(token);
-    if (mixerChannel >= 0) return mixer::Owns(mixerChannel, token) && Mix_Playing(mixerChannel) != 0;
+    if (mixerChannel >= 0) return mixer::Owns(mixerChannel, token) && mixer::Library().Playing(mixerChannel) != 0;
     if (loop) return true;
     const double elapsed = paused ? pausedElapsed : mixer::Now() - startedAt;
     return elapsed < clip->Length();
@@ -36,7 +35,7 @@ void AudioChannel::Voice::Pause() {
     if (streamed) {
         Music()->SetPaused(token, true);
     } else if (mixerChannel >= 0) {
-        Mix_Pause(mixerChannel);
+        mixer::Library().Pause(mixerChannel);
     } else {
         pausedElapsed = mixer::Now() - startedAt;
     }
@@ -48,7 +47,7 @@ void AudioChannel::Voice::Resume() {
     if (streamed) {
         Music()->SetPaused(token, false);
     } else if (mixerChannel >= 0) {
-        Mix_Resume(mixerChannel);
+        mixer::Library().Resume(mixerChannel);
     } else {
         startedAt = mixer::Now() - pausedElapsed;
     }
@@ -66,7 +65,7 @@ void AudioChannel::Voice::ApplyVolume(float channelVolume) const {
         return;
     }
     if (mixerChannel < 0 || !mixer::Owns(mixerChannel, token)) return;
-    Mix_Volume(mixerChannel, static_cast<int>(std::lround(ClampVolume(channelVolume * scale) * MIX_MAX_VOLUME)));
+    mixer::Library().Volume(mixerChannel, static_cast<int>(std::lround(ClampVolume(channelVolume * scale) * MIX_MAX_VOLUME)));
 }
 
 AudioChannel::~AudioChannel() { Stop(); }

@@ -1,7 +1,6 @@
 #include "engine/audio/AudioClip.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <chrono>
@@ -11,6 +10,7 @@
 #include <system_error>
 #include <type_traits>
 
+#include "engine/audio/MixerLibrary.h"
 #include "engine/audio/MixerState.h"
 #include "engine/audio/Pcm16.h"
 #include "engine/core/Log.h"
@@ -174,7 +174,7 @@ std::shared_ptr<AudioClip> AudioClip::FromFile(const std::filesystem::path& path
     clip->name_ = name;
     clip->source_ = path;
     if (mixer::Get().open) {
-        Mix_Chunk* chunk = Mix_LoadWAV(path.string().c_str());
+        Mix_Chunk* chunk = mixer::Library().LoadWAV(path.string().c_str());
         if (chunk == nullptr) {
             Log::Error("Audio: cannot decode " + path.string() + ": " + Mix_GetError());
             return nullptr;
@@ -218,7 +218,7 @@ double AudioClip::Length() const { return pending_.valid() ? Made().Length() : l
 
 AudioClip::~AudioClip() {
     // Freeing a chunk also halts any mixer channel still playing it.
-    if (chunk_ != nullptr) Mix_FreeChunk(chunk_);
+    if (chunk_ != nullptr) mixer::Library().FreeChunk(chunk_);
 }
 
 void AudioClip::DropChunk() const {
@@ -227,7 +227,7 @@ void AudioClip::DropChunk() const {
         return;
     }
     if (chunk_ == nullptr || !source_.empty()) return;  // a decoded file keeps its only copy
-    Mix_FreeChunk(chunk_);
+    mixer::Library().FreeChunk(chunk_);
     chunk_ = nullptr;
     chunkGeneration_ = 0;
 }
@@ -239,13 +239,13 @@ Mix_Chunk* AudioClip::Chunk() const {
     if (silence_) return nullptr;  // nothing to give a device
     if (chunk_ != nullptr && chunkGeneration_ == s.generation) return chunk_;
     if (chunkFailed_ && chunkGeneration_ == s.generation) return nullptr;
-    if (chunk_ != nullptr) Mix_FreeChunk(chunk_);
+    if (chunk_ != nullptr) mixer::Library().FreeChunk(chunk_);
     chunk_ = nullptr;
     chunkGeneration_ = s.generation;
     chunkFailed_ = false;
 
     if (!source_.empty()) {
-        chunk_ = Mix_LoadWAV(source_.string().c_str());
+        chunk_ = mixer::Library().LoadWAV(source_.string().c_str());
         if (chunk_ != nullptr) length_ = ChunkSeconds(*chunk_, s);
     } else if (s.format == AUDIO_F32SYS && s.frequency == sampleRate_ && (s.channels == channels_ || channels_ == 1)) {
         // The usual case (our float mixer at the clip's rate): copied straight into

@@ -1,7 +1,6 @@
 #include "engine/audio/AudioDevice.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 #include <dlfcn.h>
 
 #include <algorithm>
@@ -10,6 +9,7 @@
 #include <cstdlib>
 
 #include "engine/audio/MixBus.h"
+#include "engine/audio/MixerLibrary.h"
 #include "engine/audio/MixerState.h"
 #include "engine/audio/MusicStream.h"
 #include "engine/core/Log.h"
@@ -28,6 +28,8 @@ State& Get() {
     return state;
 }
 
+const MixerLibrary& Library() { return *Get().library; }
+
 double Now() {
     auto& s = Get();
     if (s.clock) return s.clock();
@@ -38,19 +40,20 @@ double Now() {
 int Start(Mix_Chunk* chunk, bool loop, float volume, std::uint64_t& token) {
     auto& s = Get();
     if (!s.open || chunk == nullptr) return -1;
-    int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    const MixerLibrary& mix = *s.library;
+    int channel = mix.PlayChannel(-1, chunk, loop ? -1 : 0);
     if (channel < 0) {
         const int count = static_cast<int>(s.owners.size());
         if (count >= MaxChannels) return -1;
-        const int grown = Mix_AllocateChannels(std::min(MaxChannels, count * 2));
+        const int grown = mix.AllocateChannels(std::min(MaxChannels, count * 2));
         s.owners.resize(static_cast<std::size_t>(grown), 0);
-        channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+        channel = mix.PlayChannel(-1, chunk, loop ? -1 : 0);
         if (channel < 0) return -1;
     }
     if (static_cast<std::size_t>(channel) >= s.owners.size()) s.owners.resize(static_cast<std::size_t>(channel) + 1, 0);
     token = s.nextToken++;
     s.owners[static_cast<std::size_t>(channel)] = token;
-    Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    mix.Volume(channel, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
     return channel;
 }
 
@@ -62,7 +65,7 @@ bool Owns(int channel, std::uint64_t token) {
 
 void Release(int channel, std::uint64_t token) {
     if (!Owns(channel, token)) return;
-    Mix_HaltChannel(channel);
+    Library().HaltChannel(channel);
     Get().owners[static_cast<std::size_t>(channel)] = 0;
 }
 
@@ -93,7 +96,9 @@ void QuietAlsa() {
 
 }  // namespace
 
-bool AudioDevice::Open(const AudioDeviceSettings& settings) {
+bool AudioDevice::Open(const AudioDeviceSettings& settings) { return OpenWith(nullptr, settings); }
+
+bool AudioDevice::OpenWith(const MixerLibrary* given, const AudioDeviceSettings& settings) {
     auto& s = mixer::Get();
     if (s.open) return true;
     std::filesystem::path capture = settings.captureMix;
@@ -105,6 +110,11 @@ bool AudioDevice::Open(const AudioDeviceSettings& settings) {
         Log::Info("Audio: silent by request");
         return false;
     }
+    const MixerLibrary& mix = given != nullptr ? *given : MixerLibrary::Shared();
+    if (!mix.library.Usable()) {
+        Log::Warning("Audio: " + mix.library.Error() + ", running silent");
+        return false;
+    }
     QuietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Info(std::string("Audio: no audio driver, running silent (") + SDL_GetError() + ")");
@@ -112,7 +122,7 @@ bool AudioDevice::Open(const AudioDeviceSettings& settings) {
     }
     const int channels = std::clamp(settings.channels, 1, 2);
     // Float: SDL sums float voices without clamping, so the limiter sees the true sum.
-    if (Mix_OpenAudio(settings.frequency, AUDIO_F32SYS, channels, std::max(256, settings.bufferSamples)) != 0) {
+    if (mix.OpenAudio(settings.frequency, AUDIO_F32SYS, channels, std::max(256, settings.bufferSamples)) != 0) {
         Log::Info(std::string("Audio: no device, running silent (") + Mix_GetError() + ")");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
@@ -123,20 +133,21 @@ bool AudioDevice::Open(const AudioDeviceSettings& settings) {
     int frequency = 0;
     Uint16 format = 0;
     int deviceChannels = 0;
-    Mix_QuerySpec(&frequency, &format, &deviceChannels);
+    mix.QuerySpec(&frequency, &format, &deviceChannels);
     s.open = true;
+    s.library = &mix;
     ++s.generation;
     s.frequency = frequency;
     s.format = format;
     s.channels = deviceChannels;
-    s.owners.assign(static_cast<std::size_t>(Mix_AllocateChannels(mixer::InitialChannels)), 0);
+    s.owners.assign(static_cast<std::size_t>(mix.AllocateChannels(mixer::InitialChannels)), 0);
     s.bus = std::make_unique<MixBus>(deviceChannels, frequency);
     s.capturing = !capture.empty() && s.bus->Capture(capture);
-    Mix_SetPostMix(&MixBus::Hook, s.bus.get());
+    mix.SetPostMix(&MixBus::Hook, s.bus.get());
     // The music hook writes floats: only an F32 mixer streams (else long clips take the chunk path).
     if (format == AUDIO_F32SYS) {
         s.music = std::make_unique<MusicStream>(deviceChannels);
-        Mix_HookMusic(&MusicStream::Hook, s.music.get());
+        mix.HookMusic(&MusicStream::Hook, s.music.get());
     }
     const char* driver = SDL_GetCurrentAudioDriver();
     Log::Info(std::string("Audio: device open (") + (driver != nullptr ? driver : "?") + ", " +
@@ -147,11 +158,12 @@ bool AudioDevice::Open(const AudioDeviceSettings& settings) {
 void AudioDevice::Close() {
     auto& s = mixer::Get();
     if (!s.open) return;
-    Mix_HaltChannel(-1);
+    const MixerLibrary& mix = *s.library;
+    mix.HaltChannel(-1);
     // Takes the mixer's lock: once it returns the hook is not running.
-    Mix_SetPostMix(nullptr, nullptr);
-    Mix_HookMusic(nullptr, nullptr);
-    Mix_CloseAudio();
+    mix.SetPostMix(nullptr, nullptr);
+    mix.HookMusic(nullptr, nullptr);
+    mix.CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     if (s.bus) s.bus->Finish();
     s.bus.reset();

@@ -11,6 +11,8 @@
 
 namespace engine {
 
+struct MixerLibrary;
+
 struct AudioDeviceSettings {
     int frequency = 44100;
     int channels = 2;
@@ -27,6 +29,9 @@ public:
     // True when a real device is open; false means silent (never an error).
     // Opening again while open keeps the current device.
     static bool Open(const AudioDeviceSettings& settings = {});
+    // Open through a given copy of the mixer (tests: one that cannot be loaded);
+    // null is the process's own, loaded only once a device is really tried.
+    static bool OpenWith(const MixerLibrary* mixer, const AudioDeviceSettings& settings = {});
     // Ends every sound and returns to silent mode. Safe when nothing is open.
     static void Close();
 

@@ -11,12 +11,15 @@ struct Mix_Chunk;
 namespace engine {
 class MixBus;
 class MusicStream;
+struct MixerLibrary;
 }
 
 namespace engine::mixer {
 
 struct State {
     bool open = false;
+    // Set by the first open and kept after a close: chunks made while open are freed through it.
+    const MixerLibrary* library = nullptr;
     std::uint64_t generation = 1;  // changes at every open and close: older voices are over
     int frequency = 44100;
     std::uint16_t format = 0;
@@ -31,6 +34,8 @@ struct State {
 
 State& Get();
 double Now();
+// The mixer's functions; only once a device has been open.
+const MixerLibrary& Library();
 
 // Starts chunk on a free mixer channel (growing the pool when all are busy);
 // returns the channel and writes the voice's token, or -1 when none is free.

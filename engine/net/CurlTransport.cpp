@@ -1,18 +1,33 @@
 // The desktop's transport: libcurl, one easy handle per request.
-#include <curl/curl.h>
+#include "engine/net/CurlTransport.h"
 
 #include <algorithm>
-#include <mutex>
 
 #include "engine/net/HttpTransport.h"
 
 namespace engine::net {
-namespace {
 
-void GlobalInit() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+CurlLibrary::CurlLibrary(const char* soname) : library(soname) {
+    LANELOOP_BIND(library, global_init, curl_global_init);
+    LANELOOP_BIND(library, easy_init, curl_easy_init);
+    LANELOOP_BIND(library, easy_cleanup, curl_easy_cleanup);
+    LANELOOP_BIND(library, easy_setopt, curl_easy_setopt);
+    LANELOOP_BIND(library, easy_perform, curl_easy_perform);
+    LANELOOP_BIND(library, easy_getinfo, curl_easy_getinfo);
+    LANELOOP_BIND(library, easy_strerror, curl_easy_strerror);
+    LANELOOP_BIND(library, slist_append, curl_slist_append);
+    LANELOOP_BIND(library, slist_free_all, curl_slist_free_all);
+    // Once per copy, before any handle, as libcurl asks; never cleaned up, as
+    // workers may still be finishing requests while the process exits.
+    if (library.Usable()) global_init(CURL_GLOBAL_DEFAULT);
 }
+
+const CurlLibrary& CurlLibrary::Shared() {
+    static const CurlLibrary shared;
+    return shared;
+}
+
+namespace {
 
 struct Transfer {
     HttpResponse* response;
@@ -75,21 +90,29 @@ long Milliseconds(double seconds) {
 }
 
 struct Slist {
+    const CurlLibrary& curl;
     curl_slist* list = nullptr;
-    ~Slist() { curl_slist_free_all(list); }
+    ~Slist() { curl.slist_free_all(list); }
 };
 
 struct Easy {
-    CURL* handle = curl_easy_init();
-    ~Easy() { curl_easy_cleanup(handle); }
+    const CurlLibrary& curl;
+    CURL* handle = curl.easy_init();
+    ~Easy() { curl.easy_cleanup(handle); }
 };
 
 }  // namespace
 
-HttpResponse Transport(const HttpRequest& request) {
+HttpResponse Transport(const HttpRequest& request) { return TransportWith(CurlLibrary::Shared(), request); }
+
+HttpResponse TransportWith(const CurlLibrary& lib, const HttpRequest& request) {
     HttpResponse response;
-    GlobalInit();
-    Easy easy;
+    if (!lib.library.Usable()) {
+        response.error = HttpError::Failed;
+        response.errorText = lib.library.Error();
+        return response;
+    }
+    Easy easy{lib};
     if (easy.handle == nullptr) {
         response.error = HttpError::Failed;
         response.errorText = "cannot start a request";
@@ -98,63 +121,63 @@ HttpResponse Transport(const HttpRequest& request) {
     CURL* curl = easy.handle;
     Transfer transfer{&response, request.maxBodyBytes};
     char errorBuffer[CURL_ERROR_SIZE] = {};
-    Slist headers;
+    Slist headers{lib};
     for (const auto& header : request.headers) {
         const std::string line = header.name + ": " + header.value;
-        headers.list = curl_slist_append(headers.list, line.c_str());
+        headers.list = lib.slist_append(headers.list, line.c_str());
     }
 
-    curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(curl, CURLOPT_PROXY, "");  // no proxy from the environment
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, UserAgent());
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    lib.easy_setopt(curl, CURLOPT_URL, request.url.c_str());
+    lib.easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    lib.easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    lib.easy_setopt(curl, CURLOPT_PROXY, "");  // no proxy from the environment
+    lib.easy_setopt(curl, CURLOPT_USERAGENT, UserAgent());
+    lib.easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    lib.easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    lib.easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     const long total = Milliseconds(request.timeoutSeconds);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, total);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS,
+    lib.easy_setopt(curl, CURLOPT_TIMEOUT_MS, total);
+    lib.easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS,
                      std::min(total, Milliseconds(request.connectTimeoutSeconds)));
-    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE,
+    lib.easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE,
                      static_cast<curl_off_t>(request.maxBodyBytes));
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
-    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
-    if (headers.list != nullptr) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.list);
+    lib.easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
+    lib.easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
+    lib.easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+    lib.easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
+    lib.easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
+    lib.easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    lib.easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
+    if (headers.list != nullptr) lib.easy_setopt(curl, CURLOPT_HTTPHEADER, headers.list);
     if (!request.userName.empty()) {
-        curl_easy_setopt(curl, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
-        curl_easy_setopt(curl, CURLOPT_USERNAME, request.userName.c_str());
-        curl_easy_setopt(curl, CURLOPT_PASSWORD, request.password.c_str());
+        lib.easy_setopt(curl, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
+        lib.easy_setopt(curl, CURLOPT_USERNAME, request.userName.c_str());
+        lib.easy_setopt(curl, CURLOPT_PASSWORD, request.password.c_str());
     }
 
     if (EqualsIgnoreCase(request.method, "HEAD")) {
-        curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+        lib.easy_setopt(curl, CURLOPT_NOBODY, 1L);
     } else if (!request.body.empty() || EqualsIgnoreCase(request.method, "POST") ||
                EqualsIgnoreCase(request.method, "PUT")) {
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE,
+        lib.easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE,
                          static_cast<curl_off_t>(request.body.size()));
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.data());
+        lib.easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.data());
         if (!EqualsIgnoreCase(request.method, "POST")) {
-            curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+            lib.easy_setopt(curl, CURLOPT_CUSTOMREQUEST, request.method.c_str());
         }
     } else if (!EqualsIgnoreCase(request.method, "GET")) {
-        curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+        lib.easy_setopt(curl, CURLOPT_CUSTOMREQUEST, request.method.c_str());
     }
 
-    const CURLcode code = curl_easy_perform(curl);
+    const CURLcode code = lib.easy_perform(curl);
     if (code != CURLE_OK) {
         response.error = ErrorOf(code, transfer);
-        response.errorText = errorBuffer[0] != '\0' ? errorBuffer : curl_easy_strerror(code);
+        response.errorText = errorBuffer[0] != '\0' ? errorBuffer : lib.easy_strerror(code);
         response.body.clear();
         response.status = 0;
         return response;
     }
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
+    lib.easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
     return response;
 }
 

@@ -1,13 +1,12 @@
 #include "engine/render/Display.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/render/Backdrop.h"
 #include "engine/render/Damage.h"
+#include "engine/render/PngFile.h"
 #include "engine/render/ScreenPixels.h"
 #include "engine/render/ShapeCache.h"
 
@@ -99,9 +98,12 @@ bool Display::SavePng(const std::string& path) const {
         for (int y = 0; y < h; ++y) {
             for (int x = 0; x < w; ++x) px[y * stride + x] |= 0xFF000000u;
         }
-        ok = IMG_SavePNG(shot, path.c_str()) == 0;
+        const std::string error = WritePng(shot, path);
+        if (!error.empty()) Log::Error("Screenshot: " + error);
+        ok = error.empty();
+    } else {
+        Log::Error("Cannot read the screen for " + path + ": " + SDL_GetError());
     }
-    if (!ok) Log::Error("Cannot write the screenshot " + path + ": " + SDL_GetError());
     SDL_FreeSurface(shot);
     return ok;
 }

@@ -1,9 +1,8 @@
 #include "engine/render/RenderTexture.h"
 
-#include <SDL_image.h>
-
 #include "engine/core/Log.h"
 #include "engine/render/DrawCalls.h"
+#include "engine/render/PngFile.h"
 
 namespace engine {
 
@@ -53,9 +52,10 @@ bool RenderTexture::ReadPixels(std::uint32_t* out) const {
 bool RenderTexture::SavePng(const std::string& path) const {
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
     if (shot == nullptr) return false;
-    bool ok = shot->pitch == width_ * 4 && ReadPixels(static_cast<std::uint32_t*>(shot->pixels));
-    if (ok) ok = IMG_SavePNG(shot, path.c_str()) == 0;
-    if (!ok) Log::Error("Cannot write the image " + path + ": " + SDL_GetError());
+    const bool read = shot->pitch == width_ * 4 && ReadPixels(static_cast<std::uint32_t*>(shot->pixels));
+    const std::string error = read ? WritePng(shot, path) : "cannot read the image for " + path + ": " + SDL_GetError();
+    if (!error.empty()) Log::Error("Image: " + error);
+    const bool ok = error.empty();
     SDL_FreeSurface(shot);
     return ok;
 }

@@ -1,11 +1,11 @@
 #include "game/progress/Picture.h"
 
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 
+#include "engine/render/PngFile.h"
 #include "engine/render/ShapeCache.h"
 #include "game/core/Dev.h"
 #include "game/progress/PictureFile.h"
@@ -184,8 +184,7 @@ SDL_Texture* Picture::MakeTexture(SDL_Renderer* renderer) {
 std::string Picture::SavePng(const std::string& file) {
     SDL_Surface* surface = Surface();
     if (surface == nullptr) return "nothing was painted";
-    if (IMG_SavePNG(surface, file.c_str()) != 0) return std::string("cannot write ") + file + ": " + IMG_GetError();
-    return {};
+    return engine::WritePng(surface, file);
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tests/support/Process.h"
 
@@ -45,6 +46,27 @@ TEST(HeadlessRun, MakesNoSoundsAndKeepsNone) {
             EXPECT_EQ(entry.path().filename().string().rfind("mark-", 0), 0u) << entry.path();
         }
     }
+    std::filesystem::remove_all(dir);
+}
+
+TEST(HeadlessRun, StartLoadsNoLibraryItOpensOnFirstUse) {
+    // The loader's own trace shows every library the process loads.
+    const std::string dir = testsupport::MakeTempDir("laneloop-e2e");
+    const auto loaded = [&](const std::vector<std::string>& extra) {
+        std::vector<std::string> args{"--headless", "--frames", "1", "--data-dir", dir};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const auto r = RunProgram(GamePath(), args, {"LD_DEBUG=files"});
+        EXPECT_EQ(r.exitCode, 0) << r.output;
+        return r.output;
+    };
+    const std::string start = loaded({});
+    for (const char* library : {"libcurl.so", "libSDL2_image", "libSDL2_mixer"}) {
+        EXPECT_EQ(start.find(library), std::string::npos) << library << " loaded at start";
+    }
+    // A screenshot needs PNG writing: then, and only then, SDL2_image comes in.
+    const std::string shot = loaded({"--screenshot", dir + "/shot.png"});
+    EXPECT_NE(shot.find("libSDL2_image"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(dir + "/shot.png"));
     std::filesystem::remove_all(dir);
 }
 

@@ -9,6 +9,7 @@
 
 #include "AudioTestSupport.h"
 #include "engine/audio/AudioChannel.h"
+#include "engine/audio/MixerLibrary.h"
 
 using namespace engine;
 using audiotest::FakeClock;
@@ -64,6 +65,31 @@ TEST(AudioNoDevice, SilentByRequestDoesNotTouchTheDriver) {
     AudioDevice::Close();
     EXPECT_FALSE(AudioDevice::Open(AudioDeviceSettings{.silent = true, .captureMix = {}}));
     EXPECT_FALSE(AudioDevice::IsOpen());
+}
+
+TEST_F(SilentAudio, WithoutTheMixerLibraryTheGameRunsSilentAndSaysWhy) {
+    const char* old = std::getenv("SDL_AUDIODRIVER");
+    const std::string saved = old != nullptr ? old : "";
+    setenv("SDL_AUDIODRIVER", "dummy", 1);  // a device would open, were the mixer there
+    audiotest::LogCapture log;
+    static const MixerLibrary missing("liblaneloop-no-mixer.so.0");
+
+    EXPECT_FALSE(AudioDevice::OpenWith(&missing));
+    EXPECT_FALSE(AudioDevice::IsOpen());
+    ASSERT_EQ(log.Count(LogLevel::Warning), 1);
+    EXPECT_NE(log.lines.back().second.find("liblaneloop-no-mixer.so.0"), std::string::npos) << log.lines.back().second;
+    EXPECT_NE(log.lines.back().second.find("silent"), std::string::npos) << log.lines.back().second;
+
+    // Sounds still run on the clock.
+    AudioChannel channel;
+    channel.SetClip(ToneClip(1.0));
+    channel.Play();
+    EXPECT_TRUE(channel.IsPlaying());
+    clock.now += 1.1;
+    EXPECT_FALSE(channel.IsPlaying());
+    AudioDevice::Close();
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    if (old != nullptr) setenv("SDL_AUDIODRIVER", saved.c_str(), 1); else unsetenv("SDL_AUDIODRIVER");
 }
 
 TEST_F(SilentAudio, ClipPlaysForItsLengthThenStops) {

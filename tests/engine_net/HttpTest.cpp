@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/net/CurlTransport.h"
 #include "tests/support/LocalHttpServer.h"
 
 namespace {
@@ -141,6 +142,18 @@ TEST(Http, NothingListeningCannotConnect) {
     const HttpResponse response =
         Perform({.url = "http://127.0.0.1:" + std::to_string(port) + "/"});
     EXPECT_EQ(response.error, HttpError::CannotConnect);
+}
+
+TEST(Http, WithoutLibcurlARequestFailsNamingItAndSendsNothing) {
+    LocalHttpServer server([](const LocalHttpServer::Request&) { return Reply{.status = 200, .body = "{}"}; });
+    const engine::net::CurlLibrary missing("liblaneloop-no-curl.so.4");
+    const HttpResponse response = engine::net::TransportWith(missing, {.url = server.BaseUrl() + "/geo/country"});
+    EXPECT_EQ(response.error, HttpError::Failed);
+    EXPECT_FALSE(response.Ok());
+    EXPECT_NE(response.errorText.find("liblaneloop-no-curl.so.4"), std::string::npos) << response.errorText;
+    EXPECT_TRUE(server.Requests().empty());
+    // The process's own copy is untouched by a failed one.
+    EXPECT_EQ(Perform({.url = server.BaseUrl() + "/geo/country"}).status, 200);
 }
 
 TEST(Http, BasicAuthenticationIsSentAndNeverInTheErrorText) {

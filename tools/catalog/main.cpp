@@ -3,7 +3,6 @@
 //   laneloop-catalog list [--content DIR]
 //   laneloop-catalog pictures -o DIR [--content DIR]
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <chrono>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/Paths.h"
+#include "engine/render/PngFile.h"
 #include "game/progress/Catalogue.h"
 #include "game/progress/CataloguePictures.h"
 
@@ -154,10 +154,10 @@ int Pictures(const std::filesystem::path& content, const std::filesystem::path& 
         y += rowHeight(*row) + pad;
     }
     const std::string sheetFile = (out / "sheet.png").string();
-    const bool saved = IMG_SavePNG(sheet, sheetFile.c_str()) == 0;
+    const std::string error = engine::WritePng(sheet, sheetFile);
     SDL_FreeSurface(sheet);
-    if (!saved) {
-        std::cerr << "cannot write " << sheetFile << "\n";
+    if (!error.empty()) {
+        std::cerr << error << "\n";
         return 1;
     }
     std::cout << "wrote " << items.size() + 1 << " files to " << out.string() << "\n";

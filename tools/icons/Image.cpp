@@ -1,7 +1,8 @@
 #include "tools/icons/Image.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
+
+#include "engine/render/PngFile.h"
 
 namespace tools::icons {
 
@@ -12,8 +13,8 @@ bool WritePng(const Image& image, const std::string& file, std::string& error) {
         error = SDL_GetError();
         return false;
     }
-    const bool ok = IMG_SavePNG(surface, file.c_str()) == 0;
-    if (!ok) error = IMG_GetError();
+    error = engine::WritePng(surface, file);
+    const bool ok = error.empty();
     SDL_FreeSurface(surface);
     return ok;
 }

@@ -2,8 +2,7 @@
 
 #include <cmath>
 
-#include <SDL2/SDL_image.h>
-
+#include "engine/render/PngFile.h"
 #include "engine/render/ShapeCache.h"
 #include "engine/core/Paths.h"
 
@@ -150,11 +149,8 @@ void Canvas::RectPx(int x, int y, int w, int h, engine::Color c) {
 
 bool Canvas::SavePng(const std::string& file) {
     SDL_RenderPresent(renderer);
-    if (IMG_SavePNG(surface, file.c_str()) != 0) {
-        error = std::string("cannot write ") + file + ": " + IMG_GetError();
-        return false;
-    }
-    return true;
+    error = engine::WritePng(surface, file);
+    return error.empty();
 }
 
 }  // namespace tools
