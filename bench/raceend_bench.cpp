@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "bench/PartFrames.h"
+
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Paths.h"
@@ -155,6 +157,7 @@ void BM_GameOverPopupFrameCounting(benchmark::State& state) {
     }
     game::LosePopup* popup = rig.Popup();
     int frame = 0;
+    const bench::PartFrames drawn(rig.display->Renderer());
     for (auto _ : state) {
         if (frame++ % 90 == 0) {
             state.PauseTiming();
@@ -173,6 +176,7 @@ void BM_GameOverPopupFrameCounting(benchmark::State& state) {
         }
         rig.Frame();
     }
+    drawn.Report(state, frame);
 }
 BENCHMARK(BM_GameOverPopupFrameCounting)->Unit(benchmark::kMillisecond);
 

@@ -16,6 +16,7 @@
 
 #include "bench/Allocations.h"
 #include "bench/FrameTimes.h"
+#include "bench/PartFrames.h"
 #include "engine/app/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Paths.h"
@@ -25,8 +26,11 @@
 #include "game/persistence/PreferencesManager.h"
 #include "game/race/cars/Autopilot.h"
 #include "game/race/display/GameUI.h"
+#include "game/core/Scene.h"
 #include "game/race/scene/Game.h"
 #include "game/scenes/GameScene.h"
+#include "game/scenes/MenuNavigation.h"
+#include "game/scenes/ShellScenes.h"
 #include "game/ui/Popup.h"
 
 namespace {
@@ -125,6 +129,7 @@ void BM_RaceSceneFrame(benchmark::State& state) {
     long frames = 0;
     long allocations = 0;
     const std::uint64_t restoredBefore = rig.app->renderer().RestoredPixels();
+    const bench::PartFrames parts(rig.app->display().Renderer());
     for (auto _ : state) {
         if (rig.game->IsGameOver() || rig.game->CarsCount() < cars) {
             state.PauseTiming();
@@ -139,6 +144,7 @@ void BM_RaceSceneFrame(benchmark::State& state) {
     state.counters["cars"] = rig.game->CarsCount();
     state.counters["restored_px/frame"] =
         static_cast<double>(rig.app->renderer().RestoredPixels() - restoredBefore) / static_cast<double>(std::max(1L, frames));
+    parts.Report(state, frames);
     Report(state, frames, allocations);
 }
 BENCHMARK(BM_RaceSceneFrame)
@@ -276,6 +282,98 @@ void BM_StillImageBuild(benchmark::State& state) {
     state.counters["rebuilds"] = static_cast<double>(render.StaticRebuilds() - before);
 }
 BENCHMARK(BM_StillImageBuild)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// Scene changes, every frame timed from the one that asks for the change
+// until the new scene has drawn a second of frames; reports the slowest
+// frame of any of the loads. Arg 0 the change, arg 1 the track raced:
+// 0 race -> menu, 1 menu -> race, 2 restart after game over,
+// 3 race -> menu opened on the next track -> race on it.
+constexpr const char* kTracks[] = {"ribbon", "pretzel", "fork", "chain", "looper", "cloverleaf", "star", "tangle", "practice-eight", "practice-fork"};
+
+void BM_SceneLoadWorstFrame(benchmark::State& state) {
+    const int change = static_cast<int>(state.range(0));
+    const std::string track = kTracks[state.range(1)];
+    SceneRig rig(1080, 1920, track, false);
+    if (!rig.Ready()) {
+        state.SkipWithError("no race scene");
+        return;
+    }
+    engine::World& world = rig.app->world();
+    world.RegisterScene(game::MainMenuScene::Name, game::MainMenuScene::Build);
+    game::GameScene::SetSettings({.autoplay = false, .track = "", .skipTutorial = true});
+    double worst = 0.0;
+    int worstFrame = 0;
+    std::vector<double> firstFrames;
+    const auto timeFrames = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            const auto t0 = std::chrono::steady_clock::now();
+            rig.Frame();
+            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+            if (ms > worst) {
+                worst = ms;
+                worstFrame = i;
+            }
+            if (i < 3) firstFrames.push_back(ms);
+        }
+    };
+    const auto settle = [&] {
+        for (int i = 0; i < 60; ++i) rig.Frame();
+    };
+    const auto toRace = [&] {
+        game::PreferencesManager::SetActiveTrack(track);
+        game::Scene::LoadScene(game::GameScene::Name);
+    };
+    // A player reaches a race through the menu: its pictures and texts are made by then.
+    engine::World::MainThreadActions().Post([] { game::Scene::LoadScene(game::MainMenuScene::Name); });
+    settle();
+    engine::World::MainThreadActions().Post(toRace);
+    settle();
+    for (auto _ : state) {
+        state.PauseTiming();
+        const bool inRace = world.ActiveSceneName() == game::GameScene::Name;
+        if (change == 1 && inRace) {
+            game::Scene::LoadScene(game::MainMenuScene::Name);
+            settle();
+        } else if (change != 1 && !inRace) {
+            toRace();
+            settle();
+        }
+        if (change == 2) {
+            game::Game* race = game::Game::Instance();
+            for (int i = 0; race != nullptr && !race->IsGameOver() && i < 60 * 60; ++i) {
+                if (i % 90 == 0) race->ReleaseCar();
+                rig.Frame();
+            }
+            settle();
+        }
+        state.ResumeTiming();
+        // Asked for inside a frame, as a tap does: the change is that frame's.
+        engine::World::MainThreadActions().Post([&] {
+            switch (change) {
+                case 0: game::Scene::LoadScene(game::MainMenuScene::Name); break;
+                case 1: toRace(); break;
+                case 2:
+                    if (game::Game* race = game::Game::Instance()) race->Restart();
+                    break;
+                default: game::MenuNavigation::OpenOnTrack(track); break;
+            }
+        });
+        timeFrames(60);
+        if (change == 3) {
+            engine::World::MainThreadActions().Post(toRace);
+            timeFrames(60);
+        }
+    }
+    std::sort(firstFrames.begin(), firstFrames.end());
+    state.counters["worst_ms"] = worst;
+    state.counters["worst_frame"] = worstFrame;  // 0: the frame that asked for the change
+    state.counters["first3_median_ms"] = firstFrames.empty() ? 0.0 : firstFrames[firstFrames.size() / 2];
+}
+BENCHMARK(BM_SceneLoadWorstFrame)
+    ->ArgsProduct({{0, 1, 2}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}})
+    ->Args({3, 1})
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 // A whole race of a minute on Pretzel under the autopilot, countdown and
 // crash included: the slowest frame, the median and allocations per frame.

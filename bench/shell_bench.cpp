@@ -15,6 +15,7 @@
 
 #include "bench/Allocations.h"
 #include "bench/FrameTimes.h"
+#include "bench/PartFrames.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Scene.h"
@@ -133,13 +134,17 @@ void BM_MainMenuFrameCarouselMoving(benchmark::State& state) {
     rig.Menu();
     game::TracksCarousel* carousel = game::MainMenu::Instance()->GetTracksCarousel();
     int target = 1;
+    const bench::PartFrames parts(rig.display->Renderer());
+    long frames = 0;
     for (auto _ : state) {
         if (!carousel->Moving()) {
             target = target == 1 ? 3 : 1;
             carousel->SetCenter(target, true);
         }
         rig.Frame();
+        ++frames;
     }
+    parts.Report(state, frames);
 }
 BENCHMARK(BM_MainMenuFrameCarouselMoving)->Unit(benchmark::kMillisecond);
 
@@ -212,8 +217,11 @@ void BM_FirstSplashFrame(benchmark::State& state) {
 BENCHMARK(BM_FirstSplashFrame)->Unit(benchmark::kMillisecond);
 
 // Device time: each frame takes its real cost, but never less than a 60 Hz frame.
+// Also the slowest of those frames (the splash's first included) and which one it was.
 void BM_SplashToInteractiveMenu(benchmark::State& state) {
     ShellRig& rig = Rig();
+    double worst = 0.0;
+    int worstFrame = 0;
     for (auto _ : state) {
         rig.NewWorld();
         rig.world->LoadSceneNow(game::SplashScene::Name);
@@ -223,11 +231,17 @@ void BM_SplashToInteractiveMenu(benchmark::State& state) {
             const auto start = std::chrono::steady_clock::now();
             rig.Frame(dt);
             const double cost = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            if (cost * 1000.0 > worst) {
+                worst = cost * 1000.0;
+                worstFrame = i;
+            }
             dt = static_cast<float>(std::max(cost, static_cast<double>(kDt)));
             device += static_cast<double>(dt);
         }
         state.SetIterationTime(device);
     }
+    state.counters["worst_ms"] = worst;
+    state.counters["worst_frame"] = worstFrame;
 }
 BENCHMARK(BM_SplashToInteractiveMenu)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -2,7 +2,7 @@
 
 namespace engine {
 
-MixerLibrary::MixerLibrary(const char* soname) : library(soname) {
+MixerLibrary::MixerLibrary(const char* soname) : LibraryFunctions(soname) {
     LANELOOP_BIND(library, OpenAudio, Mix_OpenAudio);
     LANELOOP_BIND(library, CloseAudio, Mix_CloseAudio);
     LANELOOP_BIND(library, QuerySpec, Mix_QuerySpec);
@@ -17,11 +17,6 @@ MixerLibrary::MixerLibrary(const char* soname) : library(soname) {
     LANELOOP_BIND(library, FreeChunk, Mix_FreeChunk);
     LANELOOP_BIND(library, SetPostMix, Mix_SetPostMix);
     LANELOOP_BIND(library, HookMusic, Mix_HookMusic);
-}
-
-const MixerLibrary& MixerLibrary::Shared() {
-    static const MixerLibrary shared;
-    return shared;
 }
 
 }  // namespace engine

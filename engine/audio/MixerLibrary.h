@@ -9,14 +9,10 @@
 namespace engine {
 
 // The functions of SDL2_mixer the audio files call, bound all at once.
-struct MixerLibrary {
+struct MixerLibrary : LibraryFunctions<MixerLibrary> {
     static constexpr const char* Name = "libSDL2_mixer-2.0.so.0";
-
     explicit MixerLibrary(const char* soname = Name);
-    // The process's one copy, opened on first use; thread-safe.
-    static const MixerLibrary& Shared();
 
-    SharedLibrary library;
     decltype(&Mix_OpenAudio) OpenAudio = nullptr;
     decltype(&Mix_CloseAudio) CloseAudio = nullptr;
     decltype(&Mix_QuerySpec) QuerySpec = nullptr;

@@ -33,6 +33,22 @@ private:
     std::string error_;
 };
 
+// The functions we call of one such library, as a table of pointers: Table
+// derives from this, names its soname and binds its pointers in its constructor.
+template <typename Table>
+struct LibraryFunctions {
+    // The process's one copy, opened on first use; thread-safe.
+    static const Table& Shared() {
+        static const Table shared;
+        return shared;
+    }
+
+    SharedLibrary library;
+
+protected:
+    explicit LibraryFunctions(const char* soname) : library(soname) {}
+};
+
 }  // namespace engine
 
 // The browser build links these libraries statically and has no dlopen: there

@@ -547,6 +547,7 @@ void World::LoadSceneInternal(const std::string& name) {
     }
     ReapRoutines();
     activeScene_ = name;
+    ++sceneLoads_;
     {
         ConstructionScope scope(*this);
         const SceneBuilder builder = scenes_.at(name);  // a builder may register scenes

@@ -118,6 +118,8 @@ public:
     bool RequestLoad(const std::string& name);
     std::shared_ptr<AsyncSceneLoad> RequestLoadAsync(const std::string& name);
     [[nodiscard]] const std::string& ActiveSceneName() const { return activeScene_; }
+    // Scenes built so far, this world's first included (the same scene built again counts).
+    [[nodiscard]] std::uint64_t SceneLoads() const { return sceneLoads_; }
     EventSink<const std::string&>& SceneLoaded() { return sceneLoaded_; }
     // Builds the named scene now (start-up); false for an unknown name.
     bool LoadSceneNow(const std::string& name);
@@ -179,6 +181,7 @@ private:
 
     std::map<std::string, SceneBuilder> scenes_;
     std::string activeScene_;
+    std::uint64_t sceneLoads_ = 0;
     std::string pendingLoad_;
     std::vector<std::shared_ptr<AsyncSceneLoad>> asyncLoads_;
     Event<const std::string&> sceneLoaded_;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SafeFile.h"
@@ -325,12 +326,24 @@ void InputScriptPlayer::Fail(World& world, const std::string& why) {
                SceneManager::ActiveSceneName() + "'; interactable elements:" + (visible.empty() ? " none" : visible);
 }
 
+// A headless run's frames can take far less than their game time, while what a
+// step waits for (a server, a worker) takes real time: a step gives up only once
+// both clocks are past its limit, resting a little between frames meanwhile.
+bool InputScriptPlayer::WaitedLongerThan(double gameSeconds, double seconds) {
+    if (gameSeconds < seconds) return false;
+    const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - stepStartWall_;
+    if (wall.count() >= seconds) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return false;
+}
+
 void InputScriptPlayer::RunStep(World& world) {
     const ScriptAction& a = steps_[step_];
     const double now = world.Clock().unscaledTime;
     if (!stepStarted_) {
         stepStarted_ = true;
         stepStart_ = now;
+        stepStartWall_ = std::chrono::steady_clock::now();
     }
     const double waited = now - stepStart_;
     switch (a.kind) {
@@ -350,7 +363,7 @@ void InputScriptPlayer::RunStep(World& world) {
                 tapPoint_ = e->rect.Center();
                 input_.InjectFingerDown(ScriptFinger, tapPoint_);
                 tapDown_ = true;
-            } else if (waited >= TapGraceSeconds) {
+            } else if (WaitedLongerThan(waited, TapGraceSeconds)) {
                 Fail(world, UiQuery::Find(elements, a.path, false) != nullptr ? "'" + a.path + "' is visible but not interactable"
                                                                               : "no visible element matches '" + a.path + "'");
             }
@@ -359,14 +372,14 @@ void InputScriptPlayer::RunStep(World& world) {
         case Kind::Wait:
             if (UiQuery::Find(UiQuery::Visible(world), a.path, false) != nullptr) {
                 NextStep();
-            } else if (waited >= a.seconds) {
+            } else if (WaitedLongerThan(waited, a.seconds)) {
                 Fail(world, "'" + a.path + "' did not show within " + Seconds(a.seconds) + " s");
             }
             return;
         case Kind::WaitScene:
             if (UiQuery::PathMatches(SceneManager::ActiveSceneName(), a.path)) {
                 NextStep();
-            } else if (waited >= a.seconds) {
+            } else if (WaitedLongerThan(waited, a.seconds)) {
                 Fail(world, "scene '" + a.path + "' did not start within " + Seconds(a.seconds) + " s");
             }
             return;

@@ -32,6 +32,7 @@
 // the run: the player reports it as a failure naming the step.
 #include <SDL.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -126,6 +127,7 @@ private:
     void Fail(World& world, const std::string& why);
     void NextStep();
     void InjectInput(const ScriptAction& a);
+    [[nodiscard]] bool WaitedLongerThan(double gameSeconds, double seconds);
 
     std::vector<ScriptAction> actions_;
     std::vector<bool> done_;
@@ -133,6 +135,7 @@ private:
     std::size_t step_ = 0;
     bool stepStarted_ = false;
     double stepStart_ = 0.0;
+    std::chrono::steady_clock::time_point stepStartWall_{};
     bool tapDown_ = false;
     bool tapUp_ = false;
     Vec2 tapPoint_{};

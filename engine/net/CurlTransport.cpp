@@ -7,7 +7,7 @@
 
 namespace engine::net {
 
-CurlLibrary::CurlLibrary(const char* soname) : library(soname) {
+CurlLibrary::CurlLibrary(const char* soname) : LibraryFunctions(soname) {
     LANELOOP_BIND(library, global_init, curl_global_init);
     LANELOOP_BIND(library, easy_init, curl_easy_init);
     LANELOOP_BIND(library, easy_cleanup, curl_easy_cleanup);
@@ -20,11 +20,6 @@ CurlLibrary::CurlLibrary(const char* soname) : library(soname) {
     // Once per copy, before any handle, as libcurl asks; never cleaned up, as
     // workers may still be finishing requests while the process exits.
     if (library.Usable()) global_init(CURL_GLOBAL_DEFAULT);
-}
-
-const CurlLibrary& CurlLibrary::Shared() {
-    static const CurlLibrary shared;
-    return shared;
 }
 
 namespace {

@@ -13,14 +13,11 @@
 namespace engine::net {
 
 // The functions of libcurl the transport calls, bound all at once.
-struct CurlLibrary {
+// Its constructor also initialises libcurl globally, once per copy.
+struct CurlLibrary : LibraryFunctions<CurlLibrary> {
     static constexpr const char* Name = "libcurl.so.4";
-
     explicit CurlLibrary(const char* soname = Name);
-    // The process's one copy, opened (and globally initialised) on first use; thread-safe.
-    static const CurlLibrary& Shared();
 
-    SharedLibrary library;
     decltype(&curl_global_init) global_init = nullptr;
     decltype(&curl_easy_init) easy_init = nullptr;
     decltype(&curl_easy_cleanup) easy_cleanup = nullptr;

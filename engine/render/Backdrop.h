@@ -4,8 +4,13 @@
 // the popup opens over it, it is kept as one copy of the screen and put back
 // where the popup drew over it, instead of drawing the whole scene again.
 // What would have drawn it is held back and compared by fingerprint; the
-// first change draws normally again. A frame without a popup is its own
-// backdrop: one that would draw what the last one drew draws nothing at all.
+// first change draws normally again.
+//
+// Every frame is also compared with the one the screen shows, call by call
+// (DrawCalls' prints): only where they differ is it drawn, clipped there,
+// from the picture on screen (or the kept backdrop, over a popup) — a frame
+// with nothing changed draws nothing, a moving car redraws its old and new
+// places. Where the changes cover most of the screen the frame draws whole.
 // Software screens only; elsewhere every frame simply draws.
 #include <SDL.h>
 
@@ -27,6 +32,9 @@ public:
     [[nodiscard]] static std::uint64_t FramesKept(SDL_Renderer* r);
     // Frames without a popup that drew nothing: they drew what the last one did (tests, benchmarks).
     [[nodiscard]] static std::uint64_t StillFrames(SDL_Renderer* r);
+    // Frames drawn only where they changed, and the pixels they drew (tests, benchmarks).
+    [[nodiscard]] static std::uint64_t PartFrames(SDL_Renderer* r);
+    [[nodiscard]] static std::uint64_t PartPixels(SDL_Renderer* r);
 
     static void Release(SDL_Renderer* r);
 };

@@ -71,68 +71,24 @@ void Damage::Resize(int width, int height) {
     if (width == width_ && height == height_) return;
     width_ = width;
     height_ = height;
-    cols_ = (width + Tile - 1) / Tile;
-    rows_ = (height + Tile - 1) / Tile;
-    tiles_.assign(static_cast<std::size_t>(cols_) * static_cast<std::size_t>(rows_), 0);
-    sinceBackdrop_.assign(tiles_.size(), 0);
+    tiles_.Resize(width, height);
+    sinceBackdrop_.Resize(width, height);
     MarkAll();
 }
 
 void Damage::MarkAll() {
-    std::fill(tiles_.begin(), tiles_.end(), std::uint8_t{1});
-    std::fill(sinceBackdrop_.begin(), sinceBackdrop_.end(), std::uint8_t{1});
+    tiles_.MarkAll();
+    sinceBackdrop_.MarkAll();
     any_ = true;
 }
 
-void Damage::BackdropKept() { std::fill(sinceBackdrop_.begin(), sinceBackdrop_.end(), std::uint8_t{0}); }
+void Damage::BackdropKept() { sinceBackdrop_.Clear(); }
 
 void Damage::Mark(int left, int top, int right, int bottom) {
-    if (cols_ == 0) return;
-    const int c0 = std::max(0, left / Tile);
-    const int r0 = std::max(0, top / Tile);
-    const int c1 = std::min(cols_ - 1, (std::max(right, 1) - 1) / Tile);
-    const int r1 = std::min(rows_ - 1, (std::max(bottom, 1) - 1) / Tile);
-    if (right <= 0 || bottom <= 0 || c0 > c1 || r0 > r1) return;
-    for (int row = r0; row <= r1; ++row) {
-        const std::size_t at = static_cast<std::size_t>(row) * static_cast<std::size_t>(cols_);
-        std::fill(tiles_.data() + at + c0, tiles_.data() + at + c1 + 1, std::uint8_t{1});
-        std::fill(sinceBackdrop_.data() + at + c0, sinceBackdrop_.data() + at + c1 + 1, std::uint8_t{1});
-    }
+    if (right <= left || bottom <= top || tiles_.Tiles() == 0) return;
+    tiles_.Mark(left, top, right, bottom);
+    sinceBackdrop_.Mark(left, top, right, bottom);
     any_ = true;
-}
-
-void Damage::Collect(std::vector<std::uint8_t>& tiles, int cols, int rows, const SDL_Rect& bounds, std::vector<SDL_Rect>& out) {
-    out.clear();
-    // Runs of marked tiles per row; a run the rows above had too grows downwards.
-    for (int row = 0; row < rows; ++row) {
-        const std::uint8_t* line = tiles.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(cols);
-        for (int c = 0; c < cols;) {
-            if (line[c] == 0) {
-                ++c;
-                continue;
-            }
-            int end = c;
-            while (end < cols && line[end] != 0) ++end;
-            const SDL_Rect run{c * Tile, row * Tile, (end - c) * Tile, Tile};
-            auto above = std::find_if(out.begin(), out.end(), [&](const SDL_Rect& r) {
-                return r.x == run.x && r.w == run.w && r.y + r.h == run.y;
-            });
-            if (above != out.end()) {
-                above->h += Tile;
-            } else {
-                out.push_back(run);
-            }
-            c = end;
-        }
-    }
-    std::fill(tiles.begin(), tiles.end(), std::uint8_t{0});
-    // Only what lies inside the bounds.
-    std::size_t kept = 0;
-    for (const SDL_Rect& r : out) {
-        SDL_Rect clipped;
-        if (SDL_IntersectRect(&r, &bounds, &clipped) == SDL_TRUE) out[kept++] = clipped;
-    }
-    out.resize(kept);
 }
 
 void Damage::Drain(const SDL_Rect& bounds, std::vector<SDL_Rect>& out) {
@@ -140,12 +96,14 @@ void Damage::Drain(const SDL_Rect& bounds, std::vector<SDL_Rect>& out) {
         out.clear();
         return;
     }
-    Collect(tiles_, cols_, rows_, bounds, out);
+    tiles_.Collect(bounds, out);
+    tiles_.Clear();
     any_ = false;
 }
 
 void Damage::DrainSinceBackdrop(const SDL_Rect& bounds, std::vector<SDL_Rect>& out) {
-    Collect(sinceBackdrop_, cols_, rows_, bounds, out);
+    sinceBackdrop_.Collect(bounds, out);
+    sinceBackdrop_.Clear();
 }
 
 }  // namespace engine

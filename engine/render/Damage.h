@@ -9,6 +9,8 @@
 #include <span>
 #include <vector>
 
+#include "engine/render/TileGrid.h"
+
 namespace engine {
 
 class Damage {
@@ -40,14 +42,11 @@ public:
 
 private:
     void Mark(int left, int top, int right, int bottom);
-    static void Collect(std::vector<std::uint8_t>& tiles, int cols, int rows, const SDL_Rect& bounds, std::vector<SDL_Rect>& out);
 
     int width_ = 0;
     int height_ = 0;
-    int cols_ = 0;
-    int rows_ = 0;
-    std::vector<std::uint8_t> tiles_;
-    std::vector<std::uint8_t> sinceBackdrop_;
+    TileGrid tiles_{Tile};
+    TileGrid sinceBackdrop_{Tile};
     bool any_ = false;
 };
 

@@ -1,6 +1,8 @@
 #include "engine/render/DrawCalls.h"
 
+#include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -8,6 +10,7 @@
 
 #include "engine/render/ScreenPixels.h"
 #include "engine/render/TextureMasks.h"
+#include "engine/render/TileGrid.h"
 
 namespace engine {
 namespace {
@@ -37,6 +40,8 @@ struct Held {
     const std::uint32_t* image = nullptr;  // Put: pixels in memory, its top left at src.x, src.y
     int stride = 0;
     std::shared_ptr<const TextureMask> mask;  // Mask, Shape: kept alive while held
+    SDL_Rect bounds{};  // the screen pixels it may touch
+    bool exact = true;  // draws the same pixels when cut by a clip
 };
 
 struct Recorder {
@@ -45,6 +50,12 @@ struct Recorder {
     std::vector<Held> calls;
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
+    std::vector<CallPrint> prints;
+    SDL_Rect screen{};
+    // The picture held calls draw over (HoldOver), or null.
+    const std::uint32_t* picture = nullptr;
+    int pictureStride = 0;
+    std::vector<SDL_Rect> under;
 };
 
 // Never destroyed: a display kept in a static may be released after the end of main.
@@ -151,6 +162,26 @@ void Capture(SDL_Renderer* r, Held& c, std::uint64_t& h) {
     }
 }
 
+// The pixels a call at [left, right) x [top, bottom) may touch: SDL rounds
+// float positions its own way, so a pixel more all round.
+SDL_Rect Around(float left, float top, float right, float bottom) {
+    const int l = static_cast<int>(std::floor(left)) - 2;
+    const int t = static_cast<int>(std::floor(top)) - 2;
+    return {l, t, static_cast<int>(std::ceil(right)) + 2 - l, static_cast<int>(std::ceil(bottom)) + 2 - t};
+}
+
+SDL_Rect Around(const SDL_FRect& f) { return Around(f.x, f.y, f.x + f.w, f.y + f.h); }
+
+// The call's own print (h) joins the frame's, with where on the screen it may draw.
+void Record(Recorder& rec, Held& c, std::uint64_t h, const SDL_Rect& area) {
+    SDL_Rect bounds{};
+    if (SDL_IntersectRect(&area, &rec.screen, &bounds) == SDL_FALSE) bounds = {};
+    if (c.clipped && c.kind != Held::Kind::Clear && SDL_IntersectRect(&bounds, &c.clip, &bounds) == SDL_FALSE) bounds = {};
+    c.bounds = bounds;
+    Mix(rec.hash, h);
+    rec.prints.push_back({h, bounds});
+}
+
 void Hold(Recorder& rec, const Held& c) {
     if (rec.mode == DrawCalls::Mode::HoldBack) rec.calls.push_back(c);
 }
@@ -164,8 +195,16 @@ SDL_Rect AreaOf(const Held& c) {
     return {static_cast<int>(c.dst.x), static_cast<int>(c.dst.y), static_cast<int>(c.dst.w), static_cast<int>(c.dst.h)};
 }
 
-void MakeOne(SDL_Renderer* r, const Recorder& rec, const Held& c) {
-    if (c.kind != Held::Kind::Clear) SDL_RenderSetClipRect(r, c.clipped ? &c.clip : nullptr);
+// Makes a held call; within: only inside that area.
+void MakeOne(SDL_Renderer* r, const Recorder& rec, const Held& c, const SDL_Rect* within) {
+    SDL_Rect clip = c.clip;
+    bool clipped = c.clipped && c.kind != Held::Kind::Clear;
+    if (within != nullptr) {
+        if (clipped && SDL_IntersectRect(&c.clip, within, &clip) == SDL_FALSE) return;
+        if (!clipped) clip = *within;
+        clipped = true;
+    }
+    if (c.kind != Held::Kind::Clear || within != nullptr) SDL_RenderSetClipRect(r, clipped ? &clip : nullptr);
     SDL_SetRenderDrawColor(r, c.draw.r, c.draw.g, c.draw.b, c.draw.a);
     SDL_SetRenderDrawBlendMode(r, c.drawBlend);
     SDL_Color mod{};
@@ -189,8 +228,22 @@ void MakeOne(SDL_Renderer* r, const Recorder& rec, const Held& c) {
             SDL_RenderCopyExF(r, c.texture, src, &c.dst, c.angle, c.hasCentre ? &c.centre : nullptr, SDL_FLIP_NONE);
             break;
         case Held::Kind::Fill: SDL_RenderFillRectF(r, &c.dst); break;
-        case Held::Kind::Clear: SDL_RenderClear(r); break;
-        case Held::Kind::Put: ScreenPixels::Put(r, c.image, c.stride, {c.src.x, c.src.y}, AreaOf(c)); break;
+        case Held::Kind::Clear:
+            if (within == nullptr) {
+                SDL_RenderClear(r);
+            } else {
+                // A clear ignores the clip: within an area it is a plain fill of it.
+                SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+                SDL_RenderFillRect(r, within);
+            }
+            break;
+        case Held::Kind::Put: {
+            // Pixels are put regardless of the clip; within an area, only there.
+            SDL_Rect area = AreaOf(c);
+            if (within != nullptr && SDL_IntersectRect(&area, within, &area) == SDL_FALSE) break;
+            ScreenPixels::Put(r, c.image, c.stride, {c.src.x, c.src.y}, area);
+            break;
+        }
         case Held::Kind::Mask: ScreenPixels::BlendMask(r, *c.mask, AreaOf(c), c.fill); break;
         case Held::Kind::BlendRing:
             // dst holds the centre and the two radii.
@@ -213,21 +266,61 @@ void Forget(Recorder& rec) {
     rec.indices.clear();
 }
 
+void ForgetPicture(Recorder& rec) {
+    rec.picture = nullptr;
+    rec.under.clear();
+}
+
+// The state callers set stays theirs while held calls are made.
+class KeepState {
+public:
+    explicit KeepState(SDL_Renderer* r) : r_(r) {
+        clipped_ = SDL_RenderIsClipEnabled(r) == SDL_TRUE;
+        if (clipped_) SDL_RenderGetClipRect(r, &clip_);
+        SDL_GetRenderDrawColor(r, &draw_.r, &draw_.g, &draw_.b, &draw_.a);
+        SDL_GetRenderDrawBlendMode(r, &blend_);
+    }
+    ~KeepState() {
+        SDL_RenderSetClipRect(r_, clipped_ ? &clip_ : nullptr);
+        SDL_SetRenderDrawColor(r_, draw_.r, draw_.g, draw_.b, draw_.a);
+        SDL_SetRenderDrawBlendMode(r_, blend_);
+    }
+    KeepState(const KeepState&) = delete;
+    KeepState& operator=(const KeepState&) = delete;
+
+private:
+    SDL_Renderer* r_;
+    bool clipped_ = false;
+    SDL_Rect clip_{};
+    SDL_Color draw_{};
+    SDL_BlendMode blend_ = SDL_BLENDMODE_NONE;
+};
+
 void MakeAll(SDL_Renderer* r, Recorder& rec) {
+    if (rec.picture != nullptr) {
+        // The screen still shows last frame: the picture goes back under the calls first.
+        for (const SDL_Rect& area : rec.under) ScreenPixels::Put(r, rec.picture, rec.pictureStride, {0, 0}, area);
+        ForgetPicture(rec);
+    }
     if (rec.calls.empty()) return;
-    // The state callers set stays theirs afterwards.
-    const bool clipped = SDL_RenderIsClipEnabled(r) == SDL_TRUE;
-    SDL_Rect clip{};
-    if (clipped) SDL_RenderGetClipRect(r, &clip);
-    SDL_Color draw{};
-    SDL_GetRenderDrawColor(r, &draw.r, &draw.g, &draw.b, &draw.a);
-    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
-    SDL_GetRenderDrawBlendMode(r, &blend);
-    for (const Held& c : rec.calls) MakeOne(r, rec, c);
-    SDL_RenderSetClipRect(r, clipped ? &clip : nullptr);
-    SDL_SetRenderDrawColor(r, draw.r, draw.g, draw.b, draw.a);
-    SDL_SetRenderDrawBlendMode(r, blend);
+    const KeepState keep(r);
+    for (const Held& c : rec.calls) MakeOne(r, rec, c, nullptr);
     Forget(rec);
+}
+
+bool Meets(const SDL_Rect& a, const SDL_Rect& b) { return SDL_HasIntersection(&a, &b) == SDL_TRUE; }
+
+// Whether SDL draws this copy the same when a clip cuts it: only unscaled copies surely do.
+bool Unscaled(SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect& dst) {
+    int w = 0;
+    int h = 0;
+    if (src != nullptr) {
+        w = src->w;
+        h = src->h;
+    } else if (SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) != 0) {
+        return false;
+    }
+    return dst.w == static_cast<float>(w) && dst.h == static_cast<float>(h) && dst.x == std::floor(dst.x) && dst.y == std::floor(dst.y);
 }
 
 }  // namespace
@@ -242,10 +335,24 @@ void DrawCalls::Geometry(SDL_Renderer* r, SDL_Texture* texture, const SDL_Vertex
     Held c;
     c.kind = Held::Kind::Geometry;
     c.texture = texture;
-    Capture(r, c, rec->hash);
-    MixWords(rec->hash, vertices, sizeof(SDL_Vertex) * static_cast<std::size_t>(std::max(count, 0)));
-    Mix(rec->hash, static_cast<std::uint64_t>(indices != nullptr ? indexCount : -1));
-    if (indices != nullptr) MixWords(rec->hash, indices, sizeof(int) * static_cast<std::size_t>(std::max(indexCount, 0)));
+    c.exact = texture == nullptr;
+    std::uint64_t h = 0;
+    Capture(r, c, h);
+    MixWords(h, vertices, sizeof(SDL_Vertex) * static_cast<std::size_t>(std::max(count, 0)));
+    Mix(h, static_cast<std::uint64_t>(indices != nullptr ? indexCount : -1));
+    if (indices != nullptr) MixWords(h, indices, sizeof(int) * static_cast<std::size_t>(std::max(indexCount, 0)));
+    SDL_Rect area{};
+    if (count > 0) {
+        float l = vertices[0].position.x, rt = l, t = vertices[0].position.y, b = t;
+        for (int i = 1; i < count; ++i) {
+            l = std::min(l, vertices[i].position.x);
+            rt = std::max(rt, vertices[i].position.x);
+            t = std::min(t, vertices[i].position.y);
+            b = std::max(b, vertices[i].position.y);
+        }
+        area = Around(l, t, rt, b);
+    }
+    Record(*rec, c, h, area);
     if (rec->mode != Mode::HoldBack) {
         SDL_RenderGeometry(r, texture, vertices, count, indices, indexCount);
         return;
@@ -288,29 +395,50 @@ void DrawCalls::CopyTurned(SDL_Renderer* r, SDL_Texture* texture, const SDL_Rect
     const bool turned = angle != 0.0 || centre != nullptr;
     Recorder* rec = Watching(r);
     if (rec == nullptr || dst == nullptr || texture == nullptr) {
-        if (rec != nullptr) MakeAll(r, *rec);  // keeps the order; a whole-target copy is rare
+        if (rec != nullptr) {
+            // Keeps the order; a whole-target copy is rare. What follows is made at once too.
+            MakeAll(r, *rec);
+            if (rec->mode == Mode::HoldBack) rec->mode = Mode::Fingerprint;
+        }
         if (turned) SDL_RenderCopyExF(r, texture, src, dst, angle, centre, SDL_FLIP_NONE);
         else SDL_RenderCopyF(r, texture, src, dst);
-        if (rec != nullptr) Mix(rec->hash, ++nextSerial);  // not comparable with another frame
+        if (rec != nullptr) {
+            // Not comparable with another frame.
+            Held c;
+            Record(*rec, c, ++nextSerial, rec->screen);
+        }
         return;
     }
     Held c;
     c.kind = turned ? Held::Kind::CopyTurned : Held::Kind::Copy;
     c.texture = texture;
-    Capture(r, c, rec->hash);
+    std::uint64_t h = 0;
+    Capture(r, c, h);
     c.hasSrc = src != nullptr;
     if (c.hasSrc) c.src = *src;
     c.dst = *dst;
-    Mix(rec->hash, c.hasSrc ? 1 : 0);
-    if (c.hasSrc) MixRect(rec->hash, c.src);
-    MixWords(rec->hash, &c.dst, sizeof(c.dst));
+    Mix(h, c.hasSrc ? 1 : 0);
+    if (c.hasSrc) MixRect(h, c.src);
+    MixWords(h, &c.dst, sizeof(c.dst));
+    SDL_Rect area = Around(c.dst);
     if (turned) {
         c.angle = angle;
         c.hasCentre = centre != nullptr;
         if (c.hasCentre) c.centre = *centre;
-        Mix(rec->hash, std::bit_cast<std::uint64_t>(angle));
-        if (c.hasCentre) MixWords(rec->hash, &c.centre, sizeof(c.centre));
+        Mix(h, std::bit_cast<std::uint64_t>(angle));
+        if (c.hasCentre) MixWords(h, &c.centre, sizeof(c.centre));
+        // Turned about its centre: within the circle through its farthest corner.
+        const float cx = c.dst.x + (c.hasCentre ? c.centre.x : 0.5f * c.dst.w);
+        const float cy = c.dst.y + (c.hasCentre ? c.centre.y : 0.5f * c.dst.h);
+        const float dx = std::max(std::abs(c.dst.x - cx), std::abs(c.dst.x + c.dst.w - cx));
+        const float dy = std::max(std::abs(c.dst.y - cy), std::abs(c.dst.y + c.dst.h - cy));
+        const float reach = std::sqrt(dx * dx + dy * dy) + 1.0f;
+        area = Around(cx - reach, cy - reach, cx + reach, cy + reach);
+        c.exact = false;
+    } else {
+        c.exact = Unscaled(texture, src, c.dst);
     }
+    Record(*rec, c, h, area);
     if (rec->mode != Mode::HoldBack) {
         if (turned) SDL_RenderCopyExF(r, texture, src, dst, angle, centre, SDL_FLIP_NONE);
         else SDL_RenderCopyF(r, texture, src, dst);
@@ -319,13 +447,26 @@ void DrawCalls::CopyTurned(SDL_Renderer* r, SDL_Texture* texture, const SDL_Rect
     Hold(*rec, c);
 }
 
+namespace {
+
+// One print for the whole image tiles of it put back: the screen shows it
+// everywhere else already, whichever tiles are taken.
+void RecordImage(Recorder* rec, std::uint64_t kind, std::uint64_t serial, const SDL_Rect& whole) {
+    if (rec == nullptr) return;
+    std::uint64_t h = 0;
+    Mix(h, kind);
+    Mix(h, serial);
+    MixRect(h, whole);
+    Held c;
+    c.kind = Held::Kind::Put;
+    Record(*rec, c, h, whole);
+}
+
+}  // namespace
+
 void DrawCalls::RestoreTiles(SDL_Renderer* r, SDL_Texture* image, const SDL_Rect& whole, std::span<const SDL_Rect> tiles) {
     Recorder* rec = Watching(r);
-    if (rec != nullptr) {
-        Mix(rec->hash, 0x5E570AEull);
-        Mix(rec->hash, Serial(image));
-        MixRect(rec->hash, whole);
-    }
+    RecordImage(rec, 0x5E570AEull, Serial(image), whole);
     for (const SDL_Rect& t : tiles) {
         const SDL_Rect src{t.x - whole.x, t.y - whole.y, t.w, t.h};
         const SDL_FRect dst{static_cast<float>(t.x), static_cast<float>(t.y), static_cast<float>(t.w), static_cast<float>(t.h)};
@@ -341,6 +482,7 @@ void DrawCalls::RestoreTiles(SDL_Renderer* r, SDL_Texture* image, const SDL_Rect
         c.hasSrc = true;
         c.src = src;
         c.dst = dst;
+        c.bounds = t;
         Hold(*rec, c);
     }
 }
@@ -349,11 +491,7 @@ bool DrawCalls::RestoreTiles(SDL_Renderer* r, const std::uint32_t* image, int st
                              std::span<const SDL_Rect> tiles) {
     if (ScreenPixels::Surface(r) == nullptr) return false;
     Recorder* rec = Watching(r);
-    if (rec != nullptr) {
-        Mix(rec->hash, 0x5E570AFull);
-        Mix(rec->hash, serial);
-        MixRect(rec->hash, whole);
-    }
+    RecordImage(rec, 0x5E570AFull, serial, whole);
     for (const SDL_Rect& t : tiles) {
         if (rec == nullptr || rec->mode != Mode::HoldBack) {
             ScreenPixels::Put(r, image, stride, {whole.x, whole.y}, t);
@@ -367,6 +505,7 @@ bool DrawCalls::RestoreTiles(SDL_Renderer* r, const std::uint32_t* image, int st
         c.stride = stride;
         c.src = {whole.x, whole.y, 0, 0};
         c.dst = {static_cast<float>(t.x), static_cast<float>(t.y), static_cast<float>(t.w), static_cast<float>(t.h)};
+        c.bounds = t;
         Hold(*rec, c);
     }
     return true;
@@ -385,9 +524,11 @@ void DrawCalls::Fill(SDL_Renderer* r, const SDL_FRect& rect) {
     }
     Held c;
     c.kind = Held::Kind::Fill;
-    Capture(r, c, rec->hash);
+    std::uint64_t h = 0;
+    Capture(r, c, h);
     c.dst = rect;
-    MixWords(rec->hash, &c.dst, sizeof(c.dst));
+    MixWords(h, &c.dst, sizeof(c.dst));
+    Record(*rec, c, h, Around(rect));
     if (rec->mode != Mode::HoldBack) {
         SDL_RenderFillRectF(r, &rect);
         return;
@@ -403,12 +544,15 @@ void DrawCalls::Clear(SDL_Renderer* r) {
     }
     Held c;
     c.kind = Held::Kind::Clear;
-    Capture(r, c, rec->hash);
+    std::uint64_t h = 0;
+    Capture(r, c, h);
+    // Nothing drawn before a clear can show.
+    rec->prints.clear();
+    Record(*rec, c, h, rec->screen);
     if (rec->mode != Mode::HoldBack) {
         SDL_RenderClear(r);
         return;
     }
-    // Nothing held before a clear can show.
     Forget(*rec);
     Hold(*rec, c);
 }
@@ -423,13 +567,15 @@ bool FillCall(SDL_Renderer* r, Held::Kind kind, const SDL_Rect& rect, Color colo
     if (ScreenPixels::Surface(r) == nullptr) return false;
     Held c;
     c.kind = kind;
-    Capture(r, c, rec->hash);
+    std::uint64_t h = 0;
+    Capture(r, c, h);
     c.dst = {static_cast<float>(rect.x), static_cast<float>(rect.y), static_cast<float>(rect.w), static_cast<float>(rect.h)};
     c.fill = color;
     c.fade = fade;
-    MixRect(rec->hash, rect);
-    MixColor(rec->hash, {color.r, color.g, color.b, color.a});
-    Mix(rec->hash, fade);
+    MixRect(h, rect);
+    MixColor(h, {color.r, color.g, color.b, color.a});
+    Mix(h, fade);
+    Record(*rec, c, h, rect);
     if (rec->mode != DrawCalls::Mode::HoldBack) return draw();
     Hold(*rec, c);
     return true;
@@ -454,16 +600,18 @@ bool DrawCalls::BlendShape(SDL_Renderer* r, SDL_Texture* texture, std::shared_pt
     if (ScreenPixels::Surface(r) == nullptr) return false;
     Held c;
     c.kind = Held::Kind::Shape;
-    Capture(r, c, rec->hash);
-    Mix(rec->hash, Serial(texture));
+    std::uint64_t h = 0;
+    Capture(r, c, h);
+    Mix(h, Serial(texture));
     c.src = {from.x, from.y, 0, 0};
     c.dst = {static_cast<float>(dst.x), static_cast<float>(dst.y), static_cast<float>(dst.w), static_cast<float>(dst.h)};
     c.fill = color;
     c.fade = fade;
-    MixRect(rec->hash, c.src);
-    MixRect(rec->hash, dst);
-    MixColor(rec->hash, {color.r, color.g, color.b, color.a});
-    Mix(rec->hash, fade);
+    MixRect(h, c.src);
+    MixRect(h, dst);
+    MixColor(h, {color.r, color.g, color.b, color.a});
+    Mix(h, fade);
+    Record(*rec, c, h, dst);
     if (rec->mode != Mode::HoldBack) return draw();
     c.mask = std::move(mask);
     Hold(*rec, c);
@@ -478,12 +626,14 @@ bool DrawCalls::BlendMask(SDL_Renderer* r, SDL_Texture* texture, std::shared_ptr
     if (ScreenPixels::Surface(r) == nullptr) return false;
     Held c;
     c.kind = Held::Kind::Mask;
-    Capture(r, c, rec->hash);
-    Mix(rec->hash, Serial(texture));
+    std::uint64_t h = 0;
+    Capture(r, c, h);
+    Mix(h, Serial(texture));
     c.dst = {static_cast<float>(dst.x), static_cast<float>(dst.y), static_cast<float>(dst.w), static_cast<float>(dst.h)};
     c.fill = tint;
-    MixRect(rec->hash, dst);
-    MixColor(rec->hash, {tint.r, tint.g, tint.b, tint.a});
+    MixRect(h, dst);
+    MixColor(h, {tint.r, tint.g, tint.b, tint.a});
+    Record(*rec, c, h, dst);
     if (rec->mode != Mode::HoldBack) return ScreenPixels::BlendMask(r, *mask, dst, tint);
     c.mask = std::move(mask);
     Hold(*rec, c);
@@ -496,11 +646,13 @@ bool DrawCalls::BlendRing(SDL_Renderer* r, Vec2 centre, float inner, float outer
     if (ScreenPixels::Surface(r) == nullptr) return false;
     Held c;
     c.kind = Held::Kind::BlendRing;
-    Capture(r, c, rec->hash);
+    std::uint64_t h = 0;
+    Capture(r, c, h);
     c.dst = {centre.x, centre.y, inner, outer};
     c.fill = color;
-    MixWords(rec->hash, &c.dst, sizeof(c.dst));
-    MixColor(rec->hash, {color.r, color.g, color.b, color.a});
+    MixWords(h, &c.dst, sizeof(c.dst));
+    MixColor(h, {color.r, color.g, color.b, color.a});
+    Record(*rec, c, h, Around(centre.x - outer, centre.y - outer, centre.x + outer, centre.y + outer));
     if (rec->mode != Mode::HoldBack) return ScreenPixels::BlendRing(r, centre.x, centre.y, inner, outer, color);
     Hold(*rec, c);
     return true;
@@ -509,8 +661,12 @@ bool DrawCalls::BlendRing(SDL_Renderer* r, Vec2 centre, float inner, float outer
 void DrawCalls::SetMode(SDL_Renderer* r, Mode mode) {
     Recorder& rec = For(r);
     MakeAll(r, rec);
+    ForgetPicture(rec);
     rec.mode = mode;
     rec.hash = 0xCBF29CE484222325ull;
+    rec.prints.clear();
+    rec.screen = {};
+    if (mode != Mode::Direct) SDL_GetRendererOutputSize(r, &rec.screen.w, &rec.screen.h);
 }
 
 DrawCalls::Mode DrawCalls::ModeOf(SDL_Renderer* r) { return For(r).mode; }
@@ -526,6 +682,54 @@ void DrawCalls::MakeHeld(SDL_Renderer* r) {
 void DrawCalls::DropHeld(SDL_Renderer* r) {
     Recorder& rec = For(r);
     Forget(rec);
+    ForgetPicture(rec);
+    rec.mode = Mode::Direct;
+}
+
+std::span<const CallPrint> DrawCalls::Prints(SDL_Renderer* r) { return For(r).prints; }
+
+void DrawCalls::HoldOver(SDL_Renderer* r, const std::uint32_t* picture, int stride, std::span<const SDL_Rect> under) {
+    Recorder& rec = For(r);
+    rec.picture = picture;
+    rec.pictureStride = stride;
+    rec.under.assign(under.begin(), under.end());
+}
+
+void DrawCalls::WidenToWholeCalls(SDL_Renderer* r, TileGrid& areas) {
+    const Recorder& rec = For(r);
+    // Widening one call may reach another: until nothing grows.
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const Held& c : rec.calls) {
+            if (c.exact || c.bounds.w <= 0 || c.bounds.h <= 0 || !areas.Touches(c.bounds) || areas.Covers(c.bounds)) continue;
+            areas.Mark(c.bounds);
+            grew = true;
+        }
+    }
+}
+
+void DrawCalls::MakeHeldWithin(SDL_Renderer* r, std::span<const SDL_Rect> areas) {
+    Recorder& rec = For(r);
+    {
+        const KeepState keep(r);
+        if (rec.picture != nullptr) {
+            for (const SDL_Rect& area : areas) ScreenPixels::Put(r, rec.picture, rec.pictureStride, {0, 0}, area);
+        }
+        // Call after call, so each pixel gets its calls in order and once: a call
+        // cut differently by two areas would be drawn differently.
+        for (const Held& c : rec.calls) {
+            if (!c.exact) {
+                // Widened to lie wholly inside the areas: drawn once, uncut.
+                if (std::any_of(areas.begin(), areas.end(), [&](const SDL_Rect& a) { return Meets(c.bounds, a); })) MakeOne(r, rec, c, nullptr);
+                continue;
+            }
+            for (const SDL_Rect& area : areas) {
+                if (Meets(c.bounds, area)) MakeOne(r, rec, c, &area);
+            }
+        }
+    }
+    Forget(rec);
+    ForgetPicture(rec);
     rec.mode = Mode::Direct;
 }
 

@@ -8,6 +8,10 @@
 // The renderer's state a call depends on (clip, draw colour and blend mode,
 // the texture's colour, alpha and blend mode) is part of the call, so callers
 // go on setting that state on SDL as usual.
+//
+// Each call also leaves a print of its own (what it draws and where): two
+// frames' prints tell where they differ, and held calls can then be made only
+// there, clipped, which gives the pixels the whole frame would.
 #include <SDL.h>
 
 #include <cstdint>
@@ -19,6 +23,13 @@
 namespace engine {
 
 struct TextureMask;
+class TileGrid;
+
+// One screen call: what it drew with, and the screen pixels it may have touched.
+struct CallPrint {
+    std::uint64_t hash = 0;
+    SDL_Rect bounds{};
+};
 
 class DrawCalls {
 public:
@@ -65,6 +76,18 @@ public:
     // The held calls, made in order or forgotten; the mode becomes Direct.
     static void MakeHeld(SDL_Renderer* r);
     static void DropHeld(SDL_Renderer* r);
+    // The prints of the screen calls since the mode was set, in order (not in Direct mode).
+    [[nodiscard]] static std::span<const CallPrint> Prints(SDL_Renderer* r);
+    // The held calls draw over this picture (stride pixels a row, its top left
+    // at the screen's): whenever they are made whole, it is first put back
+    // under these areas; made within areas, under each of them. Until held calls are made or dropped.
+    static void HoldOver(SDL_Renderer* r, const std::uint32_t* picture, int stride, std::span<const SDL_Rect> under);
+    // Marks, too, the whole of every held call that SDL draws differently when
+    // cut by a clip (scaled and turned copies, textured triangles) and that the marks reach.
+    static void WidenToWholeCalls(SDL_Renderer* r, TileGrid& areas);
+    // The held calls made only inside these areas (which must not overlap, and
+    // were widened as above), each clipped to them, in order; the mode becomes Direct.
+    static void MakeHeldWithin(SDL_Renderer* r, std::span<const SDL_Rect> areas);
 
     // What tells this texture's pixels apart from any other's: given on first
     // asking, changed with Changed; a texture made at a freed one's address gets its own.

@@ -2,13 +2,8 @@
 
 namespace engine {
 
-ImageLibrary::ImageLibrary(const char* soname) : library(soname) {
+ImageLibrary::ImageLibrary(const char* soname) : LibraryFunctions(soname) {
     LANELOOP_BIND(library, save_png, IMG_SavePNG);
-}
-
-const ImageLibrary& ImageLibrary::Shared() {
-    static const ImageLibrary shared;
-    return shared;
 }
 
 std::string WritePng(SDL_Surface* surface, const std::string& file) {

@@ -11,14 +11,10 @@
 namespace engine {
 
 // The functions of SDL2_image we call, bound all at once.
-struct ImageLibrary {
+struct ImageLibrary : LibraryFunctions<ImageLibrary> {
     static constexpr const char* Name = "libSDL2_image-2.0.so.0";
-
     explicit ImageLibrary(const char* soname = Name);
-    // The process's one copy, opened on first use; thread-safe.
-    static const ImageLibrary& Shared();
 
-    SharedLibrary library;
     decltype(&IMG_SavePNG) save_png = nullptr;
 };
 

@@ -49,6 +49,7 @@ RenderSystem::~RenderSystem() { SDL_DelEventWatch(WatchTargets, this); }
 
 void RenderSystem::SetStaticCaching(bool on) {
     staticCaching_ = on;
+    DropPendingStill();
     staticCache_.reset();
     memoryStill_.reset();
     stillInMemory_ = false;
@@ -94,12 +95,59 @@ void RenderSystem::SortRenderers() {
     });
 }
 
-std::size_t RenderSystem::DrawStaticPrefix(RenderContext& ctx, const Camera* camera) {
+std::size_t RenderSystem::StaticPrefixLength() const {
     std::size_t prefix = 0;
     while (prefix < sorted_.size() && sorted_[prefix].renderer->IsStatic() &&
            sorted_[prefix].renderer->SortingLayer() < SortingLayers::Interface) {
         ++prefix;
     }
+    return prefix;
+}
+
+bool RenderSystem::StillOutdated(RenderContext& inner, std::size_t prefix, const View& view, Color background) {
+    keysScratch_.clear();
+    for (std::size_t i = 0; i < prefix; ++i) {
+        keysScratch_.emplace_back(sorted_[i].renderer, sorted_[i].renderer->ContentVersion(inner));
+    }
+    if (staticCacheLost_.exchange(false)) {
+        staticKeys_.clear();
+        screenHoldsCache_ = false;
+    }
+    const Rect& vp = view.pixelRect;
+    const bool sameView =
+        staticView_.pixelRect == vp && staticView_.center == view.center && staticView_.pixelsPerUnit == view.pixelsPerUnit;
+    int stillW = memoryW_;
+    int stillH = memoryH_;
+    if (!stillInMemory_ && still_ != nullptr) SDL_QueryTexture(still_, nullptr, nullptr, &stillW, &stillH);
+    const bool haveStill = stillInMemory_ || still_ != nullptr;
+    return !haveStill || stillW != static_cast<int>(vp.w) || stillH != static_cast<int>(vp.h) || !sameView ||
+           keysScratch_ != staticKeys_ || !(background == staticBackground_);
+}
+
+void RenderSystem::KeepMemoryStill(int w, int h) {
+    if (memoryStill_ && memoryW_ == w && memoryH_ == h) return;
+    DropPendingStill();
+    // Left unset: the drawing threads touch it first, each its own rows.
+    memoryStill_.reset(new std::uint32_t[static_cast<std::size_t>(w) * static_cast<std::size_t>(h)]);
+    memoryW_ = w;
+    memoryH_ = h;
+}
+
+void RenderSystem::CommitMemoryStill(const View& view, Color background) {
+    stillInMemory_ = true;
+    ++memorySerial_;
+    ++cpuStillBuilds_;
+    staticKeys_ = keysScratch_;
+    staticView_ = view;
+    staticBackground_ = background;
+    ++staticRebuilds_;
+    screenHoldsCache_ = false;
+}
+
+void RenderSystem::DropPendingStill() { pending_.reset(); }
+
+std::size_t RenderSystem::DrawStaticPrefix(RenderContext& ctx, const Camera* camera) {
+    const std::size_t prefix = StaticPrefixLength();
     const Rect& vp = ctx.view.pixelRect;
     if (!staticCaching_ || prefix == 0 || vp.w < 1.0f || vp.h < 1.0f || !SDL_RenderTargetSupported(ctx.painter.Sdl())) {
         screenHoldsCache_ = false;
@@ -110,39 +158,18 @@ std::size_t RenderSystem::DrawStaticPrefix(RenderContext& ctx, const Camera* cam
     View local = ctx.view;
     local.pixelRect = {0, 0, vp.w, vp.h};
     RenderContext inner{ctx.painter, static_cast<int>(vp.w), static_cast<int>(vp.h), local, camera};
-    keysScratch_.clear();
-    for (std::size_t i = 0; i < prefix; ++i) {
-        keysScratch_.emplace_back(sorted_[i].renderer, sorted_[i].renderer->ContentVersion(inner));
-    }
     const Color background = camera != nullptr ? camera->BackgroundColor() : clearColor_;
-    if (staticCacheLost_.exchange(false)) {
-        staticKeys_.clear();
-        screenHoldsCache_ = false;
-    }
-    const bool sameView = staticView_.pixelRect == vp && staticView_.center == ctx.view.center &&
-                          staticView_.pixelsPerUnit == ctx.view.pixelsPerUnit;
-    int stillW = memoryW_;
-    int stillH = memoryH_;
-    if (!stillInMemory_ && still_ != nullptr) SDL_QueryTexture(still_, nullptr, nullptr, &stillW, &stillH);
-    const bool haveStill = stillInMemory_ || still_ != nullptr;
-    if (!haveStill || stillW != static_cast<int>(vp.w) || stillH != static_cast<int>(vp.h) || !sameView ||
-        keysScratch_ != staticKeys_ || !(background == staticBackground_)) {
+    if (StillOutdated(inner, prefix, ctx.view, background)) {
+        DropPendingStill();  // built here whole: its pixels are about to change
         still_ = nullptr;
         stillInMemory_ = false;
         bool needsSdl = !(software_ && cpuStill_);
         if (!needsSdl && ScreenPixels::Surface(ctx.painter.Sdl()) != nullptr) {
             const int w = static_cast<int>(vp.w);
             const int h = static_cast<int>(vp.h);
-            if (!memoryStill_ || memoryW_ != w || memoryH_ != h) {
-                // Left unset: the drawing threads touch it first, each its own rows.
-                memoryStill_.reset(new std::uint32_t[static_cast<std::size_t>(w) * static_cast<std::size_t>(h)]);
-                memoryW_ = w;
-                memoryH_ = h;
-            }
+            KeepMemoryStill(w, h);
             if (RasteriseStill(inner, prefix, background, memoryStill_.get(), w) == CpuStill::Drawn) {
-                stillInMemory_ = true;
-                ++memorySerial_;
-                ++cpuStillBuilds_;
+                CommitMemoryStill(ctx.view, background);
             } else {
                 needsSdl = true;
             }
@@ -167,12 +194,12 @@ std::size_t RenderSystem::DrawStaticPrefix(RenderContext& ctx, const Camera* cam
             for (std::size_t i = 0; i < prefix; ++i) sorted_[i].renderer->Draw(inner);
             staticCache_->End();
             still_ = staticCache_->Texture();
+            staticKeys_ = keysScratch_;
+            staticView_ = ctx.view;
+            staticBackground_ = background;
+            ++staticRebuilds_;
+            screenHoldsCache_ = false;
         }
-        staticKeys_ = keysScratch_;
-        staticView_ = ctx.view;
-        staticBackground_ = background;
-        ++staticRebuilds_;
-        screenHoldsCache_ = false;
     }
     // The screen still shows last frame's image where nothing was drawn over it:
     // put back only the tiles something touched since.
@@ -199,13 +226,56 @@ std::size_t RenderSystem::DrawStaticPrefix(RenderContext& ctx, const Camera* cam
     return prefix;
 }
 
-RenderSystem::CpuStill RenderSystem::RasteriseStill(RenderContext& inner, std::size_t prefix, Color background, std::uint32_t* pixels,
-                                                    int stride) {
+RenderSystem::Ahead RenderSystem::BuildStillAhead(RenderContext& ctx, const Camera* camera,
+                                                   std::chrono::steady_clock::time_point deadline) {
+    const std::size_t prefix = StaticPrefixLength();
+    const Rect& vp = ctx.view.pixelRect;
+    SDL_Renderer* sdl = ctx.painter.Sdl();
+    if (!staticCaching_ || !software_ || !cpuStill_ || prefix == 0 || vp.w < 1.0f || vp.h < 1.0f || !SDL_RenderTargetSupported(sdl) ||
+        ScreenPixels::Surface(sdl) == nullptr) {
+        DropPendingStill();
+        return Ahead::Ready;
+    }
+    View local = ctx.view;
+    local.pixelRect = {0, 0, vp.w, vp.h};
+    RenderContext inner{ctx.painter, static_cast<int>(vp.w), static_cast<int>(vp.h), local, camera};
+    const Color background = camera != nullptr ? camera->BackgroundColor() : clearColor_;
+    if (!StillOutdated(inner, prefix, ctx.view, background)) {
+        DropPendingStill();
+        return Ahead::Ready;
+    }
+    const int w = static_cast<int>(vp.w);
+    const int h = static_cast<int>(vp.h);
+    const bool sameAsPending = pending_ && pendingKeys_ == keysScratch_ && pendingBackground_ == background &&
+                               pendingView_.pixelRect == ctx.view.pixelRect && pendingView_.center == ctx.view.center &&
+                               pendingView_.pixelsPerUnit == ctx.view.pixelsPerUnit && memoryW_ == w && memoryH_ == h;
+    if (!sameAsPending) {
+        // Started again from the draws: what was half built shows something else.
+        DropPendingStill();
+        still_ = nullptr;
+        stillInMemory_ = false;
+        KeepMemoryStill(w, h);
+        pending_ = std::make_unique<TriangleRasterizer>(memoryStill_.get(), w, h, w);
+        if (CollectStill(inner, prefix, background, *pending_) == CpuStill::NeedsSdl) {
+            DropPendingStill();
+            return Ahead::Ready;  // SDL draws it, in the frame that shows it
+        }
+        pendingKeys_ = keysScratch_;
+        pendingView_ = ctx.view;
+        pendingBackground_ = background;
+    }
+    if (!pending_->FinishSome(deadline)) return Ahead::Building;
+    DropPendingStill();
+    keysScratch_ = pendingKeys_;
+    CommitMemoryStill(pendingView_, pendingBackground_);
+    return Ahead::Built;
+}
+
+RenderSystem::CpuStill RenderSystem::CollectStill(RenderContext& inner, std::size_t prefix, Color background, TriangleRasterizer& raster) {
     SDL_Renderer* sdl = inner.painter.Sdl();
     if (!sink_) sink_ = RenderTexture::Create(sdl, 1, 1);
     if (!sink_) return CpuStill::NeedsSdl;
     sink_->Begin();  // held screen calls are made first: none shows these pixels after they change
-    TriangleRasterizer raster(pixels, inner.width, inner.height, stride);
     raster.Clear(background.WithAlpha(std::uint8_t{255}));
     const std::uint64_t calls = DrawCalls::Count();
     inner.painter.SetPixelTarget(&raster);
@@ -213,9 +283,16 @@ RenderSystem::CpuStill RenderSystem::RasteriseStill(RenderContext& inner, std::s
     inner.painter.SetPixelTarget(nullptr);
     // Anything drawn past the pixels (into the sink) means SDL's way.
     const bool complete = DrawCalls::Count() == calls;
-    if (complete) raster.Finish();
     sink_->End();
     return complete ? CpuStill::Drawn : CpuStill::NeedsSdl;
+}
+
+RenderSystem::CpuStill RenderSystem::RasteriseStill(RenderContext& inner, std::size_t prefix, Color background, std::uint32_t* pixels,
+                                                    int stride) {
+    TriangleRasterizer raster(pixels, inner.width, inner.height, stride);
+    if (CollectStill(inner, prefix, background, raster) == CpuStill::NeedsSdl) return CpuStill::NeedsSdl;
+    raster.Finish();
+    return CpuStill::Drawn;
 }
 
 std::vector<std::uint32_t> RenderSystem::StillImagePixels() const {
@@ -231,7 +308,7 @@ std::vector<std::uint32_t> RenderSystem::StillImagePixels() const {
     return out;
 }
 
-void RenderSystem::Render(World& /*world*/) {
+void RenderSystem::Render(World& world) {
     Painter& painter = display_.painter();
     const int w = display_.PixelWidth();
     const int h = display_.PixelHeight();
@@ -240,9 +317,14 @@ void RenderSystem::Render(World& /*world*/) {
     const View view = camera != nullptr ? camera->ViewFor(w, h) : DefaultView(w, h);
     const Rect& vp = view.pixelRect;
     SortRenderers();
+    RenderContext ctx{painter, w, h, view, camera};
+    if (HoldForNewScene(world, ctx, camera)) {
+        ++heldFrames_;
+        return;
+    }
+    drewFrame_ = true;
     Damage::For(display_.Renderer()).Resize(w, h);
     Backdrop::BeginFrame(display_.Renderer());
-    RenderContext ctx{painter, w, h, view, camera};
     if (camera != nullptr) {
         // Bars around the viewport, then the viewport itself: every pixel once.
         const auto fw = static_cast<float>(w);
@@ -265,15 +347,41 @@ void RenderSystem::Render(World& /*world*/) {
     bool clipped = false;
     for (std::size_t i = first; i < sorted_.size(); ++i) {
         Renderer* r = sorted_[i].renderer;
-        const bool world = r->SortingLayer() < SortingLayers::Interface;
-        if (world != clipped) {
-            painter.SetClip(world ? &vp : nullptr);
-            clipped = world;
+        const bool inWorld = r->SortingLayer() < SortingLayers::Interface;
+        if (inWorld != clipped) {
+            painter.SetClip(inWorld ? &vp : nullptr);
+            clipped = inWorld;
         }
         r->Draw(ctx);
     }
     if (clipped) painter.SetClip(nullptr);
     Backdrop::EndFrame(display_.Renderer());
+}
+
+bool RenderSystem::HoldForNewScene(World& world, RenderContext& ctx, const Camera* camera) {
+    // Frames a new scene may keep the last picture: enough for its image a few bands at a time even on one slow core.
+    constexpr int kMostFramesHeld = 12;
+    // Building the image ahead takes this much of a frame at most (a band more, at worst).
+    constexpr std::chrono::microseconds kAheadBudget{2000};
+    const auto start = std::chrono::steady_clock::now();
+    if (world.SceneLoads() != seenLoads_) {
+        seenLoads_ = world.SceneLoads();
+        holdLeft_ = spreadStill_ && drewFrame_ && software_ && cpuStill_ && staticCaching_ ? kMostFramesHeld : 0;
+        // Its first frame: nothing of the scene has started, so its picture is not whole yet.
+        if (holdLeft_ > 0) {
+            --holdLeft_;
+            return true;
+        }
+    }
+    if (holdLeft_ == 0) return false;
+    --holdLeft_;
+    const bool last = holdLeft_ == 0;
+    switch (BuildStillAhead(ctx, camera, last ? std::chrono::steady_clock::time_point::max() : start + kAheadBudget)) {
+        case Ahead::Ready: holdLeft_ = 0; return false;
+        case Ahead::Built: return !last;  // shown from the next frame: this one has spent its share
+        case Ahead::Building: return true;
+    }
+    return false;
 }
 
 void RenderSystem::RenderToTexture(RenderTexture& target, const View& view, Color background, const GameObject* root) {

@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -22,6 +23,7 @@ class Display;
 class GameObject;
 class Painter;
 class RenderTexture;
+class TriangleRasterizer;
 
 class RenderSystem : public System {
 public:
@@ -68,6 +70,15 @@ public:
         cpuStill_ = on;
         staticKeys_.clear();
     }
+    // A scene shown in place of another keeps the last picture on screen for
+    // its first frame (nothing of it has started) and, while its still image
+    // is built a few bands a frame, for the frames after (software screens,
+    // the image on the CPU; at most a few frames): no frame takes the whole
+    // build and the new scene never shows without its ground and road. On by
+    // default; off builds the image in the scene's first drawn frame.
+    void SetSpreadStillImage(bool on) { spreadStill_ = on; }
+    // Frames that kept the last picture for a new scene (tests, benchmarks).
+    [[nodiscard]] std::uint64_t HeldFrames() const { return heldFrames_; }
     // How often the still image was built on the CPU (tests, benchmarks).
     [[nodiscard]] std::uint64_t CpuStillBuilds() const { return cpuStillBuilds_; }
     // The still image as last built, 0xAARRGGBB row by row (tests); empty before the first.
@@ -83,12 +94,29 @@ private:
         std::uint64_t serial;
     };
     void SortRenderers();
+    // How many renderers, from the first, the still image holds.
+    [[nodiscard]] std::size_t StaticPrefixLength() const;
+    // Whether the image kept shows something else than these renderers would
+    // (their keys are left in keysScratch_).
+    bool StillOutdated(RenderContext& inner, std::size_t prefix, const View& view, Color background);
     // Draws the static prefix from the cache; returns how many renderers it covered.
     std::size_t DrawStaticPrefix(RenderContext& ctx, const Camera* camera);
     enum class CpuStill { Drawn, NeedsSdl };
     // The first renderers' triangles drawn into pixels (stride pixels a row);
     // NeedsSdl when one of them drew through SDL.
     CpuStill RasteriseStill(RenderContext& inner, std::size_t prefix, Color background, std::uint32_t* pixels, int stride);
+    // The same draws collected into the rasteriser, not yet drawn.
+    CpuStill CollectStill(RenderContext& inner, std::size_t prefix, Color background, TriangleRasterizer& raster);
+    void KeepMemoryStill(int w, int h);
+    // The image just drawn into memory is the one kept (keys from keysScratch_).
+    void CommitMemoryStill(const View& view, Color background);
+    // True while this frame keeps the last picture for a new scene.
+    bool HoldForNewScene(World& world, RenderContext& ctx, const Camera* camera);
+    enum class Ahead { Ready, Built, Building };
+    // Ready: nothing to build ahead (or it cannot be built on the CPU);
+    // Built: finished in this call; Building: bands are left for later frames.
+    Ahead BuildStillAhead(RenderContext& ctx, const Camera* camera, std::chrono::steady_clock::time_point deadline);
+    void DropPendingStill();
 
     Display& display_;
     Color clearColor_ = Color::Hex(0x1B1F2A);
@@ -123,6 +151,17 @@ private:
     SDL_Rect lastCacheRect_{0, 0, 0, 0};
     std::vector<SDL_Rect> restoreRects_;
     std::uint64_t restoredPixels_ = 0;
+
+    // A new scene's still image, built a few bands a frame into memoryStill_.
+    bool spreadStill_ = true;
+    std::unique_ptr<TriangleRasterizer> pending_;
+    std::vector<std::pair<const Renderer*, std::uint64_t>> pendingKeys_;
+    View pendingView_;
+    Color pendingBackground_{};
+    std::uint64_t seenLoads_ = 0;
+    int holdLeft_ = 0;
+    bool drewFrame_ = false;  // the screen shows a picture of ours
+    std::uint64_t heldFrames_ = 0;
 };
 
 }  // namespace engine

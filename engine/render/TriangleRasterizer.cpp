@@ -357,24 +357,34 @@ void TriangleRasterizer::DrawBand(int top, int bottom) const {
     }
 }
 
-void TriangleRasterizer::Finish(int threads) {
-    if (draws_.empty()) return;
+void TriangleRasterizer::Finish(int threads) { FinishSome(std::chrono::steady_clock::time_point::max(), threads); }
+
+bool TriangleRasterizer::FinishSome(std::chrono::steady_clock::time_point deadline, int threads) {
+    if (draws_.empty()) return true;
     const int bands = (height_ + kBandRows - 1) / kBandRows;
     if (threads <= 0) threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
-    threads = std::clamp(threads, 1, std::max(bands, 1));
+    threads = std::clamp(threads, 1, std::max(bands - nextBand_, 1));
     // Bands go to whichever worker is free; each pixel belongs to one band.
-    std::atomic<int> nextBand{0};
-    auto work = [&] {
-        for (int b = nextBand.fetch_add(1); b < bands; b = nextBand.fetch_add(1)) {
+    // A band taken is always drawn: the deadline is looked at before taking one.
+    std::atomic<int> next{nextBand_};
+    const bool untimed = deadline == std::chrono::steady_clock::time_point::max();
+    auto work = [&](bool first) {
+        for (bool must = first; must || untimed || std::chrono::steady_clock::now() < deadline; must = false) {
+            const int b = next.fetch_add(1);
+            if (b >= bands) return;
             DrawBand(b * kBandRows, std::min(height_, (b + 1) * kBandRows));
         }
     };
     std::vector<std::thread> helpers;
     helpers.reserve(static_cast<std::size_t>(threads - 1));
-    for (int i = 1; i < threads; ++i) helpers.emplace_back(work);
-    work();
+    for (int i = 1; i < threads; ++i) helpers.emplace_back(work, false);
+    work(true);
     for (std::thread& t : helpers) t.join();
+    nextBand_ = std::min(next.load(), bands);
+    if (nextBand_ < bands) return false;
     draws_.clear();
+    nextBand_ = 0;
+    return true;
 }
 
 }  // namespace engine

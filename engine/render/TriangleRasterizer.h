@@ -13,10 +13,13 @@
 // image SDL has to draw (its fallback) looks the same.
 //
 // Draws are collected, then Finish puts them into the pixels, in bands of
-// rows on a few threads; each band keeps the order of the draws.
+// rows on a few threads; each band keeps the order of the draws. FinishSome
+// does the same a few bands at a time, so a big image can be spread over
+// frames; the pixels are the same either way.
 #include <SDL.h>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -48,6 +51,10 @@ public:
     // Draws everything collected so far into the pixels on up to this many
     // threads (0: a few, as the machine has cores), then forgets it.
     void Finish(int threads = 0);
+    // Draws the next bands until the deadline has passed (at least one band a
+    // call); true once every band is drawn, the draws then forgotten. No draw
+    // may be added in between.
+    bool FinishSome(std::chrono::steady_clock::time_point deadline, int threads = 0);
 
 private:
     struct Point {
@@ -86,6 +93,7 @@ private:
     int pitch_;
     SDL_Rect clip_;
     std::vector<Draw> draws_;
+    int nextBand_ = 0;  // bands above it are drawn
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdint>
@@ -324,6 +325,17 @@ TEST(TriangleRasterizerThreads, BandsDrawTheSameImageAsOneThread) {
         Image many(240, 400);
         Draw(many, v, true, nullptr, threads);
         EXPECT_TRUE(many.px == one.px) << threads << " threads";
+    }
+    // A few bands a call, as a scene's image is spread over frames: the same image.
+    for (int threads : {1, 3}) {
+        Image spread(240, 400);
+        engine::TriangleRasterizer raster(spread.px.data(), spread.w, spread.h, spread.w);
+        raster.Triangles(v, {}, true);
+        int calls = 1;
+        while (!raster.FinishSome(std::chrono::steady_clock::now(), threads)) ++calls;
+        EXPECT_GT(calls, 1) << threads << " threads";
+        EXPECT_TRUE(spread.px == one.px) << threads << " threads, " << calls << " calls";
+        EXPECT_TRUE(raster.FinishSome(std::chrono::steady_clock::now(), threads)) << "nothing left to draw";
     }
 }
 

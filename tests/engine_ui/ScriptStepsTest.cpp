@@ -1,6 +1,7 @@
 // Scripted steps played one after another against real interface elements.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,24 @@ TEST_F(ScriptStepsTest, AStepThatCannotBeDoneFailsNamingItAndWhatWasThere) {
     EXPECT_NE(failure.find("did not show within 0.2 s"), std::string::npos) << failure;
     EXPECT_NE(failure.find("Canvas/Only"), std::string::npos) << failure;
     EXPECT_EQ(log.size(), 1u);  // nothing after the failed step
+}
+
+// Headless frames race through game time; what a step waits for (a server's
+// answer, a worker) comes in real time, so a wait must last in both.
+TEST_F(ScriptStepsTest, AWaitLastsItsTimeOnTheWallClockToo) {
+    std::vector<std::string> log;
+    auto& late = MakeButton("Late", 300, 300, log);
+    late.gameObject().SetActive(false);
+    auto& player = Play("wait Late 0.2\ntap Late\n");
+    const auto start = std::chrono::steady_clock::now();
+    std::string failure;
+    for (int i = 0; i < 100000 && !player.Finished() && failure.empty(); ++i) {
+        if (std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(100)) late.gameObject().SetActive(true);
+        Step();
+        failure = player.FrameDrawn(static_cast<long>(world.Clock().frameCount), world.Clock().unscaledTime).failure;
+    }
+    EXPECT_EQ(failure, "");
+    EXPECT_EQ(log.size(), 1u);
 }
 
 TEST_F(ScriptStepsTest, ATapOnSomethingThatTakesNoTapFails) {

@@ -6,6 +6,7 @@
 // and the race after the popup closed.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -45,8 +46,10 @@ TEST_F(StillImageRestoreTest, TilesPutBackMatchTheWholeImageThroughARace) {
     EXPECT_TRUE(SameAsFullRedraw("countdown"));
     Frames(150);
     race->ReleaseCar();
+    const std::uint64_t parts = engine::Backdrop::PartFrames(display->Renderer());
     Frames(60 * 12);  // cars out, some held: brake marks behind them
     ASSERT_GE(race->CarsCount(), 2);
+    EXPECT_GT(engine::Backdrop::PartFrames(display->Renderer()), parts) << "race frames draw only where cars and the display changed";
     EXPECT_TRUE(SameAsFullRedraw("cars"));
 
     engine::GameObject* hud = world.Find("GameUI");

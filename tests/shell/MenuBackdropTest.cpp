@@ -1,6 +1,7 @@
 // The real main menu behind an open popup: kept as one picture while it stays
 // still, and that picture looks exactly like the menu drawn whole; once the
-// popup closes the menu is drawn whole again.
+// popup closes the menu is drawn whole again. Likewise the menu while its
+// carousel glides, drawn only where it changed.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -97,6 +98,27 @@ TEST_F(MenuBackdropTest, TheStillMenuBehindAPopupIsKeptAndLooksTheSame) {
     Frames(5);
     EXPECT_GT(engine::Backdrop::FramesKept(display->Renderer()), kept);
     EXPECT_EQ(PixelsApartFromWhole(), 0);
+}
+
+// The carousel gliding between tracks: frames drawn only where it moved, and
+// each of them exactly the menu drawn whole.
+TEST_F(MenuBackdropTest, TheGlidingCarouselIsDrawnWhereItMovesAndLooksTheSame) {
+    world.LoadSceneNow(game::MainMenuScene::Name);
+    Frames(30);
+    game::TracksCarousel* carousel = game::MainMenu::Instance()->GetTracksCarousel();
+    ASSERT_NE(carousel, nullptr);
+    const std::uint64_t parts = engine::Backdrop::PartFrames(display->Renderer());
+    int moving = 0;
+    for (int target : {3, 1}) {
+        carousel->SetCenter(target, true);
+        for (int i = 0; i < 12; ++i) {
+            moving += carousel->Moving() ? 1 : 0;
+            Frames(4);
+            ASSERT_EQ(PixelsApartFromWhole(), 0) << "towards " << target << ", frame " << 4 * i;
+        }
+    }
+    EXPECT_GT(moving, 4);
+    EXPECT_GT(engine::Backdrop::PartFrames(display->Renderer()), parts);
 }
 
 }  // namespace
