@@ -295,6 +295,12 @@ void Backdrop::EndFrame(SDL_Renderer* r) {
     st.inFrame = false;
 }
 
+void Backdrop::ScreenLost(SDL_Renderer* r) {
+    State& st = For(r);
+    Forget(st);
+    st.shownValid = false;
+}
+
 void Backdrop::SetEnabled(SDL_Renderer* r, bool on) {
     State& st = For(r);
     st.enabled = on;

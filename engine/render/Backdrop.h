@@ -26,6 +26,10 @@ public:
     // Everything drawn so far this frame is the backdrop (the first call in a frame counts).
     static void Here(SDL_Renderer* r);
 
+    // The screen no longer shows the last frame (a window's surface made anew
+    // when resized): the next frame draws whole.
+    static void ScreenLost(SDL_Renderer* r);
+
     // On by default; off draws every frame whole (tests compare the two).
     static void SetEnabled(SDL_Renderer* r, bool on);
     // Frames that put the kept picture back (tests, benchmarks).

@@ -26,10 +26,16 @@ bool Under(const Transform& t, const GameObject* root) {
     return false;
 }
 
-// Render targets lose their pixels when the renderer resets them.
+// Render targets lose their pixels when the renderer resets them; a resized
+// window's surface is made anew (even at the size it had), holding no picture.
 int WatchTargets(void* user, SDL_Event* e) {
+    auto* system = static_cast<RenderSystem*>(user);
     if (e->type == SDL_RENDER_TARGETS_RESET || e->type == SDL_RENDER_DEVICE_RESET) {
-        static_cast<RenderSystem*>(user)->InvalidateStaticCache();
+        system->InvalidateStaticCache();
+        Backdrop::ScreenLost(system->display().Renderer());
+    } else if (e->type == SDL_WINDOWEVENT && e->window.event == SDL_WINDOWEVENT_SIZE_CHANGED &&
+               system->display().Window() != nullptr && e->window.windowID == SDL_GetWindowID(system->display().Window())) {
+        Backdrop::ScreenLost(system->display().Renderer());
     }
     return 0;
 }

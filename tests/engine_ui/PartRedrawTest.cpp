@@ -332,4 +332,23 @@ TEST_F(ResizedWindow, DrawsTheNewSizeWholeThenInPart) {
     EXPECT_TRUE(LooksDrawnWhole());
 }
 
+TEST_F(ResizedWindow, ResizedAwayAndBackBetweenFramesDrawsWhole) {
+    SDL_Renderer* r = display->Renderer();
+    for (int i = 0; i < 4; ++i) Frame(i);
+    int w = 0;
+    int h = 0;
+    SDL_GetRendererOutputSize(r, &w, &h);
+    // The window's surface is made anew, of the same size as before, holding none of the picture.
+    SDL_SetWindowSize(display->Window(), w - 60, h - 100);
+    ASSERT_NE(engine::ScreenPixels::Surface(r), nullptr);
+    SDL_SetWindowSize(display->Window(), w, h);
+    SDL_Surface* fresh = engine::ScreenPixels::Surface(r);
+    ASSERT_NE(fresh, nullptr);
+    SDL_FillRect(fresh, nullptr, 0xFF000000u);
+    const std::uint64_t parts = engine::Backdrop::PartFrames(r);
+    Frame(4);
+    EXPECT_EQ(engine::Backdrop::PartFrames(r), parts);
+    EXPECT_TRUE(LooksDrawnWhole());
+}
+
 }  // namespace
