@@ -155,31 +155,55 @@ Catalogue::LoadResult Catalogue::Load(const std::filesystem::path& contentDir) {
 
 const Catalogue& Catalogue::Current() {
     CurrentCatalogue& slot = Slot();
-    if (!slot.catalogue) {
-        LoadResult loaded = Load(engine::Paths::ContentDir());
-        for (const std::string& warning : loaded.warnings) Dev::LogWarning("Catalogue: " + warning);
-        if (loaded) {
-            slot.catalogue = std::move(loaded.catalogue);
-        } else {
-            Dev::LogError("Catalogue: " + loaded.error);
-            slot.catalogue = std::make_shared<const Catalogue>();
-        }
-    }
+    if (!slot.catalogue) Adopt(Load(engine::Paths::ContentDir()));
     return *slot.catalogue;
+}
+
+void Catalogue::Adopt(LoadResult loaded) {
+    CurrentCatalogue& slot = Slot();
+    if (slot.catalogue) return;
+    for (const std::string& warning : loaded.warnings) Dev::LogWarning("Catalogue: " + warning);
+    if (loaded) {
+        slot.catalogue = std::move(loaded.catalogue);
+    } else {
+        Dev::LogError("Catalogue: " + loaded.error);
+        slot.catalogue = std::make_shared<const Catalogue>();
+    }
 }
 
 void Catalogue::SetCurrent(std::shared_ptr<const Catalogue> catalogue) { Slot().catalogue = std::move(catalogue); }
 
-void Catalogue::PaintAllPictures() const {
-    for (const auto* list : {&standardTracks, &practiceTracks}) {
+namespace {
+
+// Every picture of the catalogue in the order the menus show them.
+template <typename Visit>
+bool EachPicture(const Catalogue& c, Visit&& visit) {
+    for (const auto* list : {&c.standardTracks, &c.practiceTracks}) {
         for (const Track& track : *list) {
-            if (track.image) track.image->Surface();
-            if (track.thumbnail) track.thumbnail->Surface();
+            if (visit(track.image) || visit(track.thumbnail)) return true;
         }
     }
-    for (const Car& car : cars) {
-        if (car.image) car.image->Surface();
+    for (const Car& car : c.cars) {
+        if (visit(car.image)) return true;
     }
+    return false;
+}
+
+}  // namespace
+
+void Catalogue::PaintAllPictures() const {
+    EachPicture(*this, [](const PicturePtr& picture) {
+        if (picture) picture->Surface();
+        return false;
+    });
+}
+
+bool Catalogue::PaintNextPicture() const {
+    return EachPicture(*this, [](const PicturePtr& picture) {
+        if (!picture || picture->Tried()) return false;
+        picture->Surface();
+        return true;
+    });
 }
 
 }  // namespace game
