@@ -26,6 +26,7 @@ set(_own_file
   engine/render/Backdrop.cpp
   engine/render/DrawCalls.cpp
   engine/render/Painter.cpp
+  engine/render/TextureMasks.cpp
   engine/render/TrailRenderer.cpp
   engine/ui/UiQuery.cpp
   game/ads/AdsManager.cpp
