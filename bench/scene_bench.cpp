@@ -258,7 +258,7 @@ void BM_PopupOpeningFrames(benchmark::State& state) {
             for (int i = 0; i < 30; ++i) times.Time([&] { rig.Frame(); });
         }
     }
-    times.Report(state);
+    times.Report(state, 60);
 }
 BENCHMARK(BM_PopupOpeningFrames)->Unit(benchmark::kMillisecond);
 

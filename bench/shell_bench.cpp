@@ -10,7 +10,11 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <iterator>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench/Allocations.h"
@@ -29,6 +33,7 @@
 #include "engine/ui/UiQuery.h"
 #include "game/core/Scene.h"
 #include "game/persistence/DataManager.h"
+#include "game/progress/Catalogue.h"
 #include "game/persistence/PreferencesManager.h"
 #include "game/persistence/Storage.h"
 #include "game/scenes/GameScene.h"
@@ -173,36 +178,87 @@ void BM_MainMenuFramePopupOpen(benchmark::State& state) {
 }
 BENCHMARK(BM_MainMenuFramePopupOpen)->Unit(benchmark::kMillisecond);
 
-// The unlock popup opening and closing over the still menu, again and again:
-// every frame of the animations.
+// Each menu popup (and the garage) opening and closing over the still menu,
+// again and again: every frame of the animations. Arg: the row of kMenuPopups.
+// The popups' objects; the garage is a screen of its own.
+constexpr std::string_view kMenuPopups[] = {"UnlockTrackPopup", "SettingsPopup",  "GetCoinsPopup", "ResultsPopup",
+                                            "CloudSyncPopup",   "ConflictsPopup", "PagePopup",     "Garage"};
+
+// How the menu opens and closes one of them; empty when it is not there.
+struct OpenClose {
+    std::function<void()> open;
+    std::function<void()> close;
+};
+
+OpenClose MenuPopup(ShellRig& rig, std::string_view name) {
+    game::MainMenu* menu = game::MainMenu::Instance();
+    if (menu == nullptr) return {};
+    if (name == "Garage") return {[menu] { menu->ShowGarage(); }, [menu] { menu->HideGarage(); }};
+    engine::GameObject* object = rig.world->Find(std::string(name));
+    game::Popup* popup = object != nullptr ? object->GetComponent<game::Popup>() : nullptr;
+    if (popup == nullptr) return {};
+    if (name != "UnlockTrackPopup") return {[popup] { popup->Show(); }, [popup] { popup->Hide(); }};
+    // Opened as a tap on a locked track opens it, with that track's offer.
+    for (auto* slide : menu->GetTracksCarousel()->Slides()) {
+        if (auto* standard = dynamic_cast<game::StandardTrackSlide*>(slide); standard != nullptr && standard->GetTrack().price > 0) {
+            return {[standard] { standard->UnlockTrack(); }, [popup] { popup->Hide(); }};
+        }
+    }
+    return {};
+}
+
 void BM_MainMenuPopupOpeningFrames(benchmark::State& state) {
+    const std::string_view name = kMenuPopups[state.range(0)];
+    state.SetLabel(std::string(name));
     ShellRig& rig = Rig();
     rig.NewWorld();
     rig.Menu();
-    game::StandardTrackSlide* locked = nullptr;
-    for (auto* slide : game::MainMenu::Instance()->GetTracksCarousel()->Slides()) {
-        if (auto* standard = dynamic_cast<game::StandardTrackSlide*>(slide); standard != nullptr && standard->GetTrack().price > 0) {
-            locked = standard;
-            break;
-        }
-    }
-    engine::GameObject* popupObject = rig.world->Find("UnlockTrackPopup");
-    game::Popup* popup = popupObject != nullptr ? popupObject->GetComponent<game::Popup>() : nullptr;
-    if (locked == nullptr || popup == nullptr) {
-        state.SkipWithError("no locked track or no unlock popup");
+    const OpenClose popup = MenuPopup(rig, name);
+    if (!popup.open) {
+        state.SkipWithError("popup not in the menu");
         return;
     }
     bench::FrameTimes times;
     for (auto _ : state) {
         for (int round = 0; round < 2; ++round) {
-            if (round == 0) locked->UnlockTrack();
-            else popup->Hide();
+            if (round == 0) popup.open();
+            else popup.close();
             for (int i = 0; i < 30; ++i) times.Time([&] { rig.Frame(); });
         }
     }
-    times.Report(state);
+    times.Report(state, 60);
 }
-BENCHMARK(BM_MainMenuPopupOpeningFrames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MainMenuPopupOpeningFrames)->DenseRange(0, std::size(kMenuPopups) - 1)->Unit(benchmark::kMillisecond);
+
+// The first opening after a start: a fresh catalogue (nothing painted) and a
+// fresh menu that stands for a second before the popup opens. Reports that
+// opening's slowest frame (max_ms) and the menu's while it stood (idle_max_ms).
+void BM_MainMenuPopupFirstOpening(benchmark::State& state) {
+    const std::string_view name = kMenuPopups[state.range(0)];
+    state.SetLabel(std::string(name));
+    ShellRig& rig = Rig();
+    bench::FrameTimes idle;
+    bench::FrameTimes times;
+    for (auto _ : state) {
+        state.PauseTiming();
+        game::Catalogue::SetCurrent(nullptr);
+        rig.NewWorld();
+        rig.world->LoadSceneNow(game::MainMenuScene::Name);
+        rig.Frame();  // the scene's first frame: a scene load, not this figure
+        state.ResumeTiming();
+        for (int i = 0; i < 60; ++i) idle.Time([&] { rig.Frame(); });
+        const OpenClose popup = MenuPopup(rig, name);
+        if (!popup.open) {
+            state.SkipWithError("popup not in the menu");
+            return;
+        }
+        popup.open();
+        for (int i = 0; i < 30; ++i) times.Time([&] { rig.Frame(); });
+    }
+    times.Report(state);
+    state.counters["idle_max_ms"] = idle.Slowest();
+}
+BENCHMARK(BM_MainMenuPopupFirstOpening)->DenseRange(0, std::size(kMenuPopups) - 1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_FirstSplashFrame(benchmark::State& state) {
     ShellRig& rig = Rig();

@@ -10,6 +10,7 @@
 
 #include "engine/render/PresentArea.h"
 #include "engine/render/ScreenPixels.h"
+#include "engine/render/TextureImages.h"
 #include "engine/render/TextureMasks.h"
 #include "engine/render/TileGrid.h"
 
@@ -17,7 +18,7 @@ namespace engine {
 namespace {
 
 struct Held {
-    enum class Kind : std::uint8_t { Geometry, Copy, CopyTurned, Fill, Clear, BlendFill, BlendTile, BlendRing, Put, Mask, Shape };
+    enum class Kind : std::uint8_t { Geometry, Copy, CopyTurned, Fill, Clear, BlendFill, BlendTile, BlendRing, Put, Mask, Shape, Image };
     Kind kind = Kind::Fill;
     SDL_Texture* texture = nullptr;
     bool hasSrc = false;
@@ -41,6 +42,7 @@ struct Held {
     const std::uint32_t* image = nullptr;  // Put: pixels in memory, its top left at src.x, src.y
     int stride = 0;
     std::shared_ptr<const TextureMask> mask;  // Mask, Shape: kept alive while held
+    std::shared_ptr<const TextureImage> texturePixels;  // Image: kept alive while held
     SDL_Rect bounds{};  // the screen pixels it may touch
     bool exact = true;  // draws the same pixels when cut by a clip
 };
@@ -266,6 +268,7 @@ void MakeOne(SDL_Renderer* r, const Recorder& rec, const Held& c, const SDL_Rect
             break;
         }
         case Held::Kind::Mask: ScreenPixels::BlendMask(r, *c.mask, AreaOf(c), c.fill); break;
+        case Held::Kind::Image: ScreenPixels::BlendImage(r, *c.texturePixels, AreaOf(c), c.fill); break;
         case Held::Kind::BlendRing:
             // dst holds the centre and the two radii.
             ScreenPixels::BlendRing(r, c.dst.x, c.dst.y, c.dst.w, c.dst.h, c.fill);
@@ -317,16 +320,36 @@ private:
     SDL_BlendMode blend_ = SDL_BLENDMODE_NONE;
 };
 
+bool Contains(const SDL_Rect& outer, const SDL_Rect& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w && inner.y + inner.h <= outer.y + outer.h;
+}
+
+// A popup's first call is most often its dim over all of the picture that goes
+// back under it: the picture is put back dimmed, one pass over those pixels
+// instead of two. False when the first call is not such a fill (nothing done).
+bool PutUnderDim(SDL_Renderer* r, const Recorder& rec, const SDL_Rect& area) {
+    if (rec.calls.empty() || area.w <= 0 || area.h <= 0) return false;
+    const Held& c = rec.calls.front();
+    if (c.kind != Held::Kind::BlendFill || c.fade != 255 || !Contains(c.bounds, area)) return false;
+    return ScreenPixels::PutBlended(r, rec.picture, rec.pictureStride, area, c.fill);
+}
+
 void MakeAll(SDL_Renderer* r, Recorder& rec) {
+    std::size_t first = 0;
     if (rec.picture != nullptr) {
         // The screen still shows last frame: the picture goes back under the calls first.
-        for (const SDL_Rect& area : rec.under) ScreenPixels::Put(r, rec.picture, rec.pictureStride, {0, 0}, area);
+        if (rec.under.size() == 1 && !rec.calls.empty() && SDL_RectEquals(&rec.calls.front().bounds, &rec.under.front()) == SDL_TRUE &&
+            PutUnderDim(r, rec, rec.under.front())) {
+            first = 1;
+        } else {
+            for (const SDL_Rect& area : rec.under) ScreenPixels::Put(r, rec.picture, rec.pictureStride, {0, 0}, area);
+        }
         PresentArea::Add(r, rec.under);
         ForgetPicture(rec);
     }
     if (rec.calls.empty()) return;
     const KeepState keep(r);
-    for (const Held& c : rec.calls) MakeOne(r, rec, c, nullptr);
+    for (std::size_t i = first; i < rec.calls.size(); ++i) MakeOne(r, rec, rec.calls[i], nullptr);
     Forget(rec);
 }
 
@@ -662,6 +685,36 @@ bool DrawCalls::BlendMask(SDL_Renderer* r, SDL_Texture* texture, std::shared_ptr
     return true;
 }
 
+bool DrawCalls::BlendImage(SDL_Renderer* r, SDL_Texture* texture, std::shared_ptr<const TextureImage> image, const SDL_Rect& dst,
+                           Color tint) {
+    if (!image || texture == nullptr) return false;
+    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+    SDL_ScaleMode scale = SDL_ScaleModeNearest;
+    if (SDL_GetTextureBlendMode(texture, &blend) != 0 || blend != SDL_BLENDMODE_BLEND || SDL_GetTextureScaleMode(texture, &scale) != 0 ||
+        scale != SDL_ScaleModeNearest) {
+        return false;
+    }
+    Recorder* rec = Watching(r);
+    if (rec == nullptr) return ScreenPixels::BlendImage(r, *image, dst, tint);
+    if (ScreenPixels::Surface(r) == nullptr) return false;
+    Held c;
+    c.kind = Held::Kind::Image;
+    // Scaled, SDL samples a clipped copy afresh: only an unscaled one draws the same when cut.
+    c.exact = dst.w == image->width && dst.h == image->height;
+    std::uint64_t h = 0;
+    Capture(r, c, h);
+    Mix(h, Serial(texture));
+    c.dst = {static_cast<float>(dst.x), static_cast<float>(dst.y), static_cast<float>(dst.w), static_cast<float>(dst.h)};
+    c.fill = tint;
+    MixRect(h, dst);
+    MixColor(h, {tint.r, tint.g, tint.b, tint.a});
+    Record(*rec, c, h, dst);
+    if (rec->mode != Mode::HoldBack) return ScreenPixels::BlendImage(r, *image, dst, tint);
+    c.texturePixels = std::move(image);
+    Hold(*rec, c);
+    return true;
+}
+
 bool DrawCalls::BlendRing(SDL_Renderer* r, Vec2 centre, float inner, float outer, Color color) {
     Recorder* rec = Watching(r);
     if (rec == nullptr) return ScreenPixels::BlendRing(r, centre.x, centre.y, inner, outer, color);
@@ -734,20 +787,27 @@ void DrawCalls::MakeHeldWithin(SDL_Renderer* r, std::span<const SDL_Rect> areas)
     Recorder& rec = For(r);
     {
         const KeepState keep(r);
+        // Areas where the first call (the dim) was made with the picture put back under it.
+        std::vector<bool> dimmed(areas.size(), false);
         if (rec.picture != nullptr) {
-            for (const SDL_Rect& area : areas) ScreenPixels::Put(r, rec.picture, rec.pictureStride, {0, 0}, area);
+            for (std::size_t a = 0; a < areas.size(); ++a) {
+                dimmed[a] = PutUnderDim(r, rec, areas[a]);
+                if (!dimmed[a]) ScreenPixels::Put(r, rec.picture, rec.pictureStride, {0, 0}, areas[a]);
+            }
             PresentArea::Add(r, areas);
         }
         // Call after call, so each pixel gets its calls in order and once: a call
         // cut differently by two areas would be drawn differently.
-        for (const Held& c : rec.calls) {
+        for (std::size_t i = 0; i < rec.calls.size(); ++i) {
+            const Held& c = rec.calls[i];
             if (!c.exact) {
                 // Widened to lie wholly inside the areas: drawn once, uncut.
                 if (std::any_of(areas.begin(), areas.end(), [&](const SDL_Rect& a) { return Meets(c.bounds, a); })) MakeOne(r, rec, c, nullptr);
                 continue;
             }
-            for (const SDL_Rect& area : areas) {
-                if (Meets(c.bounds, area)) MakeOne(r, rec, c, &area);
+            for (std::size_t a = 0; a < areas.size(); ++a) {
+                if (i == 0 && dimmed[a]) continue;
+                if (Meets(c.bounds, areas[a])) MakeOne(r, rec, c, &areas[a]);
             }
         }
     }

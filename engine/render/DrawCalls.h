@@ -22,6 +22,7 @@
 
 namespace engine {
 
+struct TextureImage;
 struct TextureMask;
 class TileGrid;
 
@@ -65,6 +66,12 @@ public:
                            const SDL_Rect& dst, Color color, std::uint8_t fade);
     // A texture's white mask scaled to dst and tinted, blended straight into the software screen.
     static bool BlendMask(SDL_Renderer* r, SDL_Texture* texture, std::shared_ptr<const TextureMask> mask, const SDL_Rect& dst, Color tint);
+    // A texture's pixels (its image) copied to dst, scaled or not, and tinted
+    // as SDL would copy the texture, straight into the software screen; false
+    // when that screen cannot be reached or the texture is not copied as a
+    // blended, nearest-sampled image (then nothing was drawn or held).
+    static bool BlendImage(SDL_Renderer* r, SDL_Texture* texture, std::shared_ptr<const TextureImage> image, const SDL_Rect& dst,
+                           Color tint);
     // A translucent disc or ring blended straight into the software screen (see ScreenPixels::BlendRing).
     static bool BlendRing(SDL_Renderer* r, Vec2 centre, float inner, float outer, Color color);
 

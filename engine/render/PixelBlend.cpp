@@ -1,5 +1,7 @@
 #include "engine/render/PixelBlend.h"
 
+#include <algorithm>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -31,9 +33,9 @@ FadedTerms FadedFor(Color c, std::uint8_t fade) {
 // x / 255 for 0 <= x < 65535, as vector lanes do it.
 constexpr std::uint32_t Div255(std::uint32_t x) { return (x + 1 + (x >> 8)) >> 8; }
 
-void OverTail(std::uint32_t* row, int count, const OverTerms& t) {
+void OverTail(std::uint32_t* row, const std::uint32_t* from, int count, const OverTerms& t) {
     for (int i = 0; i < count; ++i) {
-        const std::uint32_t p = row[i];
+        const std::uint32_t p = from[i];
         std::uint32_t out = p & 0xFF000000u;
         for (int ch = 0; ch < 3; ++ch) {
             const std::uint32_t d = (p >> (8 * ch)) & 0xFFu;
@@ -92,28 +94,68 @@ void TileScalar(std::uint32_t* row, int count, Color color) {
 
 void Shape(std::uint32_t* row, const std::uint8_t* alpha, int count, Color color, std::uint8_t fade) {
     const std::uint32_t rgb = ArgbOf(color) & 0xFFFFFFu;
-    if (fade == 255) {
-        for (int i = 0; i < count; ++i) {
-            const std::uint32_t a = alpha[i];
-            if (a == 0) continue;
-            row[i] = a == 255 ? (0xFF000000u | rgb) : PlainBlend((a << 24) | rgb, row[i]);
-        }
-        return;
+    // SDL's copy of an image of one colour: blended by the image kernels, a
+    // stretch at a time (faded, it is the modulated copy with the fade as alpha).
+    const Color tint{255, 255, 255, fade};
+    std::uint32_t pixels[64];
+    for (int done = 0; done < count; done += 64) {
+        const int n = std::min(64, count - done);
+        for (int i = 0; i < n; ++i) pixels[i] = (static_cast<std::uint32_t>(alpha[done + i]) << 24) | rgb;
+        if (fade == 255) Image(row + done, pixels, n);
+        else ImageModulated(row + done, pixels, n, tint);
     }
+}
+
+void ImageScalar(std::uint32_t* row, const std::uint32_t* src, int count) {
     for (int i = 0; i < count; ++i) {
-        const std::uint32_t a = (static_cast<std::uint32_t>(alpha[i]) * fade) / 255;
+        const std::uint32_t s = src[i];
+        const std::uint32_t a = s >> 24;
         if (a == 0) continue;
+        row[i] = a == 255 ? s : PlainBlend(s, row[i]);
+    }
+}
+
+void ImageModulatedScalar(std::uint32_t* row, const std::uint32_t* src, int count, Color tint) {
+    const bool coloured = tint.r != 255 || tint.g != 255 || tint.b != 255;
+    for (int i = 0; i < count; ++i) {
+        const std::uint32_t s = src[i];
+        std::uint32_t a = s >> 24;
+        if (tint.a != 255) a = a * tint.a / 255;
+        if (a == 0) continue;
+        if (a == 255 && !coloured) {
+            row[i] = s;  // nothing of the screen is kept, nothing of the source changed
+            continue;
+        }
+        std::uint32_t r = (s >> 16) & 0xFFu;
+        std::uint32_t g = (s >> 8) & 0xFFu;
+        std::uint32_t b = s & 0xFFu;
+        if (coloured) {
+            r = r * tint.r / 255;
+            g = g * tint.g / 255;
+            b = b * tint.b / 255;
+        }
+        if (a < 255) {
+            r = r * a / 255;
+            g = g * a / 255;
+            b = b * a / 255;
+        }
         const std::uint32_t keep = 255 - a;
         const std::uint32_t p = row[i];
-        const std::uint32_t r = (color.r * a) / 255 + (keep * ((p >> 16) & 0xFFu)) / 255;
-        const std::uint32_t g = (color.g * a) / 255 + (keep * ((p >> 8) & 0xFFu)) / 255;
-        const std::uint32_t b = (color.b * a) / 255 + (keep * (p & 0xFFu)) / 255;
-        const std::uint32_t al = a + (keep * (p >> 24)) / 255;
+        r += keep * ((p >> 16) & 0xFFu) / 255;
+        g += keep * ((p >> 8) & 0xFFu) / 255;
+        b += keep * (p & 0xFFu) / 255;
+        const std::uint32_t al = a + keep * (p >> 24) / 255;
         row[i] = (al << 24) | (r << 16) | (g << 8) | b;
     }
 }
 
-void OverScalar(std::uint32_t* row, int count, Color color) { OverTail(row, count, OverFor(color)); }
+void OverScalar(std::uint32_t* row, int count, Color color) { OverTail(row, row, count, OverFor(color)); }
+
+void OverFromScalar(std::uint32_t* out, const std::uint32_t* from, int count, Color color) {
+    OverTail(out, from, count, OverFor(color));
+}
+
+void Over(std::uint32_t* row, int count, Color color) { OverFrom(row, row, count, color); }
 
 void FadedScalar(std::uint32_t* row, int count, Color color, std::uint8_t fade) {
     FadedTail(row, count, FadedFor(color, fade));
@@ -121,7 +163,7 @@ void FadedScalar(std::uint32_t* row, int count, Color color, std::uint8_t fade) 
 
 #if defined(__SSE2__)
 
-void Over(std::uint32_t* row, int count, Color color) {
+void OverFrom(std::uint32_t* row, const std::uint32_t* from, int count, Color color) {
     const OverTerms t = OverFor(color);
     // Lanes of two pixels: blue, green, red, alpha each; alpha kept (times 256, shifted back).
     const auto k = static_cast<short>(t.keep);
@@ -131,14 +173,14 @@ void Over(std::uint32_t* row, int count, Color color) {
     const __m128i zero = _mm_setzero_si128();
     int i = 0;
     for (; i + 4 <= count; i += 4) {
-        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
         __m128i lo = _mm_unpacklo_epi8(p, zero);
         __m128i hi = _mm_unpackhi_epi8(p, zero);
         lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(lo, keep), add), 8);
         hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(hi, keep), add), 8);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), _mm_packus_epi16(lo, hi));
     }
-    OverTail(row + i, count - i, t);
+    OverTail(row + i, from + i, count - i, t);
 }
 
 void Faded(std::uint32_t* row, int count, Color color, std::uint8_t fade) {
@@ -188,9 +230,86 @@ void Tile(std::uint32_t* row, int count, Color color) {
     TileTail(row + i, count - i, source);
 }
 
+void Image(std::uint32_t* row, const std::uint32_t* src, int count) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i full = _mm_set1_epi32(255);
+    const __m128i ff = _mm_set1_epi16(255);
+    // The alpha lane takes the source's alpha times 255, the colour lanes their own times alpha.
+    const __m128i alphaLane = _mm_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1);
+    auto blend = [&](__m128i s, __m128i d) {
+        __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+        const __m128i times = _mm_or_si128(_mm_andnot_si128(alphaLane, a), _mm_and_si128(alphaLane, ff));
+        const __m128i fromSource = _mm_srli_epi16(_mm_mullo_epi16(s, times), 8);
+        const __m128i fromScreen = _mm_srli_epi16(_mm_mullo_epi16(d, _mm_sub_epi16(ff, a)), 8);
+        return _mm_add_epi16(fromSource, fromScreen);
+    };
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        const __m128i a = _mm_srli_epi32(s, 24);
+        const __m128i opaque = _mm_cmpeq_epi32(a, full);
+        const __m128i clear = _mm_cmpeq_epi32(a, zero);
+        const int opaqueBits = _mm_movemask_epi8(opaque);
+        if (opaqueBits == 0xFFFF) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), s);
+            continue;
+        }
+        if (_mm_movemask_epi8(clear) == 0xFFFF) continue;
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
+        const __m128i lo = blend(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
+        const __m128i hi = blend(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
+        const __m128i mixed = _mm_packus_epi16(lo, hi);
+        const __m128i out = _mm_or_si128(_mm_or_si128(_mm_and_si128(opaque, s), _mm_and_si128(clear, d)),
+                                         _mm_andnot_si128(_mm_or_si128(opaque, clear), mixed));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), out);
+    }
+    ImageScalar(row + i, src + i, count - i);
+}
+
+void ImageModulated(std::uint32_t* row, const std::uint32_t* src, int count, Color tint) {
+    const bool tinted = tint.r != 255 || tint.g != 255 || tint.b != 255 || tint.a != 255;
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i one = _mm_set1_epi16(1);
+    const __m128i ff = _mm_set1_epi16(255);
+    const __m128i alphaLane = _mm_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1);
+    const __m128i tintLanes = _mm_setr_epi16(tint.b, tint.g, tint.r, tint.a, tint.b, tint.g, tint.r, tint.a);
+    auto div255 = [&](__m128i x) { return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8); };
+    // The same steps as the scalar form, none of them skipped: each gives the
+    // pixel unchanged where it would have been skipped (clear, or opaque and untinted).
+    auto blend = [&](__m128i s, __m128i d) {
+        if (tinted) s = div255(_mm_mullo_epi16(s, tintLanes));
+        const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+        const __m128i times = _mm_or_si128(_mm_andnot_si128(alphaLane, a), _mm_and_si128(alphaLane, ff));
+        return _mm_add_epi16(div255(_mm_mullo_epi16(s, times)), div255(_mm_mullo_epi16(d, _mm_sub_epi16(ff, a))));
+    };
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        if (!tinted) {
+            const __m128i a = _mm_srli_epi32(s, 24);
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xFFFF) continue;
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, _mm_set1_epi32(255))) == 0xFFFF) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), s);
+                continue;
+            }
+        }
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
+        const __m128i lo = blend(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
+        const __m128i hi = blend(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), _mm_packus_epi16(lo, hi));
+    }
+    ImageModulatedScalar(row + i, src + i, count - i, tint);
+}
+
 #else
 
-void Over(std::uint32_t* row, int count, Color color) { OverScalar(row, count, color); }
+void Image(std::uint32_t* row, const std::uint32_t* src, int count) { ImageScalar(row, src, count); }
+
+void ImageModulated(std::uint32_t* row, const std::uint32_t* src, int count, Color tint) {
+    ImageModulatedScalar(row, src, count, tint);
+}
+
+void OverFrom(std::uint32_t* out, const std::uint32_t* from, int count, Color color) { OverFromScalar(out, from, count, color); }
 
 void Tile(std::uint32_t* row, int count, Color color) { TileScalar(row, count, color); }
 

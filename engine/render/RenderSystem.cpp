@@ -361,7 +361,9 @@ void RenderSystem::Render(World& world) {
         r->Draw(ctx);
     }
     if (clipped) painter.SetClip(nullptr);
+    const std::uint64_t stillBefore = Backdrop::StillFrames(display_.Renderer());
     Backdrop::EndFrame(display_.Renderer());
+    if (Backdrop::StillFrames(display_.Renderer()) != stillBefore) idleWork_.RunOne();
 }
 
 bool RenderSystem::HoldForNewScene(World& world, RenderContext& ctx, const Camera* camera) {

@@ -14,6 +14,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/System.h"
+#include "engine/render/IdleWork.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/View.h"
 
@@ -50,6 +51,10 @@ public:
     [[nodiscard]] std::size_t Count() const { return renderers_.size(); }
 
     [[nodiscard]] static View DefaultView(int pixelWidth, int pixelHeight);
+
+    // Work done a piece after each frame that drew nothing (software screens
+    // only: elsewhere no frame is known to be still, and the work waits).
+    [[nodiscard]] IdleWork& WhenStill() { return idleWork_; }
 
     // Static renderers drawn first are kept in an image (on by default).
     void SetStaticCaching(bool on);
@@ -151,6 +156,7 @@ private:
     SDL_Rect lastCacheRect_{0, 0, 0, 0};
     std::vector<SDL_Rect> restoreRects_;
     std::uint64_t restoredPixels_ = 0;
+    IdleWork idleWork_;
 
     // A new scene's still image, built a few bands a frame into memoryStill_.
     bool spreadStill_ = true;

@@ -4,10 +4,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <type_traits>
 #include <map>
+#include <type_traits>
+#include <vector>
 
 #include "engine/render/PixelBlend.h"
+#include "engine/render/TextureImages.h"
 #include "engine/render/TextureMasks.h"
 
 namespace engine {
@@ -161,6 +163,17 @@ bool ScreenPixels::Put(SDL_Renderer* renderer, const std::uint32_t* image, int s
     return CopyRows(renderer, image, stride, origin, area);
 }
 
+bool ScreenPixels::PutBlended(SDL_Renderer* renderer, const std::uint32_t* image, int stride, const SDL_Rect& area, Color color) {
+    const ScreenArea screen(renderer, area, false);
+    if (screen.Open()) {
+        const SDL_Rect& a = screen.Area();
+        for (int y = a.y; y < a.y + a.h; ++y) {
+            PixelBlend::OverFrom(screen.Row(y) + a.x, image + static_cast<std::ptrdiff_t>(y) * stride + a.x, a.w, color);
+        }
+    }
+    return screen.Reachable();
+}
+
 bool ScreenPixels::Take(SDL_Renderer* renderer, std::uint32_t* image, int stride, SDL_Point origin, const SDL_Rect& area) {
     return CopyRows(renderer, image, stride, origin, area);
 }
@@ -170,6 +183,24 @@ bool ScreenPixels::BlendMask(SDL_Renderer* renderer, const TextureMask& mask, co
     const ScreenArea screen(renderer, dst, true);
     if (!screen.Open()) return screen.Reachable();
     const SDL_Rect& area = screen.Area();
+    if (dst.w == mask.width && dst.h == mask.height) {
+        // At its size SDL copies the white texture as any picture: through the
+        // image kernels, the plain blend when the tint changes nothing.
+        const bool modulated = tint.r != 255 || tint.g != 255 || tint.b != 255 || tint.a != 255;
+        std::uint32_t pixels[64];
+        for (int y = area.y; y < area.y + area.h; ++y) {
+            const std::uint8_t* from = mask.alpha.data() + static_cast<std::size_t>(y - dst.y) * static_cast<std::size_t>(mask.width) +
+                                       static_cast<std::size_t>(area.x - dst.x);
+            std::uint32_t* row = screen.Row(y) + area.x;
+            for (int done = 0; done < area.w; done += 64) {
+                const int n = std::min(64, area.w - done);
+                for (int i = 0; i < n; ++i) pixels[i] = (static_cast<std::uint32_t>(from[done + i]) << 24) | 0x00FFFFFFu;
+                if (modulated) PixelBlend::ImageModulated(row + done, pixels, n, tint);
+                else PixelBlend::Image(row + done, pixels, n);
+            }
+        }
+        return true;
+    }
     // Sampled as SDL's scaled copies sample: 16.16 steps from half a step in.
     const std::uint32_t incX = (static_cast<std::uint32_t>(mask.width) << 16) / static_cast<std::uint32_t>(dst.w);
     const std::uint32_t incY = (static_cast<std::uint32_t>(mask.height) << 16) / static_cast<std::uint32_t>(dst.h);
@@ -194,6 +225,115 @@ bool ScreenPixels::BlendMask(SDL_Renderer* renderer, const TextureMask& mask, co
             row[x] = (al << 24) | (r << 16) | (g << 8) | b;
         }
     }
+    return true;
+}
+
+namespace {
+
+// Where SDL's scaled copy (of src onto dst, inside the screen) ends up once
+// clipped to clip: SDL moves both edges in floating point and rounds, so a
+// clipped copy samples its source afresh rather than cutting the unclipped one.
+bool ScaledClip(const SDL_Rect& clip, SDL_Rect& src, SDL_Rect& dst) {
+    const double scaleW = static_cast<double>(dst.w) / src.w;
+    const double scaleH = static_cast<double>(dst.h) / src.h;
+    double dx0 = dst.x - clip.x;
+    double dy0 = dst.y - clip.y;
+    double dx1 = dx0 + dst.w;
+    double dy1 = dy0 + dst.h;
+    double sx0 = src.x;
+    double sy0 = src.y;
+    double sx1 = sx0 + src.w;
+    double sy1 = sy0 + src.h;
+    if (dx0 < 0) {
+        sx0 -= dx0 / scaleW;
+        dx0 = 0;
+    }
+    if (dx1 > clip.w) {
+        sx1 -= (dx1 - clip.w) / scaleW;
+        dx1 = clip.w;
+    }
+    if (dy0 < 0) {
+        sy0 -= dy0 / scaleH;
+        dy0 = 0;
+    }
+    if (dy1 > clip.h) {
+        sy1 -= (dy1 - clip.h) / scaleH;
+        dy1 = clip.h;
+    }
+    dx0 += clip.x;
+    dx1 += clip.x;
+    dy0 += clip.y;
+    dy1 += clip.y;
+    const SDL_Rect whole = src;
+    src = {static_cast<int>(std::round(sx0)), static_cast<int>(std::round(sy0)), static_cast<int>(std::round(sx1 - sx0)),
+           static_cast<int>(std::round(sy1 - sy0))};
+    dst = {static_cast<int>(std::round(dx0)), static_cast<int>(std::round(dy0)), static_cast<int>(std::round(dx1 - dx0)),
+           static_cast<int>(std::round(dy1 - dy0))};
+    return SDL_IntersectRect(&whole, &src, &src) == SDL_TRUE && SDL_IntersectRect(&clip, &dst, &dst) == SDL_TRUE;
+}
+
+// Rows of src (scaled to dst) sampled as SDL samples them, 16.16 steps from
+// half a step in, into the screen's area (inside dst) through kernel.
+template <typename Kernel>
+void SampledRows(const ScreenArea& screen, const TextureImage& image, const SDL_Rect& src, const SDL_Rect& dst, Kernel&& kernel) {
+    thread_local std::vector<std::uint32_t> row;
+    const SDL_Rect& area = screen.Area();
+    row.resize(static_cast<std::size_t>(area.w));
+    const std::uint32_t incX = (static_cast<std::uint32_t>(src.w) << 16) / static_cast<std::uint32_t>(dst.w);
+    const std::uint32_t incY = (static_cast<std::uint32_t>(src.h) << 16) / static_cast<std::uint32_t>(dst.h);
+    const auto lastX = static_cast<std::uint32_t>(src.w - 1);
+    const auto lastY = static_cast<std::uint32_t>(src.h - 1);
+    for (int y = area.y; y < area.y + area.h; ++y) {
+        const std::uint32_t sy = std::min((incY / 2 + static_cast<std::uint32_t>(y - dst.y) * incY) >> 16, lastY);
+        const std::uint32_t* from = image.pixels + static_cast<std::ptrdiff_t>(src.y + static_cast<int>(sy)) * image.stride + src.x;
+        std::uint32_t pos = incX / 2 + static_cast<std::uint32_t>(area.x - dst.x) * incX;
+        for (int i = 0; i < area.w; ++i, pos += incX) row[static_cast<std::size_t>(i)] = from[std::min(pos >> 16, lastX)];
+        kernel(screen.Row(y) + area.x, row.data(), area.w);
+    }
+}
+
+}  // namespace
+
+bool ScreenPixels::BlendImage(SDL_Renderer* renderer, const TextureImage& image, const SDL_Rect& dst, Color tint) {
+    SDL_Surface* s = Surface(renderer);
+    if (s == nullptr) return false;
+    if (dst.w <= 0 || dst.h <= 0 || image.width <= 0 || image.height <= 0 || tint.a == 0) return true;
+    const bool modulated = tint.r != 255 || tint.g != 255 || tint.b != 255 || tint.a != 255;
+    auto plain = [](std::uint32_t* row, const std::uint32_t* src, int n) { PixelBlend::Image(row, src, n); };
+    auto tinted = [&](std::uint32_t* row, const std::uint32_t* src, int n) { PixelBlend::ImageModulated(row, src, n, tint); };
+    if (dst.w == image.width && dst.h == image.height) {
+        const ScreenArea screen(renderer, dst, true);
+        if (!screen.Open()) return screen.Reachable();
+        const SDL_Rect& a = screen.Area();
+        for (int y = a.y; y < a.y + a.h; ++y) {
+            const std::uint32_t* from = image.pixels + static_cast<std::ptrdiff_t>(y - dst.y) * image.stride + (a.x - dst.x);
+            if (modulated) tinted(screen.Row(y) + a.x, from, a.w);
+            else plain(screen.Row(y) + a.x, from, a.w);
+        }
+        return true;
+    }
+    const SDL_Rect whole{0, 0, image.width, image.height};
+    if (dst.x < 0 || dst.y < 0 || dst.x + dst.w > s->w || dst.y + dst.h > s->h) {
+        // Past the screen's edge SDL scales into a picture of its own first, then
+        // copies that as it is: sampled over the whole of dst, blended plainly.
+        const ScreenArea screen(renderer, dst, true);
+        if (!screen.Open()) return screen.Reachable();
+        if (modulated) SampledRows(screen, image, whole, dst, tinted);
+        else SampledRows(screen, image, whole, dst, plain);
+        return true;
+    }
+    SDL_Rect clip{0, 0, s->w, s->h};
+    if (SDL_RenderIsClipEnabled(renderer) == SDL_TRUE) {
+        SDL_Rect set;
+        SDL_RenderGetClipRect(renderer, &set);
+        if (SDL_IntersectRect(&clip, &set, &clip) == SDL_FALSE) return true;
+    }
+    SDL_Rect src = whole;
+    SDL_Rect to = dst;
+    if (!ScaledClip(clip, src, to) || src.w <= 0 || src.h <= 0) return true;
+    const ScreenArea screen(renderer, to, false);
+    if (!screen.Open()) return screen.Reachable();
+    SampledRows(screen, image, src, to, tinted);
     return true;
 }
 

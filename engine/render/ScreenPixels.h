@@ -12,6 +12,7 @@
 
 namespace engine {
 
+struct TextureImage;
 struct TextureMask;
 
 class ScreenPixels {
@@ -39,11 +40,18 @@ public:
     // Copies pixels of an image (stride pixels a row) whose top left lies at
     // origin on the screen into area of the screen, as they are.
     static bool Put(SDL_Renderer* renderer, const std::uint32_t* image, int stride, SDL_Point origin, const SDL_Rect& area);
+    // Blends color over the pixels of an image (as Put takes them) into area
+    // of the screen: a put back and a fill over it in one pass. Unclipped.
+    static bool PutBlended(SDL_Renderer* renderer, const std::uint32_t* image, int stride, const SDL_Rect& area, Color color);
     // The other way round: area of the screen into the image.
     static bool Take(SDL_Renderer* renderer, std::uint32_t* image, int stride, SDL_Point origin, const SDL_Rect& area);
     // A white mask (a text) scaled to dst, nearest pixel, coloured and faded by
     // tint, blended as SDL blends a modulated copy.
     static bool BlendMask(SDL_Renderer* renderer, const TextureMask& mask, const SDL_Rect& dst, Color tint);
+    // An image (a texture's pixels) copied to dst, scaled or not, tinted, as
+    // SDL's copy of its texture would give it: the same pixels sampled, the
+    // same blend, the same clipping.
+    static bool BlendImage(SDL_Renderer* renderer, const TextureImage& image, const SDL_Rect& dst, Color tint);
     // Blends color over the pixels whose centres lie between the two radii
     // around (cx, cy) (a disc when inner is 0), row by row.
     static bool BlendRing(SDL_Renderer* renderer, float cx, float cy, float inner, float outer, Color color);

@@ -7,6 +7,7 @@
 #include "engine/render/Damage.h"
 #include "engine/render/DrawCalls.h"
 #include "engine/render/ShapeCache.h"
+#include "engine/render/TextureImages.h"
 #include "engine/render/TextureMasks.h"
 
 namespace engine {
@@ -275,11 +276,17 @@ void UiPainter::DrawTexture(SDL_Texture* texture, const Affine2& m, const Rect& 
         const float y = std::min(p0.y, p1.y);
         // Whole pixels: a text drawn at its rendered size stays a 1:1 copy, crisp.
         const SDL_FRect dst{std::round(x), std::round(y), std::round(std::fabs(p1.x - p0.x)), std::round(std::fabs(p1.y - p0.y))};
-        // Scaled or fading, SDL's copy is slow: a text blends from its mask instead.
+        const SDL_Rect at{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w), static_cast<int>(dst.h)};
+        // SDL's copy blends pixel by pixel, slower still scaled: a painted picture blends from its pixels instead.
+        if (auto image = TextureImages::Find(texture)) {
+            if (DrawCalls::BlendImage(renderer_, texture, std::move(image), at, tint)) {
+                Damage::Note(renderer_, at);
+                return;
+            }
+        }
+        // SDL's copy of a text is slow (slower still scaled or fading): it blends from its mask instead.
         if (auto mask = TextureMasks::Find(texture)) {
-            const SDL_Rect at{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w), static_cast<int>(dst.h)};
-            const bool scaled = at.w != mask->width || at.h != mask->height;
-            if ((scaled || tint.a != 255) && DrawCalls::BlendMask(renderer_, texture, std::move(mask), at, tint)) {
+            if (DrawCalls::BlendMask(renderer_, texture, std::move(mask), at, tint)) {
                 Damage::Note(renderer_, at);
                 return;
             }

@@ -170,16 +170,37 @@ const Catalogue& Catalogue::Current() {
 
 void Catalogue::SetCurrent(std::shared_ptr<const Catalogue> catalogue) { Slot().catalogue = std::move(catalogue); }
 
-void Catalogue::PaintAllPictures() const {
-    for (const auto* list : {&standardTracks, &practiceTracks}) {
+namespace {
+
+// Every picture of the catalogue in the order the menus show them.
+template <typename Visit>
+bool EachPicture(const Catalogue& c, Visit&& visit) {
+    for (const auto* list : {&c.standardTracks, &c.practiceTracks}) {
         for (const Track& track : *list) {
-            if (track.image) track.image->Surface();
-            if (track.thumbnail) track.thumbnail->Surface();
+            if (visit(track.image) || visit(track.thumbnail)) return true;
         }
     }
-    for (const Car& car : cars) {
-        if (car.image) car.image->Surface();
+    for (const Car& car : c.cars) {
+        if (visit(car.image)) return true;
     }
+    return false;
+}
+
+}  // namespace
+
+void Catalogue::PaintAllPictures() const {
+    EachPicture(*this, [](const PicturePtr& picture) {
+        if (picture) picture->Surface();
+        return false;
+    });
+}
+
+bool Catalogue::PaintNextPicture() const {
+    return EachPicture(*this, [](const PicturePtr& picture) {
+        if (!picture || picture->Tried()) return false;
+        picture->Surface();
+        return true;
+    });
 }
 
 }  // namespace game

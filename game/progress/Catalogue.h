@@ -46,6 +46,9 @@ struct Catalogue {
 
     // Paints every picture that is not painted yet (menus would do it on first show).
     void PaintAllPictures() const;
+    // Paints the first picture not painted yet (a track's, then its thumbnail,
+    // then the cars'): false when every one already was.
+    bool PaintNextPicture() const;
 };
 
 }  // namespace game

@@ -102,6 +102,7 @@ Picture::~Picture() {
 }
 
 void Picture::Paint() {
+    tried_ = true;
     const int f = supersample_;
     if (source_) {
         SDL_Surface* from = source_->Surface();

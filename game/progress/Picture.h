@@ -35,6 +35,8 @@ public:
     [[nodiscard]] int Width() const { return width_; }
     [[nodiscard]] int Height() const { return height_; }
     [[nodiscard]] bool Painted() const { return surface_ != nullptr; }
+    // Painted, or its painting failed (it is tried again only when used).
+    [[nodiscard]] bool Tried() const { return tried_ || Painted(); }
 
     // The painted pixels (ARGB8888, straight alpha); paints on first call. Null when SDL refused a surface.
     SDL_Surface* Surface();
@@ -58,6 +60,7 @@ private:
     std::filesystem::path keptFile_;
     std::uint32_t keptVersion_ = 0;
     SDL_Surface* surface_ = nullptr;
+    bool tried_ = false;
 };
 
 using PicturePtr = std::shared_ptr<Picture>;

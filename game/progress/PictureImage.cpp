@@ -1,6 +1,7 @@
 #include "game/progress/PictureImage.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/render/TextureImages.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiPainter.h"
 
@@ -12,7 +13,10 @@ void PictureImage::OnDestroy() { Release(); }
 
 void PictureImage::Release() {
     SetSprite(nullptr);
-    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+    if (texture_ != nullptr) {
+        engine::TextureImages::Forget(texture_);
+        SDL_DestroyTexture(texture_);
+    }
     texture_ = nullptr;
     renderer_ = nullptr;
 }
@@ -35,6 +39,8 @@ void PictureImage::Draw(const engine::GraphicDraw& draw) {
         Release();
         texture_ = picture_->MakeTexture(draw.painter.Sdl());
         renderer_ = draw.painter.Sdl();
+        // Copies blend from the picture's own pixels on the software screen.
+        if (texture_ != nullptr) engine::TextureImages::Keep(texture_, picture_->Surface(), picture_);
         SetSprite(texture_);
     }
     Image::Draw(draw);

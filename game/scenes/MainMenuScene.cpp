@@ -1,7 +1,9 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/Curve.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/locale/Localization.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
@@ -16,6 +18,7 @@
 #include "game/cloud/ConflictsPopup.h"
 #include "game/privacy/PrivacyScreens.h"
 #include "game/progress/Cars.h"
+#include "game/progress/Catalogue.h"
 #include "game/progress/ResultsPopup.h"
 #include "game/progress/ResultsView.h"
 #include "game/progress/Tracks.h"
@@ -111,6 +114,13 @@ void MainMenuScene::Build() {
     GameScene::RegisterTemplates();
     PopupTemplates::Register();
 
+    // The catalogue's pictures are painted while the menu stands still, one a
+    // frame, so the screens that show them open without painting them.
+    if (engine::World* world = engine::World::Current()) {
+        if (auto* render = world->GetSystem<engine::RenderSystem>()) {
+            render->WhenStill().Add([] { return Catalogue::Current().PaintNextPicture(); });
+        }
+    }
     auto& catalogue = GameObject::Create("Catalogue");
     catalogue.AddComponent<Tracks>();
     catalogue.AddComponent<Cars>();

@@ -1,13 +1,15 @@
-// Blending one colour straight into the software screen: the vector kernels
-// give the same pixels as the scalar ones, and a tile fill or a shape's
-// corner gives exactly what SDL's copy of the cached texture gives, faded or
+// Blending straight into the software screen: the vector kernels give the
+// same pixels as the scalar ones, and a tile fill, a shape's corner or a
+// picture's copy gives exactly what SDL's copy of the texture gives, faded or
 // not (a see-through face is drawn from both side by side: one level apart
-// shows as a seam).
+// shows as a seam; a picture drawn either way must look the same).
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/ScreenPixels.h"
 #include "engine/render/ShapeCache.h"
+#include "engine/render/TextureImages.h"
 #include "engine/render/TextureMasks.h"
 #include "tests/engine_render/RenderFixture.h"
 #include "tests/support/CaseNames.h"
@@ -35,6 +38,21 @@ std::vector<std::uint32_t> Ramp() {
     return row;
 }
 
+// A picture's pixels: every alpha (clear and opaque ones in runs of four too,
+// as the vector kernels skip and copy those whole) and colours that change
+// from pixel to pixel, so a sample taken one pixel off shows.
+std::vector<std::uint32_t> Picture(int w, int h) {
+    std::vector<std::uint32_t> px(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    for (int i = 0; i < w * h; ++i) {
+        const auto v = static_cast<std::uint32_t>(i);
+        std::uint32_t a = (v * 37) & 0xFFu;
+        if ((v / 4) % 5 == 1) a = 0;
+        if ((v / 4) % 5 == 2) a = 255;
+        px[static_cast<std::size_t>(i)] = (a << 24) | (((v * 71) & 0xFFu) << 16) | (((v * 29) & 0xFFu) << 8) | ((v * 113) & 0xFFu);
+    }
+    return px;
+}
+
 const Color kColours[] = {{0, 0, 0, 140}, {255, 255, 255, 1}, {244, 244, 244, 254}, {16, 180, 90, 128}, {255, 0, 77, 255}, {9, 9, 9, 0}};
 const std::uint8_t kFades[] = {0, 1, 64, 128, 200, 254};
 
@@ -46,6 +64,16 @@ TEST(PixelBlend, VectorAndScalarKernelsAgreeOnEveryValue) {
             engine::PixelBlend::Over(fast.data(), count, c);
             engine::PixelBlend::OverScalar(plain.data(), count, c);
             ASSERT_EQ(fast, plain) << "over, alpha " << int(c.a) << ", " << count << " pixels";
+            // Over another row: the pixels Over would give that row, written here.
+            const std::vector<std::uint32_t> below = Picture(259, 1);
+            std::vector<std::uint32_t> expected = below;
+            engine::PixelBlend::OverScalar(expected.data(), count, c);
+            fast = Ramp();
+            plain = Ramp();
+            engine::PixelBlend::OverFrom(fast.data(), below.data(), count, c);
+            engine::PixelBlend::OverFromScalar(plain.data(), below.data(), count, c);
+            ASSERT_EQ(fast, plain) << "over from, alpha " << int(c.a) << ", " << count << " pixels";
+            ASSERT_TRUE(std::equal(fast.begin(), fast.begin() + count, expected.begin())) << "over from, " << count << " pixels";
             fast = Ramp();
             plain = Ramp();
             engine::PixelBlend::Tile(fast.data(), count, c);
@@ -261,6 +289,72 @@ protected:
 // A mask belongs to the texture as it was made: not to one changed in place
 // (a texture made later at a freed one's address is told apart the same way),
 // and a texture of another colour has none.
+// At its size, a text's mask blends exactly as SDL copies the text's texture,
+// tinted or not, clipped or past the screen's edge.
+TEST_F(TextureMaskTest, AtItsSizeBlendsExactlyAsSdlCopiesTheText) {
+    SDL_Renderer* r = display->Renderer();
+    SDL_Surface* screen = engine::ScreenPixels::Surface(r);
+    ASSERT_NE(screen, nullptr);
+    SDL_Surface* white = SDL_CreateRGBSurfaceWithFormat(0, 11, 7, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(white, nullptr);
+    for (int y = 0; y < white->h; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(white->pixels) + y * white->pitch);
+        for (int x = 0; x < white->w; ++x) row[x] = (static_cast<std::uint32_t>((x * 71 + y * 29) % 7 == 0 ? 255 : (x * 53 + y * 97) & 0xFF) << 24) | 0x00FFFFFFu;
+    }
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(r, white);
+    ASSERT_NE(texture, nullptr);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    engine::TextureMasks::Keep(texture, white);
+    const auto mask = engine::TextureMasks::Find(texture);
+    ASSERT_NE(mask, nullptr);
+    auto paint = [&] {
+        for (int y = 0; y < 16; ++y) {
+            auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(screen->pixels) + y * screen->pitch);
+            for (int x = 0; x < 16; ++x) row[x] = static_cast<std::uint32_t>(x * 16 + y) * 0x01030507u;
+        }
+    };
+    auto shot = [&] {
+        std::vector<std::uint32_t> px(16 * 16);
+        for (int y = 0; y < 16; ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(screen->pixels) + y * screen->pitch);
+            std::copy(row, row + 16, px.begin() + y * 16);
+        }
+        return px;
+    };
+    struct Case {
+        const char* name;
+        SDL_Point at;
+        Color tint;
+        bool clipped;
+    };
+    const Case cases[] = {
+        {"white", {2, 3}, {255, 255, 255, 255}, false},
+        {"coloured", {2, 3}, {31, 42, 68, 255}, false},
+        {"coloured and fading", {2, 3}, {200, 90, 10, 120}, false},
+        {"clipped", {2, 3}, {31, 42, 68, 255}, true},
+        {"past the edge", {9, -2}, {255, 255, 255, 255}, false},
+    };
+    const SDL_Rect clip{4, 5, 6, 3};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const SDL_Rect dst{k.at.x, k.at.y, 11, 7};
+        SDL_RenderSetClipRect(r, k.clipped ? &clip : nullptr);
+        paint();
+        SDL_SetTextureColorMod(texture, k.tint.r, k.tint.g, k.tint.b);
+        SDL_SetTextureAlphaMod(texture, k.tint.a);
+        SDL_RenderCopy(r, texture, nullptr, &dst);
+        SDL_RenderFlush(r);
+        const std::vector<std::uint32_t> bySdl = shot();
+        paint();
+        ASSERT_TRUE(engine::ScreenPixels::BlendMask(r, *mask, dst, k.tint));
+        SDL_RenderSetClipRect(r, nullptr);
+        EXPECT_EQ(shot(), bySdl);
+    }
+    engine::TextureMasks::Forget(texture);
+    SDL_DestroyTexture(texture);
+    SDL_FreeSurface(white);
+}
+
 TEST_F(TextureMaskTest, BelongsOnlyToTheTextureAsItWasMade) {
     SDL_Renderer* r = display->Renderer();
     auto surfaceOf = [](std::uint32_t pixel) {
@@ -366,6 +460,153 @@ TEST_F(ShapeBlendTest, CornersMatchSdlsCopiesOfTheDiscExactly) {
         for (std::size_t i = 0; i < bySdl.size(); ++i) differing += bySdl[i] != byMask[i] ? 1 : 0;
         EXPECT_EQ(differing, 0);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PixelBlend, ImageKernelsAgreeWithTheirScalarForms) {
+    const std::vector<std::uint32_t> source = Picture(259, 1);
+    const Color tints[] = {{255, 255, 255, 255}, {255, 255, 255, 77}, {200, 100, 50, 255}, {31, 42, 68, 254}, {0, 0, 0, 0}};
+    for (int count : {0, 1, 3, 4, 5, 259}) {
+        std::vector<std::uint32_t> fast = Ramp();
+        std::vector<std::uint32_t> plain = Ramp();
+        engine::PixelBlend::Image(fast.data(), source.data(), count);
+        engine::PixelBlend::ImageScalar(plain.data(), source.data(), count);
+        ASSERT_EQ(fast, plain) << "plain, " << count << " pixels";
+        for (const Color& t : tints) {
+            fast = Ramp();
+            plain = Ramp();
+            engine::PixelBlend::ImageModulated(fast.data(), source.data(), count, t);
+            engine::PixelBlend::ImageModulatedScalar(plain.data(), source.data(), count, t);
+            ASSERT_EQ(fast, plain) << "tint " << int(t.r) << "," << int(t.g) << "," << int(t.b) << "," << int(t.a) << ", " << count
+                                   << " pixels";
+        }
+    }
+}
+
+struct ImageCase {
+    const char* name;
+    SDL_Rect dst;
+    Color tint;
+    bool clipped;
+};
+
+class ImageBlendTest : public rendertest::RenderTest, public ::testing::WithParamInterface<ImageCase> {
+protected:
+    static constexpr int kW = 300;
+    static constexpr int kH = 200;
+    ImageBlendTest() : RenderTest(kW, kH) {}
+};
+
+// A picture's copy blended from its pixels gives, pixel for pixel and alpha
+// lane included, what SDL's copy of its texture gives: at its size or scaled,
+// tinted or not, clipped, past the screen's edges (where SDL scales first and
+// blends after).
+TEST_P(ImageBlendTest, MatchesSdlsCopyExactly) {
+    const ImageCase& k = GetParam();
+    SDL_Renderer* r = display->Renderer();
+    SDL_Surface* screen = engine::ScreenPixels::Surface(r);
+    ASSERT_NE(screen, nullptr);
+    constexpr int kTw = 97;
+    constexpr int kTh = 61;
+    std::vector<std::uint32_t> pixels = Picture(kTw, kTh);
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), kTw, kTh, 32, kTw * 4, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(picture, nullptr);
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(r, picture);
+    ASSERT_NE(texture, nullptr);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    engine::TextureImages::Keep(texture, picture, nullptr);
+    const auto image = engine::TextureImages::Find(texture);
+    ASSERT_NE(image, nullptr);
+    auto paintScreen = [&] {
+        for (int y = 0; y < kH; ++y) {
+            auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(screen->pixels) + y * screen->pitch);
+            for (int x = 0; x < kW; ++x) {
+                const auto v = static_cast<std::uint32_t>(x * kH + y);
+                row[x] = (((v * 37) & 0xFFu) << 24) | ((v & 0xFFu) << 16) | (((v * 7) & 0xFFu) << 8) | ((v * 13) & 0xFFu);
+            }
+        }
+    };
+    auto shot = [&] {
+        std::vector<std::uint32_t> px(static_cast<std::size_t>(kW) * kH);
+        for (int y = 0; y < kH; ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(screen->pixels) + y * screen->pitch);
+            std::copy(row, row + kW, px.begin() + static_cast<std::ptrdiff_t>(y) * kW);
+        }
+        return px;
+    };
+    const SDL_Rect clip{25, 27, 140, 90};
+    SDL_RenderSetClipRect(r, k.clipped ? &clip : nullptr);
+    paintScreen();
+    SDL_SetTextureColorMod(texture, k.tint.r, k.tint.g, k.tint.b);
+    SDL_SetTextureAlphaMod(texture, k.tint.a);
+    SDL_RenderCopy(r, texture, nullptr, &k.dst);
+    SDL_RenderFlush(r);
+    const std::vector<std::uint32_t> bySdl = shot();
+    paintScreen();
+    ASSERT_TRUE(engine::ScreenPixels::BlendImage(r, *image, k.dst, k.tint));
+    const std::vector<std::uint32_t> byPixels = shot();
+    SDL_RenderSetClipRect(r, nullptr);
+    int differing = 0;
+    for (std::size_t i = 0; i < bySdl.size(); ++i) differing += bySdl[i] != byPixels[i] ? 1 : 0;
+    EXPECT_EQ(differing, 0);
+    engine::TextureImages::Forget(texture);
+    SDL_DestroyTexture(texture);
+    SDL_FreeSurface(picture);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ImageBlendTest,
+    ::testing::Values(ImageCase{"at its size", {10, 20, 97, 61}, {255, 255, 255, 255}, false},
+                      ImageCase{"at its size fading", {10, 20, 97, 61}, {255, 255, 255, 100}, false},
+                      ImageCase{"at its size tinted", {10, 20, 97, 61}, {200, 100, 50, 255}, false},
+                      ImageCase{"at its size clipped", {10, 20, 97, 61}, {255, 255, 255, 255}, true},
+                      ImageCase{"at its size past the corner", {250, 170, 97, 61}, {255, 255, 255, 200}, false},
+                      ImageCase{"grown", {10, 20, 150, 90}, {255, 255, 255, 255}, false},
+                      ImageCase{"shrunk", {10, 20, 75, 50}, {255, 255, 255, 255}, false},
+                      ImageCase{"shrunk tinted and fading", {10, 20, 75, 50}, {200, 255, 255, 128}, false},
+                      ImageCase{"shrunk clipped", {10, 20, 75, 50}, {255, 255, 255, 255}, true},
+                      ImageCase{"grown clipped on every side", {5, 5, 250, 150}, {255, 255, 255, 255}, true},
+                      ImageCase{"shrunk past the top left", {-30, -11, 75, 50}, {255, 255, 255, 255}, false},
+                      ImageCase{"shrunk past the top left tinted", {-30, -11, 75, 50}, {255, 200, 255, 99}, false},
+                      ImageCase{"grown past the bottom right", {250, 150, 150, 90}, {255, 255, 255, 255}, false},
+                      ImageCase{"grown past the left and clipped", {-20, 80, 150, 90}, {255, 255, 255, 255}, true},
+                      ImageCase{"off the screen", {310, 20, 75, 50}, {255, 255, 255, 255}, false}),
+    testsupport::CaseName<ImageCase>);
+
+class TextureImageTest : public rendertest::RenderTest {
+protected:
+    TextureImageTest() : RenderTest(16, 16) {}
+};
+
+// The pixels belong to the texture as it was made (not to one drawn into since,
+// nor one made later at its address), and stay alive with their owner.
+TEST_F(TextureImageTest, BelongsOnlyToTheTextureAsItWasMadeAndKeepsItsOwner) {
+    SDL_Renderer* r = display->Renderer();
+    auto pixels = std::make_shared<std::vector<std::uint32_t>>(16, 0x80FF0000u);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(pixels->data(), 4, 4, 32, 16, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
+    engine::TextureImages::Keep(t, s, pixels);
+    std::weak_ptr<std::vector<std::uint32_t>> alive = pixels;
+    pixels.reset();
+    auto image = engine::TextureImages::Find(t);
+    ASSERT_NE(image, nullptr);
+    EXPECT_FALSE(alive.expired()) << "the image keeps its owner";
+    EXPECT_EQ(image->pixels[5], 0x80FF0000u);
+    SDL_Surface* rgb = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 24, SDL_PIXELFORMAT_RGB24);
+    SDL_Texture* other = SDL_CreateTextureFromSurface(r, rgb);
+    engine::TextureImages::Keep(other, rgb, nullptr);
+    EXPECT_EQ(engine::TextureImages::Find(other), nullptr) << "only ARGB pictures are kept";
+    SDL_DestroyTexture(other);
+    engine::DrawCalls::Changed(t);
+    EXPECT_EQ(engine::TextureImages::Find(t), nullptr) << "its pixels changed since";
+    image.reset();
+    EXPECT_TRUE(alive.expired());
+    SDL_DestroyTexture(t);
+    SDL_FreeSurface(s);
+    SDL_FreeSurface(rgb);
 }
 
 }  // namespace

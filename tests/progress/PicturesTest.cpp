@@ -2,7 +2,9 @@
 // drawn where, and the thumbnail as the image averaged down.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "CatalogFixture.h"
 #include "engine/core/GameObject.h"
@@ -54,6 +56,31 @@ TEST(CataloguePictures, PaintedOnFirstUseAtTheirSizes) {
     EXPECT_FALSE(car.image->Painted());
     EXPECT_EQ(car.image->Surface()->w, PictureSizes::CarImageWidth);
     EXPECT_EQ(car.image->Surface()->h, PictureSizes::CarImageHeight);
+}
+
+// Painted ahead one at a time: each call paints one picture not painted yet,
+// until every one is, then says there is nothing left (and paints nothing).
+TEST(CataloguePictures, PaintedAheadOneAtATimeUntilNoneIsLeft) {
+    const auto loaded = Catalogue::Load(kContent);
+    ASSERT_TRUE(loaded) << loaded.error;
+    const Catalogue& c = *loaded.catalogue;
+    std::vector<game::PicturePtr> all;
+    for (const auto* list : {&c.standardTracks, &c.practiceTracks}) {
+        for (const game::Track& t : *list) all.insert(all.end(), {t.image, t.thumbnail});
+    }
+    for (const game::Car& car : c.cars) all.push_back(car.image);
+    c.standardTracks.back().image->Surface();  // already painted by a screen: skipped
+    const auto painted = [&] { return std::count_if(all.begin(), all.end(), [](const auto& p) { return p->Painted(); }); };
+    long before = painted();
+    int calls = 0;
+    while (c.PaintNextPicture()) {
+        ASSERT_EQ(painted(), before + 1) << "one picture a call";
+        before = painted();
+        ASSERT_LT(++calls, 1000);
+    }
+    EXPECT_EQ(painted(), static_cast<long>(all.size()));
+    EXPECT_EQ(calls, static_cast<int>(all.size()) - 1);
+    EXPECT_FALSE(c.PaintNextPicture());
 }
 
 TEST(CataloguePictures, ThumbnailIsTheImageAveragedDown) {
