@@ -17,6 +17,7 @@ public:
     std::string name;
     TemplateRef prefab;
     PicturePtr image;
+    PicturePtr cardImage;  // the garage card's, at its shown size
     std::int32_t price = 0;  // coins; 0 = free
     // The car as read from its file, for the race's template factory; may be null in tests.
     std::shared_ptr<const CarData> data;

@@ -99,6 +99,7 @@ Car MakeCar(const Entry& entry, const std::filesystem::path& contentDir, const s
     car.prefab = {TemplateRef::CarName(entry.id), file};
     car.price = entry.price;
     car.image = MakeCarPicture(data);
+    car.cardImage = MakeCarPicture(data, PictureSizes::CarCardWidth, PictureSizes::CarCardHeight);
     car.data = std::move(data);
     return car;
 }
@@ -184,7 +185,7 @@ bool EachPicture(const Catalogue& c, Visit&& visit) {
         }
     }
     for (const Car& car : c.cars) {
-        if (visit(car.image)) return true;
+        if (visit(car.image) || visit(car.cardImage)) return true;
     }
     return false;
 }

@@ -18,6 +18,9 @@ struct PictureSizes {
     static constexpr int TrackThumbnailHeight = 384;
     static constexpr int CarImageWidth = 192;
     static constexpr int CarImageHeight = 320;
+    // The garage card's size, painted at it so the card copies it unscaled.
+    static constexpr int CarCardWidth = 150;
+    static constexpr int CarCardHeight = 250;
     static constexpr int StarSize = 96;
 };
 

@@ -32,7 +32,7 @@ void GarageCar::SetCar(const Car& c) {
     gameObject().SetName(car.id);  // scripts and tests find cars by id
     if (parts.nameText != nullptr) parts.nameText->SetText(car.name);
     for (PictureImage* image : {parts.carImage, parts.carShadow}) {
-        if (image != nullptr) image->SetPicture(car.image);
+        if (image != nullptr) image->SetPicture(car.cardImage ? car.cardImage : car.image);
     }
     UpdateStatus();
 }

@@ -6,6 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/progress/CataloguePictures.h"
 #include "game/progress/PictureImage.h"
 #include "game/ui/BackAction.h"
 #include "game/ui/Icons.h"
@@ -28,6 +29,8 @@ namespace {
 using namespace menu_layout;
 
 constexpr Vec2 kCell{300.0f, 400.0f};
+// The card's car picture is painted at this size: drawn 1:1 it copies unscaled.
+constexpr Vec2 kCarSize{static_cast<float>(PictureSizes::CarCardWidth), static_cast<float>(PictureSizes::CarCardHeight)};
 
 PictureImage& CarPicture(GameObject& parent, const char* name, Vec2 position, Vec2 size, Color tint) {
     auto& go = Widgets::Placed(name, &parent, kCentre, position, size);
@@ -46,8 +49,8 @@ GarageCar& CarCell(GameObject& grid) {
     Widgets::RoundedImage(plateShadow, Palette::Shadow, 44.0f).SetRaycastTarget(false);
     auto& plate = Widgets::Stretched("Plate", &root);
     auto& plateImage = Widgets::RoundedImage(plate, Palette::Card, 44.0f);
-    PictureImage& shadow = CarPicture(plate, "CarShadow", {10.0f, 22.0f}, {150.0f, 250.0f}, Color::Hex(0x0B1020, 60));
-    PictureImage& car = CarPicture(plate, "CarImage", {0.0f, 34.0f}, {150.0f, 250.0f}, Palette::White);
+    PictureImage& shadow = CarPicture(plate, "CarShadow", {10.0f, 22.0f}, kCarSize, Color::Hex(0x0B1020, 60));
+    PictureImage& car = CarPicture(plate, "CarImage", {0.0f, 34.0f}, kCarSize, Palette::White);
     auto& nameObject = Widgets::Placed("Name", &plate, {0.5f, 0.0f}, {0.0f, 42.0f}, {260.0f, 54.0f});
     engine::Text& name = Widgets::Label(nameObject, "", 38.0f, true, Palette::Ink);
     name.SetShrinkToFit(true);
