@@ -289,7 +289,9 @@ BENCHMARK(BM_StillImageBuild)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 // until the new scene has drawn a second of frames; reports the slowest
 // frame of any of the loads. Arg 0 the change, arg 1 the track raced:
 // 0 race -> menu, 1 menu -> race, 2 restart after game over,
-// 3 race -> menu opened on the next track -> race on it.
+// 3 race -> menu opened on the next track -> race on it, 4 a new player's
+// race: the track placed when the lesson is over; arg 2: 1 the new
+// scene's still image spread over its first frames, 0 built in one.
 constexpr const char* kTracks[] = {"ribbon", "pretzel", "fork", "chain", "looper", "cloverleaf", "star", "tangle", "practice-eight", "practice-fork"};
 
 void BM_SceneLoadWorstFrame(benchmark::State& state) {
@@ -301,6 +303,7 @@ void BM_SceneLoadWorstFrame(benchmark::State& state) {
         return;
     }
     engine::World& world = rig.app->world();
+    rig.app->renderer().SetSpreadStillImage(state.range(2) != 0);
     world.RegisterScene(game::MainMenuScene::Name, game::MainMenuScene::Build);
     game::GameScene::SetSettings({.autoplay = false, .track = "", .skipTutorial = true});
     double worst = 0.0;
@@ -340,6 +343,12 @@ void BM_SceneLoadWorstFrame(benchmark::State& state) {
             toRace();
             settle();
         }
+        if (change == 4) {
+            game::GameScene::SetSettings({.autoplay = false, .track = "", .skipTutorial = false});
+            game::PreferencesManager::SetGameTutorialSeen(false);
+            engine::World::MainThreadActions().Post(toRace);
+            settle();
+        }
         if (change == 2) {
             game::Game* race = game::Game::Instance();
             for (int i = 0; race != nullptr && !race->IsGameOver() && i < 60 * 60; ++i) {
@@ -357,7 +366,10 @@ void BM_SceneLoadWorstFrame(benchmark::State& state) {
                 case 2:
                     if (game::Game* race = game::Game::Instance()) race->Restart();
                     break;
-                default: game::MenuNavigation::OpenOnTrack(track); break;
+                case 3: game::MenuNavigation::OpenOnTrack(track); break;
+                default:
+                    if (game::Game* race = game::Game::Instance()) race->PrepareGame();
+                    break;
             }
         });
         timeFrames(60);
@@ -372,8 +384,10 @@ void BM_SceneLoadWorstFrame(benchmark::State& state) {
     state.counters["first3_median_ms"] = firstFrames.empty() ? 0.0 : firstFrames[firstFrames.size() / 2];
 }
 BENCHMARK(BM_SceneLoadWorstFrame)
-    ->ArgsProduct({{0, 1, 2}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}})
-    ->Args({3, 1})
+    ->ArgsProduct({{0, 1, 2}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {1, 0}})
+    ->Args({3, 1, 1})
+    ->Args({3, 1, 0})
+    ->ArgsProduct({{4}, {0, 7}, {1, 0}})
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 

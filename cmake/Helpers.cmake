@@ -25,9 +25,13 @@ function(laneloop_library name dir)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE laneloop_warnings)
 endfunction()
 
-# laneloop_test(NAME DIR [DEPS ...]): one gtest executable of every .cpp below DIR.
+# laneloop_test(NAME DIR [COST N] [DEPS ...]): one gtest executable of every .cpp below DIR.
+# COST: CTest starts costlier tests first (until it has measured them itself).
 function(laneloop_test name dir)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "COST" "DEPS" ${ARGN})
+  if(NOT ARG_COST)
+    set(ARG_COST 0)
+  endif()
   file(GLOB_RECURSE _src CONFIGURE_DEPENDS "${dir}/*.cpp")
   if(NOT _src)
     return()
@@ -38,5 +42,6 @@ function(laneloop_test name dir)
     target_precompile_headers(${name} REUSE_FROM laneloop_test_pch)
   endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;LANELOOP_CONTENT_DIR=${LANELOOP_CONTENT_DIR};LANELOOP_CLOUD_SERVICE=folder:/nonexistent/laneloop-tests-no-cloud;LANELOOP_CACHE_DIR=${CMAKE_BINARY_DIR}/test-cache")
+    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;LANELOOP_CONTENT_DIR=${LANELOOP_CONTENT_DIR};LANELOOP_CLOUD_SERVICE=folder:/nonexistent/laneloop-tests-no-cloud;LANELOOP_CACHE_DIR=${CMAKE_BINARY_DIR}/test-cache"
+               COST ${ARG_COST})
 endfunction()

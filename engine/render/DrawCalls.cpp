@@ -334,7 +334,36 @@ bool PutUnderDim(SDL_Renderer* r, const Recorder& rec, const SDL_Rect& area) {
     return ScreenPixels::PutBlended(r, rec.picture, rec.pictureStride, area, c.fill);
 }
 
+// An opaque fill of the whole screen (a clear, or a full-screen panel): nothing drawn before it shows.
+bool HidesWhatCameBefore(const Recorder& rec, const Held& c) {
+    if (c.kind == Held::Kind::Clear) return true;  // a clear ignores the clip
+    if (c.kind != Held::Kind::Fill || c.drawBlend != SDL_BLENDMODE_NONE || rec.screen.w <= 0 || rec.screen.h <= 0) return false;
+    const auto covers = [&](float x, float y, float w, float h) {
+        return x <= 0.0f && y <= 0.0f && x + w >= static_cast<float>(rec.screen.w) && y + h >= static_cast<float>(rec.screen.h);
+    };
+    if (c.clipped && !covers(static_cast<float>(c.clip.x), static_cast<float>(c.clip.y), static_cast<float>(c.clip.w),
+                             static_cast<float>(c.clip.h))) {
+        return false;
+    }
+    return covers(c.dst.x, c.dst.y, c.dst.w, c.dst.h);
+}
+
 void MakeAll(SDL_Renderer* r, Recorder& rec) {
+    // Calls under a later opaque fill of the whole screen (the menu under the garage) are not made.
+    std::size_t hidden = 0;
+    for (std::size_t i = rec.calls.size(); i-- > 1;) {
+        if (HidesWhatCameBefore(rec, rec.calls[i])) {
+            hidden = i;
+            break;
+        }
+    }
+    if (hidden > 0) {
+        ForgetPicture(rec);
+        const KeepState keep(r);
+        for (std::size_t i = hidden; i < rec.calls.size(); ++i) MakeOne(r, rec, rec.calls[i], nullptr);
+        Forget(rec);
+        return;
+    }
     std::size_t first = 0;
     if (rec.picture != nullptr) {
         // The screen still shows last frame: the picture goes back under the calls first.

@@ -26,15 +26,22 @@ bool Under(const Transform& t, const GameObject* root) {
     return false;
 }
 
+// Frames a new picture may keep the last one: enough for its still image a few bands at a time even on one slow core.
+constexpr int kMostFramesHeld = 12;
+// Building the image ahead takes this much of a frame at most (a band more, at worst).
+constexpr std::chrono::microseconds kAheadBudget{2000};
+
 // Render targets lose their pixels when the renderer resets them; a resized
 // window's surface is made anew (even at the size it had), holding no picture.
 int WatchTargets(void* user, SDL_Event* e) {
     auto* system = static_cast<RenderSystem*>(user);
     if (e->type == SDL_RENDER_TARGETS_RESET || e->type == SDL_RENDER_DEVICE_RESET) {
         system->InvalidateStaticCache();
+        system->ForgetScreen();
         Backdrop::ScreenLost(system->display().Renderer());
     } else if (e->type == SDL_WINDOWEVENT && e->window.event == SDL_WINDOWEVENT_SIZE_CHANGED &&
                system->display().Window() != nullptr && e->window.windowID == SDL_GetWindowID(system->display().Window())) {
+        system->ForgetScreen();
         Backdrop::ScreenLost(system->display().Renderer());
     }
     return 0;
@@ -88,6 +95,7 @@ View RenderSystem::DefaultView(int w, int h) {
 }
 
 void RenderSystem::BeginFrame(World& /*world*/) {
+    frameStart_ = std::chrono::steady_clock::now();
     // Resizes and high-DPI moves show up here before any input is read.
     Screen::SetSize(display_.PixelWidth(), display_.PixelHeight());
 }
@@ -108,6 +116,15 @@ std::size_t RenderSystem::StaticPrefixLength() const {
         ++prefix;
     }
     return prefix;
+}
+
+bool RenderSystem::StaticRenderersAdded() const {
+    const std::size_t prefix = StaticPrefixLength();
+    for (std::size_t i = 0; i < prefix; ++i) {
+        const Renderer* r = sorted_[i].renderer;
+        if (std::none_of(staticKeys_.begin(), staticKeys_.end(), [r](const auto& key) { return key.first == r; })) return true;
+    }
+    return false;
 }
 
 bool RenderSystem::StillOutdated(RenderContext& inner, std::size_t prefix, const View& view, Color background) {
@@ -233,7 +250,7 @@ std::size_t RenderSystem::DrawStaticPrefix(RenderContext& ctx, const Camera* cam
 }
 
 RenderSystem::Ahead RenderSystem::BuildStillAhead(RenderContext& ctx, const Camera* camera,
-                                                   std::chrono::steady_clock::time_point deadline) {
+                                                   std::chrono::steady_clock::time_point deadline, bool mayCollect) {
     const std::size_t prefix = StaticPrefixLength();
     const Rect& vp = ctx.view.pixelRect;
     SDL_Renderer* sdl = ctx.painter.Sdl();
@@ -256,6 +273,7 @@ RenderSystem::Ahead RenderSystem::BuildStillAhead(RenderContext& ctx, const Came
                                pendingView_.pixelRect == ctx.view.pixelRect && pendingView_.center == ctx.view.center &&
                                pendingView_.pixelsPerUnit == ctx.view.pixelsPerUnit && memoryW_ == w && memoryH_ == h;
     if (!sameAsPending) {
+        if (!mayCollect) return Ahead::Building;
         // Started again from the draws: what was half built shows something else.
         DropPendingStill();
         still_ = nullptr;
@@ -269,6 +287,9 @@ RenderSystem::Ahead RenderSystem::BuildStillAhead(RenderContext& ctx, const Came
         pendingKeys_ = keysScratch_;
         pendingView_ = ctx.view;
         pendingBackground_ = background;
+        // Collecting the draws took most of this frame's share: a band, and the rest later.
+        const auto collected = std::chrono::steady_clock::now();
+        if (deadline != std::chrono::steady_clock::time_point::max() && deadline - collected < kAheadBudget / 2) deadline = collected;
     }
     if (!pending_->FinishSome(deadline)) return Ahead::Building;
     DropPendingStill();
@@ -324,7 +345,8 @@ void RenderSystem::Render(World& world) {
     const Rect& vp = view.pixelRect;
     SortRenderers();
     RenderContext ctx{painter, w, h, view, camera};
-    if (HoldForNewScene(world, ctx, camera)) {
+    if (screenLost_.exchange(false)) drewFrame_ = false;
+    if (HoldForNewPicture(world, ctx, camera)) {
         ++heldFrames_;
         return;
     }
@@ -366,11 +388,7 @@ void RenderSystem::Render(World& world) {
     if (Backdrop::StillFrames(display_.Renderer()) != stillBefore) idleWork_.RunOne();
 }
 
-bool RenderSystem::HoldForNewScene(World& world, RenderContext& ctx, const Camera* camera) {
-    // Frames a new scene may keep the last picture: enough for its image a few bands at a time even on one slow core.
-    constexpr int kMostFramesHeld = 12;
-    // Building the image ahead takes this much of a frame at most (a band more, at worst).
-    constexpr std::chrono::microseconds kAheadBudget{2000};
+bool RenderSystem::HoldForNewPicture(World& world, RenderContext& ctx, const Camera* camera) {
     const auto start = std::chrono::steady_clock::now();
     if (world.SceneLoads() != seenLoads_) {
         seenLoads_ = world.SceneLoads();
@@ -381,12 +399,25 @@ bool RenderSystem::HoldForNewScene(World& world, RenderContext& ctx, const Camer
             return true;
         }
     }
+    // Still renderers the kept image has not seen (the track placed once the lesson is over): built ahead the same way.
+    if (holdLeft_ == 0 && drewFrame_ && spreadStill_ && software_ && cpuStill_ && staticCaching_ && StaticRenderersAdded()) {
+        holdLeft_ = kMostFramesHeld;
+    }
     if (holdLeft_ == 0) return false;
     --holdLeft_;
     const bool last = holdLeft_ == 0;
-    switch (BuildStillAhead(ctx, camera, last ? std::chrono::steady_clock::time_point::max() : start + kAheadBudget)) {
+    // A frame whose step was busy (the scene's components starting, a track placed) leaves collecting the draws to the next.
+    const auto frameStart = start - frameStart_ < std::chrono::milliseconds(50) ? frameStart_ : start;
+    const bool mayCollect = last || start - frameStart < kAheadBudget / 2;
+    switch (BuildStillAhead(ctx, camera, last ? std::chrono::steady_clock::time_point::max() : start + kAheadBudget, mayCollect)) {
         case Ahead::Ready: holdLeft_ = 0; return false;
-        case Ahead::Built: return !last;  // shown from the next frame: this one has spent its share
+        case Ahead::Built:
+            // Built quickly (a small image, or many cores): shown at once; otherwise from the next frame.
+            if (last || std::chrono::steady_clock::now() - start < kAheadBudget / 2) {
+                holdLeft_ = 0;
+                return false;
+            }
+            return true;
         case Ahead::Building: return true;
     }
     return false;

@@ -79,9 +79,14 @@ public:
     // its first frame (nothing of it has started) and, while its still image
     // is built a few bands a frame, for the frames after (software screens,
     // the image on the CPU; at most a few frames): no frame takes the whole
-    // build and the new scene never shows without its ground and road. On by
-    // default; off builds the image in the scene's first drawn frame.
+    // build and the new scene never shows without its ground and road. So
+    // do still renderers that the kept image has not seen (a track placed in
+    // a scene already shown). On by
+    // default; off builds the image in the first frame that shows it.
     void SetSpreadStillImage(bool on) { spreadStill_ = on; }
+    // The screen no longer shows our last picture (a reset renderer, a window
+    // surface made anew): there is nothing to keep for a new one. Any thread.
+    void ForgetScreen() { screenLost_ = true; }
     // Frames that kept the last picture for a new scene (tests, benchmarks).
     [[nodiscard]] std::uint64_t HeldFrames() const { return heldFrames_; }
     // How often the still image was built on the CPU (tests, benchmarks).
@@ -101,6 +106,8 @@ private:
     void SortRenderers();
     // How many renderers, from the first, the still image holds.
     [[nodiscard]] std::size_t StaticPrefixLength() const;
+    // Whether one of them is not in the image kept.
+    [[nodiscard]] bool StaticRenderersAdded() const;
     // Whether the image kept shows something else than these renderers would
     // (their keys are left in keysScratch_).
     bool StillOutdated(RenderContext& inner, std::size_t prefix, const View& view, Color background);
@@ -115,12 +122,13 @@ private:
     void KeepMemoryStill(int w, int h);
     // The image just drawn into memory is the one kept (keys from keysScratch_).
     void CommitMemoryStill(const View& view, Color background);
-    // True while this frame keeps the last picture for a new scene.
-    bool HoldForNewScene(World& world, RenderContext& ctx, const Camera* camera);
+    // True while this frame keeps the last picture for a new scene or a new still image.
+    bool HoldForNewPicture(World& world, RenderContext& ctx, const Camera* camera);
     enum class Ahead { Ready, Built, Building };
     // Ready: nothing to build ahead (or it cannot be built on the CPU);
-    // Built: finished in this call; Building: bands are left for later frames.
-    Ahead BuildStillAhead(RenderContext& ctx, const Camera* camera, std::chrono::steady_clock::time_point deadline);
+    // Built: finished in this call; Building: bands (or, when it may not
+    // collect them this frame, the draws) are left for later frames.
+    Ahead BuildStillAhead(RenderContext& ctx, const Camera* camera, std::chrono::steady_clock::time_point deadline, bool mayCollect);
     void DropPendingStill();
 
     Display& display_;
@@ -167,7 +175,9 @@ private:
     std::uint64_t seenLoads_ = 0;
     int holdLeft_ = 0;
     bool drewFrame_ = false;  // the screen shows a picture of ours
+    std::atomic<bool> screenLost_{false};  // set from SDL's event watch
     std::uint64_t heldFrames_ = 0;
+    std::chrono::steady_clock::time_point frameStart_{};  // when this frame's step began
 };
 
 }  // namespace engine

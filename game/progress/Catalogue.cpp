@@ -155,17 +155,20 @@ Catalogue::LoadResult Catalogue::Load(const std::filesystem::path& contentDir) {
 
 const Catalogue& Catalogue::Current() {
     CurrentCatalogue& slot = Slot();
-    if (!slot.catalogue) {
-        LoadResult loaded = Load(engine::Paths::ContentDir());
-        for (const std::string& warning : loaded.warnings) Dev::LogWarning("Catalogue: " + warning);
-        if (loaded) {
-            slot.catalogue = std::move(loaded.catalogue);
-        } else {
-            Dev::LogError("Catalogue: " + loaded.error);
-            slot.catalogue = std::make_shared<const Catalogue>();
-        }
-    }
+    if (!slot.catalogue) Adopt(Load(engine::Paths::ContentDir()));
     return *slot.catalogue;
+}
+
+void Catalogue::Adopt(LoadResult loaded) {
+    CurrentCatalogue& slot = Slot();
+    if (slot.catalogue) return;
+    for (const std::string& warning : loaded.warnings) Dev::LogWarning("Catalogue: " + warning);
+    if (loaded) {
+        slot.catalogue = std::move(loaded.catalogue);
+    } else {
+        Dev::LogError("Catalogue: " + loaded.error);
+        slot.catalogue = std::make_shared<const Catalogue>();
+    }
 }
 
 void Catalogue::SetCurrent(std::shared_ptr<const Catalogue> catalogue) { Slot().catalogue = std::move(catalogue); }

@@ -41,6 +41,9 @@ struct Catalogue {
     // refused catalogue is logged and served empty, so menus show nothing
     // rather than the game stopping.
     [[nodiscard]] static const Catalogue& Current();
+    // The catalogue loaded elsewhere (read ahead on a worker) becomes the
+    // process's, as a first use would make it, unless one is served already.
+    static void Adopt(LoadResult loaded);
     // Tests and tools: serve this one instead (null: load the shipped one again at next use).
     static void SetCurrent(std::shared_ptr<const Catalogue> catalogue);
 

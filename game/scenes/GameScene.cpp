@@ -38,6 +38,7 @@
 #include "game/race/scene/TouchManager.h"
 #include "game/race/track/TrackPalette.h"
 #include "game/race/track/TrackTemplate.h"
+#include "game/scenes/ContentAhead.h"
 #include "game/scenes/Managers.h"
 #include "game/scenes/MenuNavigation.h"
 #include "game/ui/MessagesManager.h"
@@ -72,7 +73,9 @@ std::vector<std::string> GameScene::RegisterTemplates() {
     if (done) return errors;
     done = true;
     const auto content = engine::Paths::ContentDir();
-    const TemplateRegistration tracks = RegisterTrackTemplates(content / "tracks");
+    std::optional<CheckedTracks> readAhead = ContentAhead::Take();
+    const TemplateRegistration tracks =
+        readAhead ? RegisterTrackTemplates(std::move(*readAhead)) : RegisterTrackTemplates(content / "tracks");
     CarTemplateOptions options;
     options.brakeSound = SoundLibrary::Effects().brake;
     options.setupButton = [](engine::GameObject& button) { button.AddComponent<CarButton>(); };

@@ -2,6 +2,7 @@
 #include "engine/locale/Localization.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
+#include "game/scenes/ContentAhead.h"
 #include "game/scenes/Managers.h"
 #include "game/scenes/ShellScenes.h"
 #include "game/shell/CompanyLogo.h"
@@ -13,8 +14,10 @@ namespace game {
 
 void SplashScene::Build() {
     Managers::Ensure();
+    ContentAhead::Start();
     auto& canvas = MenuWidgets::ShellCanvas("Backdrop");
     auto& splash = canvas.AddComponent<Splash>();
+    canvas.AddComponent<ContentAheadReader>();
 
     const engine::Vec2 centre{0.5f, 0.5f};
     auto& logo = Widgets::Placed("CompanyLogo", &canvas, centre, {0.0f, 80.0f}, {900.0f, 900.0f});

@@ -78,6 +78,8 @@ TEST_F(FrameColours, KnownSceneHasExpectedColoursAtChosenPixels) {
 }
 
 TEST_F(FrameColours, StaticLayerIsRedrawnWhenItChanges) {
+    // Each change shows in the very next frame: a new static renderer is not built ahead over frames here.
+    render.SetSpreadStillImage(false);
     engine::Camera& cam = MakeCamera();
     auto& square = Square({0, 0}, 1, Color::Hex(0xFFFFFF), 0, true);  // white, so a tint shows as itself
     Draw();

@@ -88,36 +88,53 @@ engine::Template MakeTrackTemplate(TrackData track) {
     return [data](GameObject* parent) -> GameObject& { return BuildTrack(*data, parent); };
 }
 
-TemplateRegistration RegisterTrackTemplates(const std::filesystem::path& folder) {
-    TemplateRegistration result;
+std::vector<std::filesystem::path> TrackFiles(const std::filesystem::path& folder, std::vector<std::string>& errors) {
     std::error_code ec;
     std::vector<std::filesystem::path> files;
     for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         if (it->path().extension() == ".json") files.push_back(it->path());
     }
     if (ec) {
-        result.errors.push_back(folder.string() + ": cannot read the folder: " + ec.message());
-        return result;
+        errors.push_back(folder.string() + ": cannot read the folder: " + ec.message());
+        return {};
     }
     std::sort(files.begin(), files.end());
-    for (const auto& file : files) {
-        TrackLoadResult loaded = LoadTrackFile(file);
-        if (!loaded) {
-            result.errors.push_back(loaded.error);
-            continue;
+    return files;
+}
+
+void CheckTrackFile(const std::filesystem::path& file, CheckedTracks& into) {
+    TrackLoadResult loaded = LoadTrackFile(file);
+    if (!loaded) {
+        into.errors.push_back(loaded.error);
+        return;
+    }
+    const auto issues = ValidateTrack(*loaded.track);
+    if (HasErrors(issues)) {
+        for (const auto& issue : issues) {
+            if (issue.severity == TrackIssue::Severity::Error) into.errors.push_back(FormatIssue(*loaded.track, issue));
         }
-        const auto issues = ValidateTrack(*loaded.track);
-        if (HasErrors(issues)) {
-            for (const auto& issue : issues) {
-                if (issue.severity == TrackIssue::Severity::Error) result.errors.push_back(FormatIssue(*loaded.track, issue));
-            }
-            continue;
-        }
-        const std::string name = TrackTemplateName(loaded.track->id);
-        engine::Templates::Register(name, MakeTrackTemplate(std::move(*loaded.track)));
+        return;
+    }
+    into.accepted.push_back(std::move(*loaded.track));
+}
+
+CheckedTracks CheckTrackFiles(const std::filesystem::path& folder) {
+    CheckedTracks result;
+    for (const auto& file : TrackFiles(folder, result.errors)) CheckTrackFile(file, result);
+    return result;
+}
+
+TemplateRegistration RegisterTrackTemplates(CheckedTracks checked) {
+    TemplateRegistration result;
+    result.errors = std::move(checked.errors);
+    for (TrackData& track : checked.accepted) {
+        const std::string name = TrackTemplateName(track.id);
+        engine::Templates::Register(name, MakeTrackTemplate(std::move(track)));
         result.registered.push_back(name);
     }
     return result;
 }
+
+TemplateRegistration RegisterTrackTemplates(const std::filesystem::path& folder) { return RegisterTrackTemplates(CheckTrackFiles(folder)); }
 
 }  // namespace game

@@ -30,6 +30,20 @@ struct TemplateRegistration {
     std::vector<std::string> errors;      // one readable message per refused file
 };
 
+// Every track file of a folder read and checked, in name order; nothing
+// registered yet, so any thread may do it.
+struct CheckedTracks {
+    std::vector<TrackData> accepted;
+    std::vector<std::string> errors;  // one readable message per refused file
+};
+[[nodiscard]] CheckedTracks CheckTrackFiles(const std::filesystem::path& folder);
+// The same a file at a time: the folder's track files in name order (an
+// error when it cannot be read), then each file read and checked.
+[[nodiscard]] std::vector<std::filesystem::path> TrackFiles(const std::filesystem::path& folder, std::vector<std::string>& errors);
+void CheckTrackFile(const std::filesystem::path& file, CheckedTracks& into);
+
+// Registers the accepted tracks (the errors come along).
+[[nodiscard]] TemplateRegistration RegisterTrackTemplates(CheckedTracks checked);
 // Loads, checks and registers every track file of a folder.
 [[nodiscard]] TemplateRegistration RegisterTrackTemplates(const std::filesystem::path& folder);
 
