@@ -59,6 +59,7 @@ set(_own_file
   tests/data/TrackLoaderTest.cpp
   tests/engine_audio/MusicStreamTest.cpp
   tests/engine_render/FrameColoursTest.cpp
+  tests/engine_render/HeldCallsTest.cpp
   tests/progress/PicturesTest.cpp
   tests/progress/RulesTest.cpp
   tests/race_cars/CarMotionTest.cpp
