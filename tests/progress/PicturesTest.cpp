@@ -68,7 +68,7 @@ TEST(CataloguePictures, PaintedAheadOneAtATimeUntilNoneIsLeft) {
     for (const auto* list : {&c.standardTracks, &c.practiceTracks}) {
         for (const game::Track& t : *list) all.insert(all.end(), {t.image, t.thumbnail});
     }
-    for (const game::Car& car : c.cars) all.push_back(car.image);
+    for (const game::Car& car : c.cars) all.insert(all.end(), {car.image, car.cardImage});
     c.standardTracks.back().image->Surface();  // already painted by a screen: skipped
     const auto painted = [&] { return std::count_if(all.begin(), all.end(), [](const auto& p) { return p->Painted(); }); };
     long before = painted();
