@@ -7,6 +7,7 @@
 #include "engine/render/ChangedCalls.h"
 #include "engine/render/Damage.h"
 #include "engine/render/DrawCalls.h"
+#include "engine/render/PresentArea.h"
 #include "engine/render/ScreenPixels.h"
 #include "engine/render/TileGrid.h"
 
@@ -117,6 +118,7 @@ Drawn DrawChanges(SDL_Renderer* r, State& st, const SDL_Surface* s) {
 bool PutBack(SDL_Renderer* r, State& st) {
     bool restored = true;
     for (const SDL_Rect& area : st.drawnOver) restored = restored && ScreenPixels::Put(r, st.pixels.data(), st.width, {0, 0}, area);
+    PresentArea::Add(r, st.drawnOver);
     return restored;
 }
 

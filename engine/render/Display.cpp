@@ -7,6 +7,7 @@
 #include "engine/render/Backdrop.h"
 #include "engine/render/Damage.h"
 #include "engine/render/PngFile.h"
+#include "engine/render/PresentArea.h"
 #include "engine/render/ScreenPixels.h"
 #include "engine/render/ShapeCache.h"
 
@@ -51,6 +52,13 @@ std::unique_ptr<Display> Display::Create(const DisplaySettings& s) {
     SDL_SetRenderDrawBlendMode(d->renderer_, SDL_BLENDMODE_BLEND);
     d->painter_ = Painter(d->renderer_);
     ScreenPixels::Attach(d->renderer_, d->surface_, d->window_);
+    SDL_RendererInfo info{};
+    if (d->window_ != nullptr && SDL_GetRendererInfo(d->renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0) {
+        // A software window is shown only where frames changed. That present is
+        // ours, not SDL's, so SDL's stand-in vsync no longer paces: the loop does.
+        PresentArea::Watch(d->renderer_, d->window_);
+        d->vsync_ = false;
+    }
     return d;
 }
 
@@ -60,6 +68,7 @@ Display::~Display() {
         Damage::Release(renderer_);
         Backdrop::Release(renderer_);
         ScreenPixels::Release(renderer_);
+        PresentArea::Release(renderer_);
         SDL_DestroyRenderer(renderer_);
     }
     if (surface_ != nullptr) SDL_FreeSurface(surface_);
@@ -81,7 +90,7 @@ int Display::PixelHeight() const {
 }
 
 void Display::Present() {
-    if (window_ != nullptr) SDL_RenderPresent(renderer_);
+    if (window_ != nullptr && !PresentArea::Present(renderer_)) SDL_RenderPresent(renderer_);
 }
 
 bool Display::SavePng(const std::string& path) const {

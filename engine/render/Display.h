@@ -37,6 +37,7 @@ public:
     [[nodiscard]] int PixelHeight() const;
     [[nodiscard]] bool VsyncActive() const { return vsync_; }
 
+    // Shows the frame: a software window only where it changed since it was last shown.
     void Present();
     // Writes what was drawn since the last Present (or the last frame, headless).
     bool SavePng(const std::string& path) const;

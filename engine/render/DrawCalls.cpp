@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/render/PresentArea.h"
 #include "engine/render/ScreenPixels.h"
 #include "engine/render/TextureImages.h"
 #include "engine/render/TextureMasks.h"
@@ -58,6 +59,7 @@ struct Recorder {
     const std::uint32_t* picture = nullptr;
     int pictureStride = 0;
     std::vector<SDL_Rect> under;
+    SDL_Renderer* owner = nullptr;
 };
 
 // Never destroyed: a display kept in a static may be released after the end of main.
@@ -72,7 +74,10 @@ Recorder* lastRecorder = nullptr;
 Recorder& For(SDL_Renderer* r) {
     if (r == lastRenderer && lastRecorder != nullptr) return *lastRecorder;
     auto& slot = Recorders()[r];
-    if (!slot) slot = std::make_unique<Recorder>();
+    if (!slot) {
+        slot = std::make_unique<Recorder>();
+        slot->owner = r;
+    }
     lastRenderer = r;
     lastRecorder = slot.get();
     return *slot;
@@ -91,12 +96,20 @@ Recorder* Watching(SDL_Renderer* r) {
     } else {
         // Renderers no frame ever watched (pictures, tools) leave no trace here.
         auto it = Recorders().find(r);
-        if (it == Recorders().end()) return nullptr;
+        if (it == Recorders().end()) {
+            if (SDL_GetRenderTarget(r) == nullptr) PresentArea::Whole(r);
+            return nullptr;
+        }
         rec = it->second.get();
         lastRenderer = r;
         lastRecorder = rec;
     }
-    if (rec->mode == DrawCalls::Mode::Direct || SDL_GetRenderTarget(r) != nullptr) return nullptr;
+    if (SDL_GetRenderTarget(r) != nullptr) return nullptr;
+    if (rec->mode == DrawCalls::Mode::Direct) {
+        // Made at once without a print: where it lands is not known.
+        PresentArea::Whole(r);
+        return nullptr;
+    }
     return rec;
 }
 
@@ -182,6 +195,8 @@ void Record(Recorder& rec, Held& c, std::uint64_t h, const SDL_Rect& area) {
     c.bounds = bounds;
     Mix(rec.hash, h);
     rec.prints.push_back({h, bounds});
+    // Not held: the caller makes it at once.
+    if (rec.mode == DrawCalls::Mode::Fingerprint) PresentArea::Add(rec.owner, bounds);
 }
 
 void Hold(Recorder& rec, const Held& c) {
@@ -205,6 +220,12 @@ void MakeOne(SDL_Renderer* r, const Recorder& rec, const Held& c, const SDL_Rect
         if (clipped && SDL_IntersectRect(&c.clip, within, &clip) == SDL_FALSE) return;
         if (!clipped) clip = *within;
         clipped = true;
+    }
+    if (within == nullptr) {
+        PresentArea::Add(r, c.bounds);
+    } else {
+        SDL_Rect reach{};
+        if (SDL_IntersectRect(&c.bounds, within, &reach) == SDL_TRUE) PresentArea::Add(r, reach);
     }
     if (c.kind != Held::Kind::Clear || within != nullptr) SDL_RenderSetClipRect(r, clipped ? &clip : nullptr);
     SDL_SetRenderDrawColor(r, c.draw.r, c.draw.g, c.draw.b, c.draw.a);
@@ -313,7 +334,36 @@ bool PutUnderDim(SDL_Renderer* r, const Recorder& rec, const SDL_Rect& area) {
     return ScreenPixels::PutBlended(r, rec.picture, rec.pictureStride, area, c.fill);
 }
 
+// An opaque fill of the whole screen (a clear, or a full-screen panel): nothing drawn before it shows.
+bool HidesWhatCameBefore(const Recorder& rec, const Held& c) {
+    if (c.kind == Held::Kind::Clear) return true;  // a clear ignores the clip
+    if (c.kind != Held::Kind::Fill || c.drawBlend != SDL_BLENDMODE_NONE || rec.screen.w <= 0 || rec.screen.h <= 0) return false;
+    const auto covers = [&](float x, float y, float w, float h) {
+        return x <= 0.0f && y <= 0.0f && x + w >= static_cast<float>(rec.screen.w) && y + h >= static_cast<float>(rec.screen.h);
+    };
+    if (c.clipped && !covers(static_cast<float>(c.clip.x), static_cast<float>(c.clip.y), static_cast<float>(c.clip.w),
+                             static_cast<float>(c.clip.h))) {
+        return false;
+    }
+    return covers(c.dst.x, c.dst.y, c.dst.w, c.dst.h);
+}
+
 void MakeAll(SDL_Renderer* r, Recorder& rec) {
+    // Calls under a later opaque fill of the whole screen (the menu under the garage) are not made.
+    std::size_t hidden = 0;
+    for (std::size_t i = rec.calls.size(); i-- > 1;) {
+        if (HidesWhatCameBefore(rec, rec.calls[i])) {
+            hidden = i;
+            break;
+        }
+    }
+    if (hidden > 0) {
+        ForgetPicture(rec);
+        const KeepState keep(r);
+        for (std::size_t i = hidden; i < rec.calls.size(); ++i) MakeOne(r, rec, rec.calls[i], nullptr);
+        Forget(rec);
+        return;
+    }
     std::size_t first = 0;
     if (rec.picture != nullptr) {
         // The screen still shows last frame: the picture goes back under the calls first.
@@ -323,6 +373,7 @@ void MakeAll(SDL_Renderer* r, Recorder& rec) {
         } else {
             for (const SDL_Rect& area : rec.under) ScreenPixels::Put(r, rec.picture, rec.pictureStride, {0, 0}, area);
         }
+        PresentArea::Add(r, rec.under);
         ForgetPicture(rec);
     }
     if (rec.calls.empty()) return;
@@ -772,6 +823,7 @@ void DrawCalls::MakeHeldWithin(SDL_Renderer* r, std::span<const SDL_Rect> areas)
                 dimmed[a] = PutUnderDim(r, rec, areas[a]);
                 if (!dimmed[a]) ScreenPixels::Put(r, rec.picture, rec.pictureStride, {0, 0}, areas[a]);
             }
+            PresentArea::Add(r, areas);
         }
         // Call after call, so each pixel gets its calls in order and once: a call
         // cut differently by two areas would be drawn differently.

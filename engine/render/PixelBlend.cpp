@@ -5,6 +5,11 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+// Eight pixels at a time where the processor has AVX2 (asked once, at run time).
+#if defined(__SSE2__) && defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define LANELOOP_AVX2 1
+#endif
 
 namespace engine::PixelBlend {
 namespace {
@@ -163,6 +168,133 @@ void FadedScalar(std::uint32_t* row, int count, Color color, std::uint8_t fade) 
 
 #if defined(__SSE2__)
 
+#if defined(LANELOOP_AVX2)
+
+bool HasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2") != 0;
+    return has;
+}
+
+// The vector forms below, eight pixels a step; each returns how many pixels it did.
+__attribute__((target("avx2"))) int OverAvx2(std::uint32_t* row, const std::uint32_t* from, int count, const OverTerms& t) {
+    const auto k = static_cast<short>(t.keep);
+    const __m256i keep = _mm256_setr_epi16(k, k, k, 256, k, k, k, 256, k, k, k, 256, k, k, k, 256);
+    const auto b = static_cast<short>(t.add[0]), g = static_cast<short>(t.add[1]), r = static_cast<short>(t.add[2]);
+    const __m256i add = _mm256_setr_epi16(b, g, r, 0, b, g, r, 0, b, g, r, 0, b, g, r, 0);
+    const __m256i zero = _mm256_setzero_si256();
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i));
+        const __m256i lo = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(p, zero), keep), add), 8);
+        const __m256i hi = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(p, zero), keep), add), 8);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + i), _mm256_packus_epi16(lo, hi));
+    }
+    return i;
+}
+
+__attribute__((target("avx2"))) int FadedAvx2(std::uint32_t* row, int count, const FadedTerms& t) {
+    const __m256i keep = _mm256_set1_epi16(static_cast<short>(255 - t.alpha));
+    const auto b = static_cast<short>(t.src[0]), g = static_cast<short>(t.src[1]), r = static_cast<short>(t.src[2]),
+               a = static_cast<short>(t.src[3]);
+    const __m256i src = _mm256_setr_epi16(b, g, r, a, b, g, r, a, b, g, r, a, b, g, r, a);
+    const __m256i one = _mm256_set1_epi16(1);
+    const __m256i zero = _mm256_setzero_si256();
+    auto lanes = [&](__m256i v) __attribute__((target("avx2"))) {
+        const __m256i x = _mm256_mullo_epi16(v, keep);
+        return _mm256_add_epi16(_mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(x, one), _mm256_srli_epi16(x, 8)), 8), src);
+    };
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + i));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + i),
+                            _mm256_packus_epi16(lanes(_mm256_unpacklo_epi8(p, zero)), lanes(_mm256_unpackhi_epi8(p, zero))));
+    }
+    return i;
+}
+
+__attribute__((target("avx2"))) int ImageModulatedAvx2(std::uint32_t* row, const std::uint32_t* src, int count, Color tint) {
+    const bool tinted = tint.r != 255 || tint.g != 255 || tint.b != 255 || tint.a != 255;
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i one = _mm256_set1_epi16(1);
+    const __m256i ff = _mm256_set1_epi16(255);
+    const __m256i full = _mm256_set1_epi32(255);
+    const __m256i alphaLane = _mm256_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1);
+    const __m256i tintLanes = _mm256_setr_epi16(tint.b, tint.g, tint.r, tint.a, tint.b, tint.g, tint.r, tint.a, tint.b, tint.g, tint.r,
+                                                tint.a, tint.b, tint.g, tint.r, tint.a);
+    auto div255 = [&](__m256i x) __attribute__((target("avx2"))) {
+        return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(x, one), _mm256_srli_epi16(x, 8)), 8);
+    };
+    auto blend = [&](__m256i s, __m256i d) __attribute__((target("avx2"))) {
+        if (tinted) s = div255(_mm256_mullo_epi16(s, tintLanes));
+        const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+        const __m256i times = _mm256_or_si256(_mm256_andnot_si256(alphaLane, a), _mm256_and_si256(alphaLane, ff));
+        return _mm256_add_epi16(div255(_mm256_mullo_epi16(s, times)), div255(_mm256_mullo_epi16(d, _mm256_sub_epi16(ff, a))));
+    };
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+        const __m256i a = _mm256_srli_epi32(s, 24);
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, zero)) == -1) continue;
+        if (!tinted && _mm256_movemask_epi8(_mm256_cmpeq_epi32(a, full)) == -1) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + i), s);
+            continue;
+        }
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + i));
+        const __m256i lo = blend(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero));
+        const __m256i hi = blend(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + i), _mm256_packus_epi16(lo, hi));
+    }
+    return i;
+}
+
+__attribute__((target("avx2"))) int TileAvx2(std::uint32_t* row, int count, __m128i add128, short keepValue) {
+    const __m256i add = _mm256_broadcastsi128_si256(add128);
+    const __m256i keep = _mm256_set1_epi16(keepValue);
+    const __m256i zero = _mm256_setzero_si256();
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + i));
+        const __m256i lo = _mm256_add_epi16(_mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(p, zero), keep), 8), add);
+        const __m256i hi = _mm256_add_epi16(_mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(p, zero), keep), 8), add);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + i), _mm256_packus_epi16(lo, hi));
+    }
+    return i;
+}
+
+__attribute__((target("avx2"))) int ImageAvx2(std::uint32_t* row, const std::uint32_t* src, int count) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i full = _mm256_set1_epi32(255);
+    const __m256i ff = _mm256_set1_epi16(255);
+    const __m256i alphaLane = _mm256_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1);
+    auto blend = [&](__m256i s, __m256i d) __attribute__((target("avx2"))) {
+        const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+        const __m256i times = _mm256_or_si256(_mm256_andnot_si256(alphaLane, a), _mm256_and_si256(alphaLane, ff));
+        return _mm256_add_epi16(_mm256_srli_epi16(_mm256_mullo_epi16(s, times), 8),
+                                _mm256_srli_epi16(_mm256_mullo_epi16(d, _mm256_sub_epi16(ff, a)), 8));
+    };
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+        const __m256i a = _mm256_srli_epi32(s, 24);
+        const __m256i opaque = _mm256_cmpeq_epi32(a, full);
+        const __m256i clear = _mm256_cmpeq_epi32(a, zero);
+        if (_mm256_movemask_epi8(opaque) == -1) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + i), s);
+            continue;
+        }
+        if (_mm256_movemask_epi8(clear) == -1) continue;
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + i));
+        const __m256i mixed = _mm256_packus_epi16(blend(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero)),
+                                                  blend(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero)));
+        const __m256i out = _mm256_or_si256(_mm256_or_si256(_mm256_and_si256(opaque, s), _mm256_and_si256(clear, d)),
+                                            _mm256_andnot_si256(_mm256_or_si256(opaque, clear), mixed));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + i), out);
+    }
+    return i;
+}
+
+#endif
+
 void OverFrom(std::uint32_t* row, const std::uint32_t* from, int count, Color color) {
     const OverTerms t = OverFor(color);
     // Lanes of two pixels: blue, green, red, alpha each; alpha kept (times 256, shifted back).
@@ -172,6 +304,9 @@ void OverFrom(std::uint32_t* row, const std::uint32_t* from, int count, Color co
     const __m128i add = _mm_setr_epi16(b, g, r, 0, b, g, r, 0);
     const __m128i zero = _mm_setzero_si128();
     int i = 0;
+#if defined(LANELOOP_AVX2)
+    if (HasAvx2()) i = OverAvx2(row, from, count, t);
+#endif
     for (; i + 4 <= count; i += 4) {
         const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
         __m128i lo = _mm_unpacklo_epi8(p, zero);
@@ -198,6 +333,9 @@ void Faded(std::uint32_t* row, int count, Color color, std::uint8_t fade) {
         return _mm_add_epi16(q, src);
     };
     int i = 0;
+#if defined(LANELOOP_AVX2)
+    if (HasAvx2()) i = FadedAvx2(row, count, t);
+#endif
     for (; i + 4 <= count; i += 4) {
         const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
         const __m128i lo = lanes(_mm_unpacklo_epi8(p, zero));
@@ -221,6 +359,9 @@ void Tile(std::uint32_t* row, int count, Color color) {
     const __m128i keep = _mm_set1_epi16(static_cast<short>(255 - a));
     const __m128i zero = _mm_setzero_si128();
     int i = 0;
+#if defined(LANELOOP_AVX2)
+    if (HasAvx2()) i = TileAvx2(row, count, add, static_cast<short>(255 - a));
+#endif
     for (; i + 4 <= count; i += 4) {
         const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
         const __m128i lo = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(p, zero), keep), 8), add);
@@ -244,6 +385,9 @@ void Image(std::uint32_t* row, const std::uint32_t* src, int count) {
         return _mm_add_epi16(fromSource, fromScreen);
     };
     int i = 0;
+#if defined(LANELOOP_AVX2)
+    if (HasAvx2()) i = ImageAvx2(row, src, count);
+#endif
     for (; i + 4 <= count; i += 4) {
         const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
         const __m128i a = _mm_srli_epi32(s, 24);
@@ -283,11 +427,15 @@ void ImageModulated(std::uint32_t* row, const std::uint32_t* src, int count, Col
         return _mm_add_epi16(div255(_mm_mullo_epi16(s, times)), div255(_mm_mullo_epi16(d, _mm_sub_epi16(ff, a))));
     };
     int i = 0;
+#if defined(LANELOOP_AVX2)
+    if (HasAvx2()) i = ImageModulatedAvx2(row, src, count, tint);
+#endif
     for (; i + 4 <= count; i += 4) {
         const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        const __m128i a = _mm_srli_epi32(s, 24);
+        // Clear pixels leave the screen as it is, tinted or not.
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xFFFF) continue;
         if (!tinted) {
-            const __m128i a = _mm_srli_epi32(s, 24);
-            if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xFFFF) continue;
             if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, _mm_set1_epi32(255))) == 0xFFFF) {
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), s);
                 continue;

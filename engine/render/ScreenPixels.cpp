@@ -277,17 +277,20 @@ bool ScaledClip(const SDL_Rect& clip, SDL_Rect& src, SDL_Rect& dst) {
 template <typename Kernel>
 void SampledRows(const ScreenArea& screen, const TextureImage& image, const SDL_Rect& src, const SDL_Rect& dst, Kernel&& kernel) {
     thread_local std::vector<std::uint32_t> row;
+    thread_local std::vector<std::uint32_t> columns;  // the source column of each screen column, the same for every row
     const SDL_Rect& area = screen.Area();
     row.resize(static_cast<std::size_t>(area.w));
+    columns.resize(static_cast<std::size_t>(area.w));
     const std::uint32_t incX = (static_cast<std::uint32_t>(src.w) << 16) / static_cast<std::uint32_t>(dst.w);
     const std::uint32_t incY = (static_cast<std::uint32_t>(src.h) << 16) / static_cast<std::uint32_t>(dst.h);
     const auto lastX = static_cast<std::uint32_t>(src.w - 1);
     const auto lastY = static_cast<std::uint32_t>(src.h - 1);
+    std::uint32_t pos = incX / 2 + static_cast<std::uint32_t>(area.x - dst.x) * incX;
+    for (int i = 0; i < area.w; ++i, pos += incX) columns[static_cast<std::size_t>(i)] = std::min(pos >> 16, lastX);
     for (int y = area.y; y < area.y + area.h; ++y) {
         const std::uint32_t sy = std::min((incY / 2 + static_cast<std::uint32_t>(y - dst.y) * incY) >> 16, lastY);
         const std::uint32_t* from = image.pixels + static_cast<std::ptrdiff_t>(src.y + static_cast<int>(sy)) * image.stride + src.x;
-        std::uint32_t pos = incX / 2 + static_cast<std::uint32_t>(area.x - dst.x) * incX;
-        for (int i = 0; i < area.w; ++i, pos += incX) row[static_cast<std::size_t>(i)] = from[std::min(pos >> 16, lastX)];
+        for (std::size_t i = 0; i < row.size(); ++i) row[i] = from[columns[i]];
         kernel(screen.Row(y) + area.x, row.data(), area.w);
     }
 }
