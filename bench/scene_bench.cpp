@@ -17,6 +17,7 @@
 #include "bench/Allocations.h"
 #include "bench/FrameTimes.h"
 #include "bench/PartFrames.h"
+#include "bench/WindowedRun.h"
 #include "engine/app/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Paths.h"
@@ -57,7 +58,8 @@ struct SceneRig {
         engine::Paths::SetDataDir(BenchDataDir());
         setenv("LANELOOP_CACHE_DIR", (BenchDataDir() / "cache").c_str(), 1);
         engine::AppSettings settings;
-        settings.display.headless = true;
+        settings.display.headless = !bench::Windowed();
+        settings.display.vsync = false;
         settings.display.width = width;
         settings.display.height = height;
         app = std::make_unique<engine::Application>(settings);
@@ -86,7 +88,7 @@ struct SceneRig {
     void Frame() {
         app->world().Step(kDt);
         app->world().Render();
-        app->display().Present();
+        bench::Present(app->display());
     }
     // Runs frames until the race has this many cars out (restarting after a crash).
     void FillTo(int cars) {
@@ -277,7 +279,7 @@ void BM_StillImageBuild(benchmark::State& state) {
     for (auto _ : state) {
         render.InvalidateStaticCache();
         rig.app->world().Render();
-        rig.app->display().Present();
+        bench::Present(rig.app->display());
     }
     state.counters["rebuilds"] = static_cast<double>(render.StaticRebuilds() - before);
 }

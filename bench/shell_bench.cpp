@@ -20,6 +20,7 @@
 #include "bench/Allocations.h"
 #include "bench/FrameTimes.h"
 #include "bench/PartFrames.h"
+#include "bench/WindowedRun.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Scene.h"
@@ -70,7 +71,8 @@ struct ShellRig {
         game::PreferencesManager::SetAge(30);
         game::PreferencesManager::SetGeolocationFetched(true);
         engine::DisplaySettings s;
-        s.headless = true;
+        s.headless = !bench::Windowed();
+        s.vsync = false;
         display = engine::Display::Create(s);
         NewWorld();
     }
@@ -96,6 +98,7 @@ struct ShellRig {
     void Frame(float dt = kDt) {
         world->Step(dt);
         world->Render();
+        bench::Present(*display);
     }
     void Menu() {
         world->LoadSceneNow(game::MainMenuScene::Name);

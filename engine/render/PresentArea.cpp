@@ -13,7 +13,7 @@ namespace {
 // The areas frames draw in are whole 16 px squares already.
 constexpr int kPresentTile = 16;
 
-struct State {
+struct WindowState {
     SDL_Window* window = nullptr;
     // Set from SDL's event watch, which may run on any thread that pushes events.
     std::atomic<bool> lost{true};
@@ -32,21 +32,21 @@ struct State {
 };
 
 // Never destroyed: a display kept in a static may be released after the end of main.
-std::map<SDL_Renderer*, std::unique_ptr<State>>& States() {
-    static auto* states = new std::map<SDL_Renderer*, std::unique_ptr<State>>();
+std::map<SDL_Renderer*, std::unique_ptr<WindowState>>& Windows() {
+    static auto* states = new std::map<SDL_Renderer*, std::unique_ptr<WindowState>>();
     return *states;
 }
 
 // Draws ask many times a frame, nearly always for the same renderer.
-SDL_Renderer* lastRenderer = nullptr;
-State* lastState = nullptr;
+SDL_Renderer* lastPresentRenderer = nullptr;
+WindowState* lastWindow = nullptr;
 
-State* Find(SDL_Renderer* r) {
-    if (r == lastRenderer) return lastState;
-    auto it = States().find(r);
-    lastRenderer = r;
-    lastState = it == States().end() ? nullptr : it->second.get();
-    return lastState;
+WindowState* FindWindow(SDL_Renderer* r) {
+    if (r == lastPresentRenderer) return lastWindow;
+    auto it = Windows().find(r);
+    lastPresentRenderer = r;
+    lastWindow = it == Windows().end() ? nullptr : it->second.get();
+    return lastWindow;
 }
 
 bool LosesPicture(Uint8 event) {
@@ -63,7 +63,7 @@ bool LosesPicture(Uint8 event) {
 }
 
 int WatchWindow(void* user, SDL_Event* e) {
-    auto* st = static_cast<State*>(user);
+    auto* st = static_cast<WindowState*>(user);
     if (e->type == SDL_RENDER_TARGETS_RESET || e->type == SDL_RENDER_DEVICE_RESET) {
         st->lost = true;
     } else if (e->type == SDL_WINDOWEVENT && LosesPicture(e->window.event) && e->window.windowID == SDL_GetWindowID(st->window)) {
@@ -72,7 +72,7 @@ int WatchWindow(void* user, SDL_Event* e) {
     return 0;
 }
 
-void Hand(State& st, PresentArea::Shown shown, int pixels) {
+void HandOver(WindowState& st, PresentArea::Shown shown, int pixels) {
     st.lastShown = shown;
     st.pixels += static_cast<std::uint64_t>(pixels);
     if (shown == PresentArea::Shown::Nothing) ++st.nothing;
@@ -84,27 +84,27 @@ void Hand(State& st, PresentArea::Shown shown, int pixels) {
 void PresentArea::Watch(SDL_Renderer* r, SDL_Window* window) {
     if (r == nullptr || window == nullptr) return;
     Release(r);
-    auto st = std::make_unique<State>();
+    auto st = std::make_unique<WindowState>();
     st->window = window;
     SDL_AddEventWatch(WatchWindow, st.get());
-    States()[r] = std::move(st);
-    lastRenderer = nullptr;
-    lastState = nullptr;
+    Windows()[r] = std::move(st);
+    lastPresentRenderer = nullptr;
+    lastWindow = nullptr;
 }
 
 void PresentArea::Release(SDL_Renderer* r) {
-    auto it = States().find(r);
-    if (it == States().end()) return;
+    auto it = Windows().find(r);
+    if (it == Windows().end()) return;
     SDL_DelEventWatch(WatchWindow, it->second.get());
-    States().erase(it);
-    lastRenderer = nullptr;
-    lastState = nullptr;
+    Windows().erase(it);
+    lastPresentRenderer = nullptr;
+    lastWindow = nullptr;
 }
 
-bool PresentArea::Watched(SDL_Renderer* r) { return Find(r) != nullptr; }
+bool PresentArea::Watched(SDL_Renderer* r) { return FindWindow(r) != nullptr; }
 
 void PresentArea::Add(SDL_Renderer* r, const SDL_Rect& area) {
-    State* st = Find(r);
+    WindowState* st = FindWindow(r);
     if (st == nullptr || st->whole || area.w <= 0 || area.h <= 0) return;
     st->changed.Mark(area);
     st->any = true;
@@ -115,11 +115,11 @@ void PresentArea::Add(SDL_Renderer* r, std::span<const SDL_Rect> areas) {
 }
 
 void PresentArea::Whole(SDL_Renderer* r) {
-    if (State* st = Find(r)) st->whole = true;
+    if (WindowState* st = FindWindow(r)) st->whole = true;
 }
 
 bool PresentArea::Present(SDL_Renderer* r) {
-    State* st = Find(r);
+    WindowState* st = FindWindow(r);
     if (st == nullptr) return false;
     // Queued draws land on the surface before any of it is shown.
     SDL_RenderFlush(r);
@@ -145,15 +145,15 @@ bool PresentArea::Present(SDL_Renderer* r) {
         st->rects.assign(1, SDL_Rect{0, 0, s->w, s->h});
         // A failed update leaves the window's picture unknown: whole again next time.
         const bool shown = SDL_UpdateWindowSurface(st->window) == 0;
-        Hand(*st, Shown::Whole, s->w * s->h);
+        HandOver(*st, Shown::Whole, s->w * s->h);
         st->whole = !shown;
     } else if (st->rects.empty()) {
-        Hand(*st, Shown::Nothing, 0);
+        HandOver(*st, Shown::Nothing, 0);
     } else {
         int pixels = 0;
         for (const SDL_Rect& a : st->rects) pixels += a.w * a.h;
         const bool shown = SDL_UpdateWindowSurfaceRects(st->window, st->rects.data(), static_cast<int>(st->rects.size())) == 0;
-        Hand(*st, Shown::Part, pixels);
+        HandOver(*st, Shown::Part, pixels);
         st->whole = !shown;
     }
     st->surface = s;
@@ -166,28 +166,28 @@ bool PresentArea::Present(SDL_Renderer* r) {
 }
 
 PresentArea::Shown PresentArea::LastShown(SDL_Renderer* r) {
-    const State* st = Find(r);
+    const WindowState* st = FindWindow(r);
     return st != nullptr ? st->lastShown : Shown::Nothing;
 }
 
 std::span<const SDL_Rect> PresentArea::LastRects(SDL_Renderer* r) {
-    const State* st = Find(r);
+    const WindowState* st = FindWindow(r);
     if (st == nullptr) return {};
     return st->rects;
 }
 
 std::uint64_t PresentArea::NothingPresents(SDL_Renderer* r) {
-    const State* st = Find(r);
+    const WindowState* st = FindWindow(r);
     return st != nullptr ? st->nothing : 0;
 }
 
 std::uint64_t PresentArea::PartPresents(SDL_Renderer* r) {
-    const State* st = Find(r);
+    const WindowState* st = FindWindow(r);
     return st != nullptr ? st->part : 0;
 }
 
 std::uint64_t PresentArea::PresentedPixels(SDL_Renderer* r) {
-    const State* st = Find(r);
+    const WindowState* st = FindWindow(r);
     return st != nullptr ? st->pixels : 0;
 }
 

@@ -204,25 +204,24 @@ bool ScreenPixels::BlendMask(SDL_Renderer* renderer, const TextureMask& mask, co
     // Sampled as SDL's scaled copies sample: 16.16 steps from half a step in.
     const std::uint32_t incX = (static_cast<std::uint32_t>(mask.width) << 16) / static_cast<std::uint32_t>(dst.w);
     const std::uint32_t incY = (static_cast<std::uint32_t>(mask.height) << 16) / static_cast<std::uint32_t>(dst.h);
-    // The source is white: modulated, its colour is the tint's.
-    std::uint8_t alphaOf[256];
-    for (std::uint32_t a = 0; a < 256; ++a) alphaOf[a] = static_cast<std::uint8_t>(a * tint.a / 255);
+    // The source is white: sampled a row piece at a time into pixels, then
+    // blended by the same kernel as a tinted picture (SDL's modulate + blend).
+    std::uint32_t pixels[64];
     for (int y = area.y; y < area.y + area.h; ++y) {
         const std::uint32_t sy = std::min<std::uint32_t>((incY / 2 + static_cast<std::uint32_t>(y - dst.y) * incY) >> 16,
                                                          static_cast<std::uint32_t>(mask.height - 1));
         const std::uint8_t* from = mask.alpha.data() + static_cast<std::size_t>(sy) * static_cast<std::size_t>(mask.width);
-        std::uint32_t* row = screen.Row(y);
+        std::uint32_t* row = screen.Row(y) + area.x;
         std::uint32_t pos = incX / 2 + static_cast<std::uint32_t>(area.x - dst.x) * incX;
-        for (int x = area.x; x < area.x + area.w; ++x, pos += incX) {
-            const std::uint32_t a = alphaOf[from[std::min<std::uint32_t>(pos >> 16, static_cast<std::uint32_t>(mask.width - 1))]];
-            if (a == 0) continue;
-            const std::uint32_t keep = 255 - a;
-            const std::uint32_t p = row[x];
-            const std::uint32_t r = (tint.r * a) / 255 + (keep * ((p >> 16) & 0xFFu)) / 255;
-            const std::uint32_t g = (tint.g * a) / 255 + (keep * ((p >> 8) & 0xFFu)) / 255;
-            const std::uint32_t b = (tint.b * a) / 255 + (keep * (p & 0xFFu)) / 255;
-            const std::uint32_t al = a + (keep * (p >> 24)) / 255;
-            row[x] = (al << 24) | (r << 16) | (g << 8) | b;
+        for (int done = 0; done < area.w; done += 64) {
+            const int n = std::min(64, area.w - done);
+            std::uint32_t any = 0;
+            for (int i = 0; i < n; ++i, pos += incX) {
+                const std::uint32_t a = from[std::min<std::uint32_t>(pos >> 16, static_cast<std::uint32_t>(mask.width - 1))];
+                any |= a;
+                pixels[i] = (a << 24) | 0x00FFFFFFu;
+            }
+            if (any != 0) PixelBlend::ImageModulated(row + done, pixels, n, tint);
         }
     }
     return true;

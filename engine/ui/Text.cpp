@@ -103,6 +103,19 @@ void Text::Render(const Key& key) {
     if (texture_ != nullptr) SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
 }
 
+void Text::WarmGlyphs(float canvasScale) const {
+    if (text_.empty()) return;
+    const float scale = canvasScale > 0.0f ? canvasScale : 1.0f;
+    TTF_Font* font = Fonts::Get(std::max(1, static_cast<int>(std::lround(fontSize_ * scale))), bold_);
+    if (font == nullptr) return;
+    const std::string shown = upperCase_ ? ToUpper(text_) : text_;
+    // The same blended rendering Draw uses: its glyph cache is kept per mode.
+    SDL_Surface* surface = shown.find('\n') != std::string::npos
+                               ? TTF_RenderUTF8_Blended_Wrapped(font, shown.c_str(), SDL_Color{255, 255, 255, 255}, 0)
+                               : TTF_RenderUTF8_Blended(font, shown.c_str(), SDL_Color{255, 255, 255, 255});
+    SDL_FreeSurface(surface);
+}
+
 Vec2 Text::Measure(const std::string& text, float fontSize, bool bold, float wrapWidth) {
     if (text.empty()) return {};
     TTF_Font* font = Fonts::Get(std::max(1, static_cast<int>(std::lround(fontSize))), bold);

@@ -49,6 +49,11 @@ public:
     void Draw(const GraphicDraw& draw) override;
     void OnDestroy() override;
 
+    // Opens the font and rasterizes this text's glyphs at the size a canvas of
+    // this scale draws it (on one line), into the font's glyph cache: a first
+    // frame that must not stall then only composes them. Draws nothing.
+    void WarmGlyphs(float canvasScale) const;
+
     // Strings rendered by every Text since start (benchmarks and tests).
     [[nodiscard]] static std::uint64_t RenderCount();
 

@@ -113,7 +113,7 @@ protected:
     float moverX = 0.0f;
 };
 
-struct Case {
+struct PresentCase {
     std::string name;
     std::function<void()> between;  // happens between two frames
     Shown expected;
@@ -121,7 +121,7 @@ struct Case {
 
 TEST_F(WindowPresent, HandsTheWindowOnlyWhatItLost) {
     const Uint32 ours = SDL_GetWindowID(display->Window());
-    const std::vector<Case> cases = {
+    const std::vector<PresentCase> cases = {
         {"still frame", [] {}, Shown::Nothing},
         {"car moving", [this] { mover->transform().SetPosition({moverX += 0.4f, 0.0f}); }, Shown::Part},
         {"exposed", [this, ours] { ScrambleWindow(); PushWindowEvent(SDL_WINDOWEVENT_EXPOSED, ours); }, Shown::Whole},
@@ -166,7 +166,7 @@ TEST_F(WindowPresent, HandsTheWindowOnlyWhatItLost) {
     };
     for (int i = 0; i < 3; ++i) Frame();
     ASSERT_EQ(PresentArea::LastShown(R()), Shown::Nothing) << "a still screen settles";
-    for (const Case& c : cases) {
+    for (const PresentCase& c : cases) {
         SCOPED_TRACE(c.name);
         const std::vector<Uint32> before = ScreenNow();
         c.between();

@@ -8,6 +8,7 @@
 
 #include "engine/render/Display.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/Fonts.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "tests/engine_ui/UiFixture.h"
@@ -73,6 +74,43 @@ TEST_F(TextDrawing, ShrinkToFitKeepsALongLineInsideItsRectangle) {
     label.SetText("One\nTwo");
     RendersDuring(1);
     EXPECT_GT(label.RenderedSize().y, 100.0f) << "a newline starts a second line";
+}
+
+// A scene warms its texts before its first frame so that frame opens no
+// font: warming at another size than the draw's would be silently useless.
+TEST_F(TextDrawing, WarmedTextOpensNoFontWhenFirstDrawn) {
+    struct Case {
+        const char* name;
+        const char* text;
+        float size;
+        bool bold;
+        bool upper;
+        engine::Vec2 screen;
+    };
+    const Case cases[] = {
+        {"plain", "Hold. Release.", 46.0f, false, false, {1080.0f, 1920.0f}},
+        {"bold", "Laneloop", 130.0f, true, false, {1080.0f, 1920.0f}},
+        {"two lines", "One\nTwo", 61.0f, false, false, {1080.0f, 1920.0f}},
+        {"smaller screen", "Laneloop", 97.0f, true, false, {540.0f, 960.0f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Fonts::CloseAll();
+        engine::Screen::SetSizeOverride(c.screen);
+        auto& label = Element(c.name, nullptr, 540, 300, 1000, 400).AddComponent<engine::Text>();
+        label.SetText(c.text);
+        label.SetFontSize(c.size);
+        label.SetBold(c.bold);
+        label.SetUpperCase(c.upper);
+        label.WarmGlyphs(canvas->ScaleFor(c.screen));
+        const int opened = engine::Fonts::OpenCount();
+        EXPECT_GT(opened, 0);
+        EXPECT_EQ(RendersDuring(1), 1u);
+        EXPECT_EQ(engine::Fonts::OpenCount(), opened) << "drawn at another size than warmed";
+        EXPECT_GT(label.RenderedSize().x, 0.0f);
+        engine::GameObject::Destroy(label.gameObject());
+        RendersDuring(1);
+    }
 }
 
 TEST(TextUpperCase, CapitalsOfLatinLetters) {
