@@ -60,6 +60,7 @@ set(_own_file
   tests/engine_audio/MusicStreamTest.cpp
   tests/engine_render/FrameColoursTest.cpp
   tests/engine_render/HeldCallsTest.cpp
+  tests/engine_render/TriangleRasterizerTest.cpp
   tests/progress/PicturesTest.cpp
   tests/progress/RulesTest.cpp
   tests/race_cars/CarMotionTest.cpp
