@@ -655,6 +655,18 @@ bool FillCall(SDL_Renderer* r, Held::Kind kind, const SDL_Rect& rect, Color colo
     return true;
 }
 
+// The print of a texture's mask or picture blended at dst with a tint.
+void RecordTinted(SDL_Renderer* r, Recorder& rec, Held& c, SDL_Texture* texture, const SDL_Rect& dst, Color tint) {
+    std::uint64_t h = 0;
+    Capture(r, c, h);
+    Mix(h, Serial(texture));
+    c.dst = {static_cast<float>(dst.x), static_cast<float>(dst.y), static_cast<float>(dst.w), static_cast<float>(dst.h)};
+    c.fill = tint;
+    MixRect(h, dst);
+    MixColor(h, {tint.r, tint.g, tint.b, tint.a});
+    Record(rec, c, h, dst);
+}
+
 }  // namespace
 
 bool DrawCalls::BlendFill(SDL_Renderer* r, const SDL_Rect& rect, Color color, std::uint8_t fade) {
@@ -700,14 +712,7 @@ bool DrawCalls::BlendMask(SDL_Renderer* r, SDL_Texture* texture, std::shared_ptr
     if (ScreenPixels::Surface(r) == nullptr) return false;
     Held c;
     c.kind = Held::Kind::Mask;
-    std::uint64_t h = 0;
-    Capture(r, c, h);
-    Mix(h, Serial(texture));
-    c.dst = {static_cast<float>(dst.x), static_cast<float>(dst.y), static_cast<float>(dst.w), static_cast<float>(dst.h)};
-    c.fill = tint;
-    MixRect(h, dst);
-    MixColor(h, {tint.r, tint.g, tint.b, tint.a});
-    Record(*rec, c, h, dst);
+    RecordTinted(r, *rec, c, texture, dst, tint);
     if (rec->mode != Mode::HoldBack) return ScreenPixels::BlendMask(r, *mask, dst, tint);
     c.mask = std::move(mask);
     Hold(*rec, c);
@@ -730,14 +735,7 @@ bool DrawCalls::BlendImage(SDL_Renderer* r, SDL_Texture* texture, std::shared_pt
     c.kind = Held::Kind::Image;
     // Scaled, SDL samples a clipped copy afresh: only an unscaled one draws the same when cut.
     c.exact = dst.w == image->width && dst.h == image->height;
-    std::uint64_t h = 0;
-    Capture(r, c, h);
-    Mix(h, Serial(texture));
-    c.dst = {static_cast<float>(dst.x), static_cast<float>(dst.y), static_cast<float>(dst.w), static_cast<float>(dst.h)};
-    c.fill = tint;
-    MixRect(h, dst);
-    MixColor(h, {tint.r, tint.g, tint.b, tint.a});
-    Record(*rec, c, h, dst);
+    RecordTinted(r, *rec, c, texture, dst, tint);
     if (rec->mode != Mode::HoldBack) return ScreenPixels::BlendImage(r, *image, dst, tint);
     c.texturePixels = std::move(image);
     Hold(*rec, c);

@@ -111,12 +111,11 @@ TEST_F(FadedFillTest, MatchesSdlsCopyOfAFlatTileExactly) {
     auto fillRows = [&] {
         const std::vector<std::uint32_t> ramp = Ramp();
         for (int y = 0; y < 2; ++y) {
-            auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(screen->pixels) + y * screen->pitch);
-            std::copy(ramp.begin(), ramp.end(), row);
+            std::copy(ramp.begin(), ramp.end(), rendertest::RowOf(screen, y));
         }
     };
     auto rowOf = [&](int y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(screen->pixels) + y * screen->pitch);
+        const std::uint32_t* row = rendertest::RowOf(screen, y);
         return std::vector<std::uint32_t>(row, row + 259);
     };
     std::vector<std::uint8_t> fades(std::begin(kFades), std::end(kFades));
@@ -286,9 +285,6 @@ protected:
     TextureMaskTest() : RenderTest(16, 16) {}
 };
 
-// A mask belongs to the texture as it was made: not to one changed in place
-// (a texture made later at a freed one's address is told apart the same way),
-// and a texture of another colour has none.
 // At its size, a text's mask blends exactly as SDL copies the text's texture,
 // tinted or not, clipped or past the screen's edge.
 TEST_F(TextureMaskTest, AtItsSizeBlendsExactlyAsSdlCopiesTheText) {
@@ -309,18 +305,11 @@ TEST_F(TextureMaskTest, AtItsSizeBlendsExactlyAsSdlCopiesTheText) {
     ASSERT_NE(mask, nullptr);
     auto paint = [&] {
         for (int y = 0; y < 16; ++y) {
-            auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(screen->pixels) + y * screen->pitch);
+            std::uint32_t* row = rendertest::RowOf(screen, y);
             for (int x = 0; x < 16; ++x) row[x] = static_cast<std::uint32_t>(x * 16 + y) * 0x01030507u;
         }
     };
-    auto shot = [&] {
-        std::vector<std::uint32_t> px(16 * 16);
-        for (int y = 0; y < 16; ++y) {
-            const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(screen->pixels) + y * screen->pitch);
-            std::copy(row, row + 16, px.begin() + y * 16);
-        }
-        return px;
-    };
+    auto shot = [&] { return rendertest::PixelsOf(screen); };
     struct Case {
         const char* name;
         SDL_Point at;
@@ -355,6 +344,9 @@ TEST_F(TextureMaskTest, AtItsSizeBlendsExactlyAsSdlCopiesTheText) {
     SDL_FreeSurface(white);
 }
 
+// A mask belongs to the texture as it was made: not to one changed in place
+// (a texture made later at a freed one's address is told apart the same way),
+// and a texture of another colour has none.
 TEST_F(TextureMaskTest, BelongsOnlyToTheTextureAsItWasMade) {
     SDL_Renderer* r = display->Renderer();
     auto surfaceOf = [](std::uint32_t pixel) {
@@ -400,23 +392,8 @@ TEST_F(ShapeBlendTest, CornersMatchSdlsCopiesOfTheDiscExactly) {
     SDL_Renderer* r = display->Renderer();
     SDL_Surface* screen = engine::ScreenPixels::Surface(r);
     ASSERT_NE(screen, nullptr);
-    auto paintScreen = [&] {
-        for (int y = 0; y < 120; ++y) {
-            auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(screen->pixels) + y * screen->pitch);
-            for (int x = 0; x < 120; ++x) {
-                const auto v = static_cast<std::uint32_t>(x * 120 + y);
-                row[x] = (((v * 37) & 0xFFu) << 24) | ((v & 0xFFu) << 16) | (((v * 7) & 0xFFu) << 8) | ((v * 13) & 0xFFu);
-            }
-        }
-    };
-    auto shot = [&] {
-        std::vector<std::uint32_t> px(120 * 120);
-        for (int y = 0; y < 120; ++y) {
-            const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(screen->pixels) + y * screen->pitch);
-            std::copy(row, row + 120, px.begin() + y * 120);
-        }
-        return px;
-    };
+    auto paintScreen = [&] { rendertest::PaintEveryValue(screen); };
+    auto shot = [&] { return rendertest::PixelsOf(screen); };
     struct Case {
         const char* name;
         int radius;
@@ -520,23 +497,8 @@ TEST_P(ImageBlendTest, MatchesSdlsCopyExactly) {
     engine::TextureImages::Keep(texture, picture, nullptr);
     const auto image = engine::TextureImages::Find(texture);
     ASSERT_NE(image, nullptr);
-    auto paintScreen = [&] {
-        for (int y = 0; y < kH; ++y) {
-            auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(screen->pixels) + y * screen->pitch);
-            for (int x = 0; x < kW; ++x) {
-                const auto v = static_cast<std::uint32_t>(x * kH + y);
-                row[x] = (((v * 37) & 0xFFu) << 24) | ((v & 0xFFu) << 16) | (((v * 7) & 0xFFu) << 8) | ((v * 13) & 0xFFu);
-            }
-        }
-    };
-    auto shot = [&] {
-        std::vector<std::uint32_t> px(static_cast<std::size_t>(kW) * kH);
-        for (int y = 0; y < kH; ++y) {
-            const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(screen->pixels) + y * screen->pitch);
-            std::copy(row, row + kW, px.begin() + static_cast<std::ptrdiff_t>(y) * kW);
-        }
-        return px;
-    };
+    auto paintScreen = [&] { rendertest::PaintEveryValue(screen); };
+    auto shot = [&] { return rendertest::PixelsOf(screen); };
     const SDL_Rect clip{25, 27, 140, 90};
     SDL_RenderSetClipRect(r, k.clipped ? &clip : nullptr);
     paintScreen();

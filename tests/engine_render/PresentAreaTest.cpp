@@ -18,6 +18,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/ScreenPixels.h"
 #include "engine/render/ShapeRenderer.h"
+#include "tests/support/MovingSquareWindow.h"
 #include "tests/support/WorldFixture.h"
 
 namespace {
@@ -27,30 +28,9 @@ using engine::GameObject;
 using engine::PresentArea;
 using Shown = engine::PresentArea::Shown;
 
-class WindowPresent : public testsupport::WorldTest {
+class WindowPresent : public testsupport::MovingSquareWindow {
 protected:
-    void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        engine::DisplaySettings s;
-        s.width = 540;
-        s.height = 960;
-        s.vsync = false;
-        display = engine::Display::Create(s);
-        ASSERT_NE(display, nullptr);
-        if (!PresentArea::Watched(display->Renderer())) GTEST_SKIP() << "no software window here";
-        world.AddSystem<engine::RenderSystem>(*display);
-        auto& ground = GameObject::Create("Ground").AddComponent<engine::ShapeRenderer>();
-        ground.EditMesh().AddRect({-20, -20, 40, 40}, Color::Hex(0x3A7D44));
-        ground.SetStatic(true);
-        mover = &GameObject::Create("Mover").AddComponent<engine::ShapeRenderer>();
-        mover->EditMesh().AddRect({-0.3f, -0.3f, 0.6f, 0.6f}, Color{0x20, 0x50, 0xE0, 200});
-    }
-    void TearDown() override {
-        world.DestroyAll();
-        display.reset();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
+    [[nodiscard]] bool WindowServes() const override { return PresentArea::Watched(display->Renderer()); }
 
     [[nodiscard]] SDL_Renderer* R() const { return display->Renderer(); }
     [[nodiscard]] SDL_Surface* Surface() const { return SDL_GetWindowSurface(display->Window()); }
@@ -106,8 +86,6 @@ protected:
         SDL_FlushEvent(SDL_WINDOWEVENT);
     }
 
-    std::unique_ptr<engine::Display> display;
-    engine::ShapeRenderer* mover = nullptr;
     std::vector<Uint32> window;
     int windowW = 0;
     float moverX = 0.0f;

@@ -3,8 +3,10 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "engine/render/Display.h"
 #include "engine/render/RenderSystem.h"
@@ -31,6 +33,30 @@ inline ::testing::AssertionResult ColourIs(engine::Color actual, engine::Color e
     return ::testing::AssertionFailure() << "got (" << int(actual.r) << "," << int(actual.g) << "," << int(actual.b)
                                          << ") expected (" << int(expected.r) << "," << int(expected.g) << ","
                                          << int(expected.b) << ")";
+}
+
+// Row y of a 32-bit surface.
+inline std::uint32_t* RowOf(SDL_Surface* s, int y) {
+    return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch);
+}
+
+// Every pixel of a 32-bit surface, row after row.
+inline std::vector<std::uint32_t> PixelsOf(SDL_Surface* s) {
+    std::vector<std::uint32_t> px;
+    px.reserve(static_cast<std::size_t>(s->w) * static_cast<std::size_t>(s->h));
+    for (int y = 0; y < s->h; ++y) px.insert(px.end(), RowOf(s, y), RowOf(s, y) + s->w);
+    return px;
+}
+
+// Fills a surface so that its pixels take every value of each channel, alpha too.
+inline void PaintEveryValue(SDL_Surface* s) {
+    for (int y = 0; y < s->h; ++y) {
+        std::uint32_t* row = RowOf(s, y);
+        for (int x = 0; x < s->w; ++x) {
+            const auto v = static_cast<std::uint32_t>(x * s->h + y);
+            row[x] = (((v * 37) & 0xFFu) << 24) | ((v & 0xFFu) << 16) | (((v * 7) & 0xFFu) << 8) | ((v * 13) & 0xFFu);
+        }
+    }
 }
 
 class RenderTest : public testsupport::WorldTest {

@@ -24,6 +24,7 @@
 #include "engine/ui/Text.h"
 #include "tests/engine_ui/UiFixture.h"
 #include "tests/support/CaseNames.h"
+#include "tests/support/MovingSquareWindow.h"
 #include "tests/support/WorldFixture.h"
 
 namespace {
@@ -260,30 +261,8 @@ TEST_F(PartRedrawTest, NothingChangingDrawsNothing) {
 
 // A window resized between frames: the screen is another size, nothing on it
 // can be kept, and the frames after draw in part again.
-class ResizedWindow : public testsupport::WorldTest {
+class ResizedWindow : public testsupport::MovingSquareWindow {
 protected:
-    void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        engine::DisplaySettings s;
-        s.width = 540;
-        s.height = 960;
-        s.vsync = false;
-        display = engine::Display::Create(s);
-        ASSERT_NE(display, nullptr);
-        if (engine::ScreenPixels::Surface(display->Renderer()) == nullptr) GTEST_SKIP() << "no software window here";
-        world.AddSystem<engine::RenderSystem>(*display);
-        auto& ground = GameObject::Create("Ground").AddComponent<engine::ShapeRenderer>();
-        ground.EditMesh().AddRect({-20, -20, 40, 40}, Color::Hex(0x3A7D44));
-        ground.SetStatic(true);
-        mover = &GameObject::Create("Mover").AddComponent<engine::ShapeRenderer>();
-        mover->EditMesh().AddRect({-0.3f, -0.3f, 0.6f, 0.6f}, Color{0x20, 0x50, 0xE0, 200});
-    }
-    void TearDown() override {
-        world.DestroyAll();
-        display.reset();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
     void Frame(int i) {
         mover->transform().SetPosition({0.1f * static_cast<float>(i), 0.0f});
         Step();
@@ -307,8 +286,6 @@ protected:
         return shown == whole;
     }
 
-    std::unique_ptr<engine::Display> display;
-    engine::ShapeRenderer* mover = nullptr;
 };
 
 TEST_F(ResizedWindow, DrawsTheNewSizeWholeThenInPart) {
